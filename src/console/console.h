@@ -1,0 +1,46 @@
+// The console operations that every phase uses, and their check:
+//   WriteStr, WriteLine   text onto the screen through a 128-byte buffer
+//   ReadReal, ReadCount   one number from the typed input, rest of line dropped
+//   WaitEnter             discard the typed input up to the next line end
+//   CheckConsole          stop the run with InOutRes at the caller's site
+// PollBreak runs after every key taken and every piece of output; a pending
+// Ctrl-Break echoes "^C" CR LF and ends the run with 255.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/console_io.h"
+#include "console/line_editor.h"
+#include "console/screen.h"
+#include "real/real.h"
+#include "real/site.h"
+
+namespace tochki {
+
+class Console {
+ public:
+  Console(Screen& screen, ConsoleIo& io) : screen_(screen), io_(io) {}
+
+  void WriteStr(std::string_view text);
+  void WriteLine(std::string_view text = {});
+  Real ReadReal();
+  int32_t ReadCount();
+  void WaitEnter();
+  void CheckConsole(Site site = Site::here());
+
+  void ClrScr();  // does not poll
+  void PollBreak();
+
+  int InOutRes() const { return in_out_res_; }
+  Screen& screen() { return screen_; }
+  LineBuffer& line_buffer() { return line_; }
+
+ private:
+  Screen& screen_;
+  ConsoleIo& io_;
+  LineBuffer line_;
+  int in_out_res_ = 0;
+};
+
+}  // namespace tochki

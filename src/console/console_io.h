@@ -1,0 +1,35 @@
+// ConsoleIo: what the console operations need from the outside world. The
+// terminal (console/terminal.*) implements it over /dev/tty; the unit tests
+// implement it with scripted keys and no terminal.
+#pragma once
+
+#include <cstdint>
+
+namespace tochki {
+
+class Screen;
+
+class ConsoleIo {
+ public:
+  virtual ~ConsoleIo() = default;
+
+  // The next key code (0..255) from the type-ahead, waiting for one if none
+  // is there. Never returns on a hang-up (the terminal layer ends the run).
+  virtual uint8_t WaitKey() = 0;
+
+  // Moves whatever the terminal holds into the type-ahead without waiting,
+  // and reports whether a Ctrl-Break (Ctrl-C) has arrived since the last
+  // call. Called by PollBreak.
+  virtual bool PollBreakKey() = 0;
+
+  // Drops every key waiting in the type-ahead (the break discards them).
+  virtual void DiscardTypeAhead() = 0;
+
+  // Shows the screen's current state on the terminal: one piece of output.
+  virtual void Show(Screen& screen) = 0;
+
+  // A BEL was put on the screen.
+  virtual void Beep() = 0;
+};
+
+}  // namespace tochki

@@ -1,0 +1,2 @@
+// tochki: entry point. (The dialogue and the phases land here.)
+int main() { return 0; }

@@ -1,0 +1,119 @@
+// Real: the program's 6-byte binary floating-point number.
+//
+// Format: a sign, an 8-bit biased exponent e and a 40-bit significand with
+// its leading bit explicit here (hidden in the 6-byte pattern). e = 0 is the
+// value 0 (significand 0, no sign); otherwise, for e in 1..255,
+//     value = (-1)^sign * significand * 2^(e - 129 - 39),  2^39 <= significand < 2^40
+// so the largest magnitude is (2^40 - 1) * 2^87 = 2^127 - 2^87 and the
+// smallest positive one is 2^39 * 2^-167 = 2^-128. There is no negative zero,
+// no infinity and no NaN.
+//
+// Arithmetic: +, -, *, / and Sqrt give the exact result rounded to the
+// nearest 40-bit significand, ties to even (one round-and-pack routine).
+// After rounding, a magnitude above the largest stops the run with 205
+// (RuntimeStop, at the site of the step); one below the smallest positive is
+// 0. Division by zero stops with 200, the root of a negative number with 207.
+// Negation and comparison are exact.
+//
+// The right operand of each operator is an `Operand`, which records the
+// source site of the operator expression, so every arithmetic step reports a
+// location of its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "real/site.h"
+
+namespace tochki {
+
+class Real {
+ public:
+  static constexpr int kBias = 129;
+  static constexpr int kSigBits = 40;
+  static constexpr uint64_t kHidden = uint64_t{1} << 39;
+
+  constexpr Real() = default;  // 0
+
+  // From parts, already normalized: biased exponent 1..255 and a significand
+  // in [2^39, 2^40); or exponent 0 with significand 0 (then sign is ignored).
+  static constexpr Real FromParts(bool negative, int biased_exponent, uint64_t significand) {
+    Real r;
+    if (biased_exponent == 0) return r;
+    r.neg_ = negative;
+    r.exp_ = static_cast<uint8_t>(biased_exponent);
+    r.sig_ = significand;
+    return r;
+  }
+  // The 6-byte pattern: byte 0 the biased exponent, bytes 1..5 the 39-bit
+  // fraction little-endian with the sign in the top bit of byte 5. Every
+  // pattern with exponent byte 0 is the value 0.
+  static Real FromBytes(const std::array<uint8_t, 6>& bytes);
+  std::array<uint8_t, 6> ToBytes() const;
+
+  // Exact where the value fits 40 bits, correctly rounded otherwise; never
+  // overflows (2^64 is far inside the range).
+  static Real FromInt(int64_t v);
+  static Real FromUint(uint64_t v);
+
+  // The same value as a double: exact, since 40 bits fit into 53.
+  double ToDouble() const;
+  // The double rounded to the nearest Real (ties to even); a result beyond
+  // the range stops the run with 205 at `site`. For tests and constants.
+  static Real FromDouble(double d, const Site& site = Site::here());
+
+  constexpr bool IsZero() const { return exp_ == 0; }
+  constexpr bool Negative() const { return neg_; }
+  constexpr int BiasedExponent() const { return exp_; }
+  constexpr uint64_t Significand() const { return sig_; }
+
+  static constexpr Real Largest() { return FromParts(false, 255, (uint64_t{1} << 40) - 1); }
+  static constexpr Real SmallestPositive() { return FromParts(false, 1, kHidden); }
+
+  constexpr Real operator-() const {
+    Real r = *this;
+    if (exp_ != 0) r.neg_ = !neg_;
+    return r;
+  }
+
+  friend constexpr bool operator==(const Real&, const Real&) = default;
+
+ private:
+  uint64_t sig_ = 0;
+  uint8_t exp_ = 0;
+  bool neg_ = false;
+};
+
+// Exact comparison by sign, then by magnitude.
+int Compare(const Real& x, const Real& y);
+inline bool operator<(const Real& x, const Real& y) { return Compare(x, y) < 0; }
+inline bool operator>(const Real& x, const Real& y) { return Compare(x, y) > 0; }
+inline bool operator<=(const Real& x, const Real& y) { return Compare(x, y) <= 0; }
+inline bool operator>=(const Real& x, const Real& y) { return Compare(x, y) >= 0; }
+
+// The right operand of an arithmetic operator, with the operator's site.
+struct Operand {
+  Real value;
+  Site site;
+  Operand(Real v, Site s = Site::here()) : value(v), site(s) {}  // NOLINT: implicit on purpose
+};
+
+Real Add(Real x, Real y, const Site& site);
+Real Sub(Real x, Real y, const Site& site);
+Real Mul(Real x, Real y, const Site& site);
+Real Div(Real x, Real y, const Site& site);
+Real Sqrt(Real x, const Site& site = Site::here());
+
+inline Real operator+(Real x, Operand y) { return Add(x, y.value, y.site); }
+inline Real operator-(Real x, Operand y) { return Sub(x, y.value, y.site); }
+inline Real operator*(Real x, Operand y) { return Mul(x, y.value, y.site); }
+inline Real operator/(Real x, Operand y) { return Div(x, y.value, y.site); }
+
+// The one round-and-pack routine every operation ends in: the value
+// (-1)^negative * mag * 2^exp2, where `mag` carries at least 2 bits below the
+// 40 kept ones and its lowest bit is sticky (the OR of everything shifted
+// out), rounded to nearest-even, range-checked (205 above, 0 below).
+__extension__ typedef unsigned __int128 u128;
+Real RoundPack(bool negative, int exp2, u128 mag, const Site& site);
+
+}  // namespace tochki
