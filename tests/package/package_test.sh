@@ -1,0 +1,36 @@
+#!/bin/sh
+# Builds the Debian package from the build directory given as $1, checks its
+# contents and dependencies, unpacks it into a scratch root and runs the
+# installed binary and manual page from there.
+set -eu
+build="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "package_test: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack failed"; }
+deb="$(ls "$work"/out/tochki_*.deb)"
+
+dpkg-deb -c "$deb" >"$work/contents"
+grep -q ' ./usr/bin/tochki$' "$work/contents" || fail "no /usr/bin/tochki in the package"
+grep -q ' ./usr/share/man/man1/tochki.1.gz$' "$work/contents" || fail "no manual page in the package"
+
+depends="$(dpkg-deb -f "$deb" Depends)"
+echo "Depends: $depends"
+for lib in libc6 libstdc++6; do
+  echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib"
+done
+# Run-time libraries only: nothing of the build or test tool chain.
+if echo "$depends" | grep -Eq 'gtest|benchmark|mpfr|vterm|faketime|-dev'; then
+  fail "Depends names a build or test package"
+fi
+
+dpkg-deb -x "$deb" "$work/root"
+version="$("$work/root/usr/bin/tochki" --version)"
+echo "$version" | grep -q "^tochki [0-9]" || fail "--version printed '$version'"
+"$work/root/usr/bin/tochki" --help | grep -q "Usage" || fail "--help printed no usage"
+zcat "$work/root/usr/share/man/man1/tochki.1.gz" | mandoc -T lint -W warning ||
+  fail "manual page has lint warnings"
+echo "package_test: ok ($deb)"
