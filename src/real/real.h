@@ -84,12 +84,20 @@ class Real {
   bool neg_ = false;
 };
 
-// Exact comparison by sign, then by magnitude.
-int Compare(const Real& x, const Real& y);
-inline bool operator<(const Real& x, const Real& y) { return Compare(x, y) < 0; }
-inline bool operator>(const Real& x, const Real& y) { return Compare(x, y) > 0; }
-inline bool operator<=(const Real& x, const Real& y) { return Compare(x, y) <= 0; }
-inline bool operator>=(const Real& x, const Real& y) { return Compare(x, y) >= 0; }
+// Exact comparison by sign, then by magnitude: -1, 0 or 1.
+inline int Compare(const Real& x, const Real& y);
+inline bool operator<(const Real& x, const Real& y) {
+  return Compare(x, y) < 0;
+}
+inline bool operator>(const Real& x, const Real& y) {
+  return Compare(x, y) > 0;
+}
+inline bool operator<=(const Real& x, const Real& y) {
+  return Compare(x, y) <= 0;
+}
+inline bool operator>=(const Real& x, const Real& y) {
+  return Compare(x, y) >= 0;
+}
 
 // The right operand of an arithmetic operator, with the operator's site.
 struct Operand {
@@ -98,22 +106,48 @@ struct Operand {
   Operand(Real v, Site s = Site::here()) : value(v), site(s) {}  // NOLINT: implicit on purpose
 };
 
-Real Add(Real x, Real y, const Site& site);
-Real Sub(Real x, Real y, const Site& site);
-Real Mul(Real x, Real y, const Site& site);
-Real Div(Real x, Real y, const Site& site);
-Real Sqrt(Real x, const Site& site = Site::here());
+inline Real Add(Real x, Real y, const Site& site);
+inline Real Sub(Real x, Real y, const Site& site);
+inline Real Mul(Real x, Real y, const Site& site);
+inline Real Div(Real x, Real y, const Site& site);
+inline Real Sqrt(Real x, const Site& site = Site::here());
 
-inline Real operator+(Real x, Operand y) { return Add(x, y.value, y.site); }
-inline Real operator-(Real x, Operand y) { return Sub(x, y.value, y.site); }
-inline Real operator*(Real x, Operand y) { return Mul(x, y.value, y.site); }
-inline Real operator/(Real x, Operand y) { return Div(x, y.value, y.site); }
+inline Real operator+(Real x, Operand y) {
+  return Add(x, y.value, y.site);
+}
+inline Real operator-(Real x, Operand y) {
+  return Sub(x, y.value, y.site);
+}
+inline Real operator*(Real x, Operand y) {
+  return Mul(x, y.value, y.site);
+}
+inline Real operator/(Real x, Operand y) {
+  return Div(x, y.value, y.site);
+}
 
 // The one round-and-pack routine every operation ends in: the value
 // (-1)^negative * mag * 2^exp2, where `mag` carries at least 2 bits below the
 // 40 kept ones and its lowest bit is sticky (the OR of everything shifted
 // out), rounded to nearest-even, range-checked (205 above, 0 below).
 __extension__ typedef unsigned __int128 u128;
-Real RoundPack(bool negative, int exp2, u128 mag, const Site& site);
+inline Real RoundPack(bool negative, int exp2, u128 mag, const Site& site);
+
+// The same steps without the stop, for callers that must see an overflow
+// instead of ending the run (tests): the rounded value, or the run-time
+// error number the step raises (200, 205 or 207; `value` is then 0).
+struct Outcome {
+  Real value;
+  int error = 0;
+};
+// The rounding and range check of RoundPack; RoundPack stops on its error.
+inline Outcome RoundClassify(bool negative, int exp2, u128 mag);
+inline Outcome TryAdd(Real x, Real y);
+inline Outcome TrySub(Real x, Real y);
+inline Outcome TryMul(Real x, Real y);
+inline Outcome TryDiv(Real x, Real y);
+inline Outcome TrySqrt(Real x);
 
 }  // namespace tochki
+
+// The inline definitions (the arithmetic is hot in the classification loop).
+#include "real/real_ops.h"
