@@ -1,0 +1,261 @@
+#include "pty_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Fail(const char* what) {
+  throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+// In the child, before exec: only async-signal-safe calls.
+[[noreturn]] void ExecChild(const RunOptions& o, int slave, const std::string& dir,
+                            char* const* argv, char* const* envp) {
+  setsid();
+  if (o.controlling_tty) ioctl(slave, TIOCSCTTY, 0);
+  // Start from the dispositions a shell gives a foreground job.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGWINCH})
+    signal(sig, SIG_DFL);
+  std::string in = dir + "/stdin", out = dir + "/stdout", err = dir + "/stderr";
+  int fd_in = (o.stdin_from_file || !o.controlling_tty) ? open(in.c_str(), O_RDONLY) : slave;
+  int fd_out = (o.stdout_to_file || !o.controlling_tty) ? open(out.c_str(), O_WRONLY) : slave;
+  int fd_err = open(err.c_str(), O_WRONLY);
+  if (fd_in < 0 || fd_out < 0 || fd_err < 0) _exit(126);
+  dup2(fd_in, 0);
+  dup2(fd_out, 1);
+  dup2(fd_err, 2);
+  for (int fd = 3; fd < 256; ++fd) close(fd);
+  execve(argv[0], argv, envp);
+  _exit(127);
+}
+
+}  // namespace
+
+PtyProcess::PtyProcess(RunOptions options) : view_(options.cols, options.rows) {
+  view_.SetAnswerSink([this](std::string_view s) {
+    if (master_ >= 0) (void)!write(master_, s.data(), s.size());
+  });
+  Spawn(options);
+}
+
+PtyProcess::~PtyProcess() {
+  if (pid_ > 0 && !status_.exited && status_.signal == 0) {
+    kill(pid_, SIGKILL);
+    Reap(true);
+  }
+  if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
+  if (!dir_.empty()) {
+    for (const char* f : {"/stdin", "/stdout", "/stderr"}) unlink((dir_ + f).c_str());
+    rmdir(dir_.c_str());
+  }
+}
+
+void PtyProcess::Spawn(const RunOptions& o) {
+  char tmpl[] = "/tmp/tochki-e2e-XXXXXX";
+  if (!mkdtemp(tmpl)) Fail("mkdtemp");
+  dir_ = tmpl;
+  for (const char* f : {"/stdin", "/stdout", "/stderr"}) std::ofstream(dir_ + f).flush();
+
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(o.cols);
+  ws.ws_row = static_cast<unsigned short>(o.rows);
+  if (openpty(&master_, &slave_, nullptr, nullptr, &ws) < 0) Fail("openpty");
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  tcgetattr(slave_, &before_);
+  if (!o.typed_ahead.empty()) Type(o.typed_ahead);
+
+  std::vector<std::string> args{TOCHKI_BINARY};
+  args.insert(args.end(), o.args.begin(), o.args.end());
+  std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=/tmp", "TERM=xterm-256color"};
+  for (const auto& [k, v] : o.env) env.push_back(k + "=" + v);
+  if (!o.faketime.empty()) {
+    env.push_back("FAKETIME=" + o.faketime);
+    env.push_back(std::string("LD_PRELOAD=") + TOCHKI_FAKETIME_LIB);
+    env.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
+  }
+  std::vector<char*> argv, envp;
+  for (auto& s : args) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  for (auto& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+
+  pid_ = fork();
+  if (pid_ < 0) Fail("fork");
+  if (pid_ == 0) ExecChild(o, slave_, dir_, argv.data(), envp.data());
+}
+
+void PtyProcess::Type(std::string_view bytes) {
+  auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!bytes.empty() && master_ >= 0) {
+    ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return;  // hung up
+    // The terminal's input is full: let the program run and read its output.
+    if (std::chrono::steady_clock::now() > deadline) return;
+    if (!Pump(5ms)) Reap(false);
+    if (status_.exited || status_.signal) return;
+  }
+}
+
+void PtyProcess::TypeSplit(std::string_view bytes, size_t chunk, std::chrono::milliseconds pause) {
+  while (!bytes.empty()) {
+    size_t n = std::min(chunk, bytes.size());
+    Type(bytes.substr(0, n));
+    bytes.remove_prefix(n);
+    if (!bytes.empty()) {
+      auto until = std::chrono::steady_clock::now() + pause;
+      while (std::chrono::steady_clock::now() < until)
+        Pump(std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now()));
+    }
+  }
+}
+
+bool PtyProcess::Pump(std::chrono::milliseconds wait) {
+  if (master_ < 0) return false;
+  pollfd p{master_, POLLIN, 0};
+  int r = poll(&p, 1, static_cast<int>(wait.count()));
+  if (r <= 0) return r == 0 || errno == EINTR;
+  char buf[4096];
+  ssize_t n = read(master_, buf, sizeof buf);
+  if (n > 0) {
+    output_.append(buf, static_cast<size_t>(n));
+    view_.Feed(std::string_view(buf, static_cast<size_t>(n)));
+    return true;
+  }
+  return n < 0 && (errno == EAGAIN || errno == EINTR);
+}
+
+void PtyProcess::Reap(bool block) {
+  if (pid_ <= 0 || status_.exited || status_.signal) return;
+  int st = 0;
+  pid_t r;
+  do {
+    r = waitpid(pid_, &st, block ? 0 : WNOHANG);
+  } while (r < 0 && errno == EINTR);
+  if (r != pid_) return;
+  if (WIFEXITED(st)) {
+    status_.exited = true;
+    status_.code = WEXITSTATUS(st);
+  } else if (WIFSIGNALED(st)) {
+    status_.signal = WTERMSIG(st);
+  }
+}
+
+bool PtyProcess::WaitFor(const std::function<bool(const TermView&)>& cond,
+                         std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (cond(view_)) return true;
+    Reap(false);
+    if (status_.exited || status_.signal) {
+      while (master_ >= 0) {  // what it wrote before it ended
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0 || !Pump(0ms)) break;
+      }
+      return cond(view_);
+    }
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Pump(20ms);
+  }
+}
+
+bool PtyProcess::WaitForRow(int r, std::string_view text, std::chrono::milliseconds timeout) {
+  return WaitFor([&](const TermView& v) { return v.RowTrimmed(r).starts_with(text); }, timeout);
+}
+
+bool PtyProcess::WaitForCursor(int col, int row, std::chrono::milliseconds timeout) {
+  return WaitFor([&](const TermView& v) { return v.Cursor() == CursorPos{col, row}; }, timeout);
+}
+
+bool PtyProcess::WaitExit(std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    Reap(false);
+    if (status_.exited || status_.signal) break;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (master_ < 0) {
+      usleep(5000);
+    } else if (!Pump(20ms)) {
+      usleep(5000);
+    }
+  }
+  while (master_ >= 0) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || !Pump(0ms)) break;
+  }
+  return true;
+}
+
+void PtyProcess::Signal(int sig) {
+  kill(pid_, sig);
+}
+
+void PtyProcess::CloseMaster() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
+void PtyProcess::Resize(int cols, int rows) {
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+std::string PtyProcess::StdoutBytes() const {
+  return ReadFile(dir_ + "/stdout");
+}
+std::string PtyProcess::StderrBytes() const {
+  return ReadFile(dir_ + "/stderr");
+}
+
+termios PtyProcess::termios_now() const {
+  termios t{};
+  tcgetattr(slave_, &t);
+  return t;
+}
+
+bool SameTermios(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+bool IsRaw(const termios& t) {
+  return !(t.c_lflag & (ECHO | ICANON | ISIG | IEXTEN)) &&
+         !(t.c_iflag & (IXON | ICRNL | INLCR | IGNCR)) && !(t.c_oflag & OPOST) &&
+         t.c_cc[VMIN] == 1 && t.c_cc[VTIME] == 0;
+}
+
+}  // namespace e2e

@@ -1,0 +1,111 @@
+// PtyProcess: the real program run on a pseudo-terminal of a given size, as a
+// user would run it from a shell, with the master side read into a TermView.
+//
+// The parent keeps a slave descriptor open, so the terminal's settings can be
+// read back after the program ended. Every wait has a timeout, so a test never
+// hangs on a program that misbehaves.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "term_view.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+struct RunOptions {
+  int cols = 80;
+  int rows = 25;
+  std::vector<std::string> args{};
+  // Added to a small fixed environment (PATH, HOME, TERM=xterm-256color).
+  std::vector<std::pair<std::string, std::string>> env{};
+  // Frozen clock: FAKETIME with this value and libfaketime preloaded.
+  std::string faketime{};
+  // Bytes put into the terminal's input before the program starts (typed
+  // ahead while the terminal is still in its normal, cooked mode).
+  std::string typed_ahead{};
+  bool stdin_from_file = false;  // stdin: an empty file in place of the tty
+  bool stdout_to_file = true;    // stdout: a file (read back by StdoutBytes)
+  bool controlling_tty = true;   // false: setsid and no terminal at all
+};
+
+struct ExitStatus {
+  bool exited = false;  // false: still running, or killed by a signal
+  int code = -1;        // exit code when exited
+  int signal = 0;       // the signal that killed it, if one did
+};
+
+class PtyProcess {
+ public:
+  explicit PtyProcess(RunOptions options = {});
+  ~PtyProcess();
+  PtyProcess(const PtyProcess&) = delete;
+  PtyProcess& operator=(const PtyProcess&) = delete;
+
+  // Types bytes in one write, or in pieces of `chunk` bytes with a pause
+  // between them.
+  void Type(std::string_view bytes);
+  void TypeSplit(std::string_view bytes, size_t chunk, std::chrono::milliseconds pause);
+
+  // Reads the program's output until the condition holds on the screen
+  // (true), or the program ended / the timeout passed with it still false.
+  bool WaitFor(const std::function<bool(const TermView&)>& cond,
+               std::chrono::milliseconds timeout = 10s);
+  // Row r (1-based) starts with the text, once its trailing blanks are cut.
+  bool WaitForRow(int r, std::string_view text, std::chrono::milliseconds timeout = 10s);
+  // The cursor stands at (col, row).
+  bool WaitForCursor(int col, int row, std::chrono::milliseconds timeout = 10s);
+  // Waits for the program to end, reading all it wrote; true if it did.
+  bool WaitExit(std::chrono::milliseconds timeout = 10s);
+
+  const TermView& view() const { return view_; }
+  ExitStatus status() const { return status_; }
+  pid_t pid() const { return pid_; }
+  void Signal(int sig);
+  // Closes the master side: the terminal hangs up.
+  void CloseMaster();
+  // Sets a new terminal size (the program gets SIGWINCH). The emulator's
+  // own size stays.
+  void Resize(int cols, int rows);
+
+  std::string StdoutBytes() const;
+  std::string StderrBytes() const;
+  // Every byte the program sent to the terminal.
+  const std::string& output() const { return output_; }
+
+  // The terminal's settings before the start and now (the slave side).
+  const termios& termios_before() const { return before_; }
+  termios termios_now() const;
+
+ private:
+  void Spawn(const RunOptions& o);
+  // Reads what is there within `wait`; false once nothing more can come.
+  bool Pump(std::chrono::milliseconds wait);
+  void Reap(bool block);
+
+  TermView view_;
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  ExitStatus status_;
+  termios before_{};
+  std::string dir_;  // temporary folder for stdin/stdout/stderr files
+  std::string output_;
+};
+
+// Compares two terminal settings on every field a program may change.
+bool SameTermios(const termios& a, const termios& b);
+// Raw mode as the program sets it: no echo, no line discipline, no signal
+// keys, no flow control, no output post-processing.
+bool IsRaw(const termios& t);
+
+}  // namespace e2e

@@ -1,0 +1,112 @@
+#include "term_view.h"
+
+#include <vterm.h>
+
+namespace e2e {
+
+std::string Utf8(uint32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (cp >> 18));
+    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+TermView::TermView(int cols, int rows) : cols_(cols), rows_(rows) {
+  vt_ = vterm_new(rows, cols);
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, &TermView::OnOutput, this);
+  screen_ = vterm_obtain_screen(vt_);
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks c{};
+    c.bell = &TermView::OnBell;
+    c.sb_pushline = [](int n, const VTermScreenCell* cells, void* user) {
+      return OnPushLine(n, cells, user);
+    };
+    return c;
+  }();
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_reset(screen_, 1);
+}
+
+TermView::~TermView() {
+  vterm_free(vt_);
+}
+
+int TermView::OnBell(void* user) {
+  ++static_cast<TermView*>(user)->bells_;
+  return 1;
+}
+
+int TermView::OnPushLine(int, const void*, void* user) {
+  ++static_cast<TermView*>(user)->scrolled_off_;
+  return 1;
+}
+
+void TermView::OnOutput(const char* s, size_t len, void* user) {
+  auto* self = static_cast<TermView*>(user);
+  if (self->sink_) self->sink_(std::string_view(s, len));
+}
+
+void TermView::Feed(std::string_view bytes) {
+  vterm_input_write(vt_, bytes.data(), bytes.size());
+  vterm_screen_flush_damage(screen_);
+}
+
+CellInfo TermView::Cell(int col, int row) const {
+  VTermScreenCell c{};
+  VTermPos pos{row - 1, col - 1};
+  vterm_screen_get_cell(screen_, pos, &c);
+  CellInfo info;
+  for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && c.chars[k] != 0; ++k) {
+    if (c.chars[k] == static_cast<uint32_t>(-1)) break;
+    info.text += Utf8(c.chars[k]);
+  }
+  info.default_colours = VTERM_COLOR_IS_DEFAULT_FG(&c.fg) && VTERM_COLOR_IS_DEFAULT_BG(&c.bg);
+  info.plain =
+      !c.attrs.bold && !c.attrs.underline && !c.attrs.reverse && !c.attrs.blink && !c.attrs.italic;
+  return info;
+}
+
+std::string TermView::Row(int r) const {
+  std::string s;
+  for (int col = 1; col <= cols_; ++col) {
+    std::string t = Cell(col, r).text;
+    s += t.empty() ? " " : t;
+  }
+  return s;
+}
+
+std::string TermView::RowTrimmed(int r) const {
+  std::string s = Row(r);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+CursorPos TermView::Cursor() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return CursorPos{pos.col + 1, pos.row + 1};
+}
+
+std::string TermView::Dump() const {
+  std::string s;
+  for (int r = 1; r <= rows_; ++r) s += "|" + RowTrimmed(r) + "\n";
+  CursorPos c = Cursor();
+  s += "cursor col " + std::to_string(c.col) + " row " + std::to_string(c.row) + "\n";
+  return s;
+}
+
+}  // namespace e2e

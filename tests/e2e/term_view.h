@@ -1,0 +1,68 @@
+// TermView: a terminal emulator (libvterm) fed with what the program sent,
+// read back as rows of text, cells and the cursor.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+struct CellInfo {
+  std::string text;  // the cell's character as UTF-8 ("" for an empty cell)
+  bool default_colours = true;
+  bool plain = true;  // no bold, underline, reverse, blink, italic
+};
+
+struct CursorPos {
+  int col = 0;  // 1-based
+  int row = 0;  // 1-based
+  friend bool operator==(const CursorPos&, const CursorPos&) = default;
+};
+
+class TermView {
+ public:
+  TermView(int cols, int rows);
+  ~TermView();
+  TermView(const TermView&) = delete;
+  TermView& operator=(const TermView&) = delete;
+
+  // What the emulated terminal answers (device reports) goes here.
+  void SetAnswerSink(std::function<void(std::string_view)> sink) { sink_ = std::move(sink); }
+
+  void Feed(std::string_view bytes);
+
+  int cols() const { return cols_; }
+  int rows() const { return rows_; }
+  // Row r (1-based) as UTF-8, one character per cell, empty cells as blanks.
+  std::string Row(int r) const;
+  // The same without its trailing blanks.
+  std::string RowTrimmed(int r) const;
+  CellInfo Cell(int col, int row) const;
+  CursorPos Cursor() const;
+  int bells() const { return bells_; }
+  // Lines that scrolled off the top of the terminal.
+  int scrolled_off() const { return scrolled_off_; }
+  // The whole screen, rows trimmed, for failure messages.
+  std::string Dump() const;
+
+ private:
+  static int OnBell(void* user);
+  static int OnPushLine(int cols, const void* cells, void* user);
+  static void OnOutput(const char* s, size_t len, void* user);
+
+  int cols_, rows_;
+  VTerm* vt_;
+  VTermScreen* screen_;
+  int bells_ = 0;
+  int scrolled_off_ = 0;
+  std::function<void(std::string_view)> sink_;
+};
+
+// One code point as UTF-8.
+std::string Utf8(uint32_t cp);
+
+}  // namespace e2e
