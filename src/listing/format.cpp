@@ -1,0 +1,82 @@
+#include "listing/format.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "real/decimal.h"
+
+namespace tochki {
+namespace {
+
+// The most significant digits a Real's text shows.
+constexpr int kMaxDigits = 11;
+
+// Writes the decimal digits of v, at least `min_digits` of them (leading
+// zeros), ending just before `end`; returns where they start.
+char* PutDigits(uint64_t v, int min_digits, char* end) {
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+    --min_digits;
+  } while (v != 0 || min_digits > 0);
+  return p;
+}
+
+ShortString RightAligned(std::string_view text, int width) {
+  ShortString s;
+  for (int pad = width - static_cast<int>(text.size()); pad > 0 && s.Length() < ShortString::kMax;
+       --pad)
+    s.Append(" ");
+  s.Append(text);
+  return s;
+}
+
+}  // namespace
+
+ShortString IntToText(int32_t value, int width) {
+  char buf[16];
+  char* end = buf + sizeof buf;
+  uint32_t mag = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  char* p = PutDigits(mag, 1, end);
+  if (value < 0) *--p = '-';
+  return RightAligned(std::string_view(p, static_cast<size_t>(end - p)), width);
+}
+
+ShortString RealToText(Real value, int width, int decimals) {
+  if (decimals > kMaxDigits) decimals = kMaxDigits;
+  if (decimals < 0) decimals = 0;
+
+  // The last digit shown stands at 10^place: the last decimal, or the 11th
+  // significant digit when that comes first (|value| >= 10^(11 - decimals)).
+  int place = -decimals;
+  uint64_t rounded = 0;
+  if (!value.IsZero()) {
+    if (CompareWithPow10(value, kMaxDigits - decimals) >= 0)
+      place = DecimalExponent(value) - (kMaxDigits - 1);
+    rounded = RoundAtPlace(value, place);
+  }
+
+  // The longest text: sign, 39 integer digits, point, 11 decimals.
+  char buf[64];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  if (place >= 0) {
+    for (int i = 0; i < decimals; ++i) *--p = '0';
+    if (decimals > 0) *--p = '.';
+    for (int i = 0; i < place; ++i) *--p = '0';
+    p = PutDigits(rounded, 1, p);
+  } else {
+    int frac = -place;  // decimals held in `rounded`; the rest show 0
+    uint64_t unit = 1;
+    for (int i = 0; i < frac; ++i) unit *= 10;
+    for (int i = frac; i < decimals; ++i) *--p = '0';
+    p = PutDigits(rounded % unit, frac, p);
+    *--p = '.';
+    p = PutDigits(rounded / unit, 1, p);
+  }
+  if (value.Negative()) *--p = '-';
+  return RightAligned(std::string_view(p, static_cast<size_t>(end - p)), width);
+}
+
+}  // namespace tochki

@@ -1,0 +1,48 @@
+// Exact conversions between decimal numbers and Reals.
+//
+// Reading: the decimal value D x 10^k, rounded once to the nearest Real
+// (ties to even) on its exact value. Writing: the exact binary value of a
+// Real rounded half up at a decimal place. Both work in 64/128-bit integers
+// for the usual magnitudes and fall back to a Bignum for the rest.
+#pragma once
+
+#include <cstdint>
+
+#include "real/real.h"
+
+namespace tochki {
+
+struct RoundedReal {
+  Real value;              // 0 when underflow or overflow is set
+  bool overflow = false;   // the rounded magnitude is above Real::Largest()
+  bool underflow = false;  // non-zero, but below 2^-128 after rounding: reads as 0
+};
+
+// The largest decimal exponent that DecimalToReal accepts in either
+// direction; the syntax of typed numbers stays well inside it.
+inline constexpr int kMaxDecimalExponent = 100;
+
+// D x 10^k rounded to the nearest Real, ties to even; |k| <= kMaxDecimalExponent.
+// The result is positive (the caller applies a sign).
+RoundedReal DecimalToReal(u128 d, int k);
+
+// Sign of |x| - 10^q (-1, 0 or 1), exact; q in -60..60.
+int CompareWithPow10(Real x, int q);
+
+// E with 10^E <= |x| < 10^(E+1); x must not be 0.
+int DecimalExponent(Real x);
+
+// |x| / 10^place rounded half up to an integer (from the exact value), for
+// place in -60..60. The result must fit 64 bits: |x| < 1.8 x 10^(place+19).
+uint64_t RoundAtPlace(Real x, int place);
+
+// The n (1..19) leading significant digits of |x|, rounded half up with
+// carry, so `digits` is 10^(n-1) .. 10^n (10^n after a carry), and the
+// decimal exponent E of |x| before rounding: |x| ~ digits x 10^(E+1-n).
+struct LeadingDigits {
+  uint64_t digits = 0;
+  int exponent = 0;
+};
+LeadingDigits RoundToDigits(Real x, int n);
+
+}  // namespace tochki
