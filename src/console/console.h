@@ -5,8 +5,13 @@
 //   CheckConsole          stop the run with InOutRes at the caller's site
 // PollBreak runs after every key taken and every piece of output; a pending
 // Ctrl-Break echoes "^C" CR LF and ends the run with 255.
+//
+// Reads take their bytes from the LineBuffer; when it is used up the line
+// editor takes a new line, key by key, each key's echo shown as one piece of
+// output. An operation does nothing while InOutRes is not 0 (a read yields 0).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -20,7 +25,11 @@ namespace tochki {
 
 class Console {
  public:
-  Console(Screen& screen, ConsoleIo& io) : screen_(screen), io_(io) {}
+  static constexpr int kOutputBuffer = 128;
+  static constexpr int kRealToken = 64;   // longest token ReadReal converts
+  static constexpr int kCountToken = 32;  // longest token ReadCount converts
+
+  Console(Screen& screen, ConsoleIo& io) : screen_(screen), io_(io), editor_(line_, screen) {}
 
   void WriteStr(std::string_view text);
   void WriteLine(std::string_view text = {});
@@ -37,10 +46,21 @@ class Console {
   LineBuffer& line_buffer() { return line_; }
 
  private:
+  void Write(std::string_view bytes);
+  void Flush();
+  void TakeLine();
+  void SkipBlanks();
+  std::string_view Token(int limit);
+  void DiscardLine();
+
   Screen& screen_;
   ConsoleIo& io_;
   LineBuffer line_;
+  LineEditor editor_;
   int in_out_res_ = 0;
+  std::array<char, kOutputBuffer> out_{};
+  int out_len_ = 0;
+  std::array<char, kRealToken> token_{};
 };
 
 }  // namespace tochki

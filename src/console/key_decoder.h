@@ -65,21 +65,20 @@ class KeyDecoder {
   bool Pending() const { return state_ != State::kGround; }
 
  private:
-  enum class State : uint8_t { kGround, kEscape, kCsi, kUtf8 };
+  enum class State : uint8_t { kGround, kEscape, kSequence, kUtf8 };
 
-  KeyEvents Ground(uint8_t byte);
-  KeyEvent Finish(KeyEvent e);  // an Alt prefix turns a key into 0
+  void Ground(uint8_t byte, KeyEvents& out);
   void StartUtf8(uint8_t lead, KeyEvents& out);
-  KeyEvents ContinueUtf8(uint8_t byte);
-  KeyEvents ContinueCsi(uint8_t byte);
+  void Utf8(uint8_t byte, KeyEvents& out);
+  void Sequence(uint8_t byte, KeyEvents& out);
+  void Emit(KeyEvent e, KeyEvents& out);  // a key after an Alt prefix is 0
 
   State state_ = State::kGround;
-  bool alt_ = false;       // an ESC came before the key being read
-  int seq_len_ = 0;        // bytes of the CSI/SS3 body so far
-  bool in_final_ = false;  // CSI/SS3: intermediates seen, parameters no more
-  char32_t cp_ = 0;        // UTF-8: code point so far
-  int need_ = 0;           // UTF-8: continuation bytes still to come
-  uint8_t lo_ = 0x80;      // UTF-8: allowed range of the next continuation byte
+  bool alt_ = false;   // an ESC came before the key being read
+  int seq_len_ = 0;    // CSI/SS3: bytes of the body so far
+  char32_t cp_ = 0;    // UTF-8: code point so far
+  int need_ = 0;       // UTF-8: continuation bytes still to come
+  uint8_t lo_ = 0x80;  // UTF-8: allowed range of the next continuation byte
   uint8_t hi_ = 0xBF;
 };
 

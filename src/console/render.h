@@ -62,13 +62,15 @@ class Renderer {
   int TermRows() const { return term_rows_; }
 
  private:
-  struct Out;
-  void Clear(Out& out);
-  void Scroll(Out& out, const Screen& screen, int count);
-  void PaintChanged(Out& out, const Screen& screen);
-  void MoveTo(Out& out, int col, int row);
-  void PlaceCursor(Out& out, const Screen& screen);
+  void Clear(std::string& out);
+  void Scroll(std::string& out, int count);
+  void PaintChanged(std::string& out, const Screen& screen);
+  void PutGlyph(std::string& out, uint8_t byte);
+  void MoveTo(std::string& out, int col, int row);
+  int RewriteCost(int from, int to, int row, int limit);
+  void PlaceCursor(std::string& out, const Screen& screen);
   void Prepare(const Screen& screen);
+  std::string RepaintBody(std::string out, const Screen& screen);
   uint8_t& Shown(int col, int row) { return shown_[(row - 1) * cols_ + (col - 1)]; }
 
   int term_cols_;

@@ -1,0 +1,132 @@
+#include "console/console.h"
+
+#include "console/number_syntax.h"
+#include "console/stop.h"
+
+namespace tochki {
+
+// ---- output -------------------------------------------------------------
+
+void Console::WriteStr(std::string_view text) {
+  if (in_out_res_ != 0) return;
+  Write(text);
+  Flush();
+}
+
+void Console::WriteLine(std::string_view text) {
+  if (in_out_res_ != 0) return;
+  Write(text);
+  Write("\r\n");
+  Flush();
+}
+
+void Console::Write(std::string_view bytes) {
+  for (char c : bytes) {
+    out_[out_len_++] = c;
+    if (out_len_ == kOutputBuffer) Flush();
+  }
+}
+
+// The buffered bytes go on the screen as one piece of output.
+void Console::Flush() {
+  screen_.Put(std::string_view(out_.data(), static_cast<size_t>(out_len_)));
+  out_len_ = 0;
+  io_.Show(screen_);
+  PollBreak();
+}
+
+void Console::ClrScr() {
+  screen_.ClrScr();
+  io_.Show(screen_);
+}
+
+void Console::PollBreak() {
+  if (!io_.PollBreakKey()) return;
+  io_.DiscardTypeAhead();
+  screen_.Put("^C\r\n");
+  io_.Show(screen_);
+  ExitProgram(255);
+}
+
+void Console::CheckConsole(Site site) {
+  if (in_out_res_ != 0) RuntimeStop(in_out_res_, site);
+}
+
+// ---- input --------------------------------------------------------------
+
+// The line editor takes a new line; each key is polled for a break before it
+// is acted on, and its echo is shown as one piece of output.
+void Console::TakeLine() {
+  editor_.Begin();
+  bool done = false;
+  while (!done) {
+    uint8_t key = io_.WaitKey();
+    PollBreak();
+    done = editor_.Key(key);
+    io_.Show(screen_);
+    PollBreak();
+  }
+}
+
+// Skips bytes of code 32 or less, taking new lines as the old ones run out.
+void Console::SkipBlanks() {
+  for (;;) {
+    if (line_.UsedUp()) TakeLine();
+    if (line_.bytes[line_.pos] > 32) return;
+    ++line_.pos;
+  }
+}
+
+// The bytes up to the first one of code 32 or less (left unread), at most
+// `limit` of them; the rest of a longer word stays unread.
+std::string_view Console::Token(int limit) {
+  int n = 0;
+  while (n < limit && !line_.UsedUp() && line_.bytes[line_.pos] > 32) {
+    token_[n++] = static_cast<char>(line_.bytes[line_.pos++]);
+  }
+  return std::string_view(token_.data(), static_cast<size_t>(n));
+}
+
+// Every byte up to and including the CR, and the LF after it; a new line is
+// taken first if this one is used up.
+void Console::DiscardLine() {
+  for (;;) {
+    if (line_.UsedUp()) TakeLine();
+    uint8_t b = line_.bytes[line_.pos++];
+    if (b == 13) {
+      if (!line_.UsedUp() && line_.bytes[line_.pos] == 10) ++line_.pos;
+      return;
+    }
+  }
+}
+
+Real Console::ReadReal() {
+  if (in_out_res_ != 0) return Real();
+  SkipBlanks();
+  ParsedReal r = ParseReal(Token(kRealToken));
+  if (!r.ok) {
+    in_out_res_ = 106;
+    return Real();
+  }
+  DiscardLine();
+  return r.value;
+}
+
+int32_t Console::ReadCount() {
+  if (in_out_res_ != 0) return 0;
+  SkipBlanks();
+  ParsedInt r = ParseInt(Token(kCountToken));
+  if (!r.ok) {
+    in_out_res_ = 106;
+    return 0;
+  }
+  DiscardLine();
+  return r.value;
+}
+
+void Console::WaitEnter() {
+  if (in_out_res_ != 0) return;
+  DiscardLine();
+}
+
+}  // namespace tochki

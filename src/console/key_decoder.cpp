@@ -1,0 +1,135 @@
+#include "console/key_decoder.h"
+
+#include "console/cp866.h"
+
+namespace tochki {
+
+KeyEvents KeyDecoder::Feed(uint8_t byte) {
+  KeyEvents out;
+  switch (state_) {
+    case State::kGround:
+      Ground(byte, out);
+      break;
+    case State::kEscape:
+      if (byte == '[' || byte == 'O') {
+        state_ = State::kSequence;
+        seq_len_ = 0;
+      } else if (byte == 27) {
+        // ESC ESC: Alt+Esc, or Alt before a sequence (ESC ESC [ A). A further
+        // ESC ends the Alt+Esc so far as a key of its own.
+        if (alt_) Emit(KeyEvent::Key(0), out);
+        alt_ = true;
+      } else {
+        alt_ = true;
+        state_ = State::kGround;
+        Ground(byte, out);
+      }
+      break;
+    case State::kSequence:
+      Sequence(byte, out);
+      break;
+    case State::kUtf8:
+      Utf8(byte, out);
+      break;
+  }
+  return out;
+}
+
+KeyEvents KeyDecoder::Quiet() {
+  KeyEvents out;
+  switch (state_) {
+    case State::kGround:
+      return out;
+    case State::kEscape:
+      // A lone ESC is the Esc key; after an Alt prefix it is Alt+Esc.
+      Emit(KeyEvent::Key(alt_ ? 0 : 27), out);
+      break;
+    case State::kSequence:
+    case State::kUtf8:
+      Emit(KeyEvent::Key(0), out);  // unfinished: a key without a character
+      break;
+  }
+  state_ = State::kGround;
+  return out;
+}
+
+void KeyDecoder::Emit(KeyEvent e, KeyEvents& out) {
+  if (alt_ && e.kind == KeyEvent::Kind::kKey) e.code = 0;
+  alt_ = false;
+  out.Add(e);
+}
+
+void KeyDecoder::Ground(uint8_t byte, KeyEvents& out) {
+  if (byte == 27) {
+    state_ = State::kEscape;
+    return;
+  }
+  if (byte == 3) return Emit(KeyEvent::Break(), out);
+  if (byte == 13 || byte == 10) return Emit(KeyEvent::Key(13), out);
+  if (byte == 127 || byte == 8) return Emit(KeyEvent::Key(8), out);
+  if (byte < 0x80) return Emit(KeyEvent::Key(byte), out);
+  StartUtf8(byte, out);
+}
+
+// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing above
+// U+10FFFF (the ranges of the second byte are narrowed for E0, ED, F0, F4).
+void KeyDecoder::StartUtf8(uint8_t lead, KeyEvents& out) {
+  lo_ = 0x80;
+  hi_ = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    need_ = 1;
+    cp_ = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    need_ = 2;
+    cp_ = lead & 0x0F;
+    if (lead == 0xE0) lo_ = 0xA0;
+    if (lead == 0xED) hi_ = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    need_ = 3;
+    cp_ = lead & 0x07;
+    if (lead == 0xF0) lo_ = 0x90;
+    if (lead == 0xF4) hi_ = 0x8F;
+  } else {
+    return Emit(KeyEvent::Key(0), out);  // a stray continuation or an invalid lead
+  }
+  state_ = State::kUtf8;
+}
+
+void KeyDecoder::Utf8(uint8_t byte, KeyEvents& out) {
+  if (byte < lo_ || byte > hi_) {
+    // Malformed: the character so far is a key without a character, and the
+    // byte starts afresh.
+    state_ = State::kGround;
+    Emit(KeyEvent::Key(0), out);
+    return Ground(byte, out);
+  }
+  cp_ = cp_ << 6 | (byte & 0x3F);
+  lo_ = 0x80;
+  hi_ = 0xBF;
+  if (--need_ > 0) return;
+  state_ = State::kGround;
+  Emit(KeyEvent::Key(cp866::FromUnicode(cp_).value_or(0)), out);
+}
+
+// The body of ESC [ ... or ESC O ...: parameter bytes (0x30..0x3F) and
+// intermediate bytes (0x20..0x2F) up to a final byte (0x40..0x7E).
+void KeyDecoder::Sequence(uint8_t byte, KeyEvents& out) {
+  if (byte >= 0x40 && byte <= 0x7E) {
+    state_ = State::kGround;
+    return Emit(KeyEvent::Key(0), out);
+  }
+  if (byte >= 0x20 && byte <= 0x3F) {
+    if (++seq_len_ > kMaxSequence) {  // garbage: give up, decode afresh
+      state_ = State::kGround;
+      Emit(KeyEvent::Key(0), out);
+    }
+    return;
+  }
+  // Not part of a sequence (a control byte, DEL, UTF-8): the sequence ends
+  // there and the byte stands on its own.
+  state_ = State::kGround;
+  Emit(KeyEvent::Key(0), out);
+  Ground(byte, out);
+}
+
+}  // namespace tochki
