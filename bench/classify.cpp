@@ -1,0 +1,82 @@
+// The classification of 1000 points in Real arithmetic, beside the same loop
+// on double, in one run: the ratio of the two times is the cost of the
+// software Real.
+#include "region/classify.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "driver/run_state.h"
+
+namespace {
+
+using tochki::Real;
+using tochki::RunState;
+
+void BM_ClassifyReal(benchmark::State& bench) {
+  RunState s;
+  s.Xc = Real::FromDouble(0);
+  s.Yc = Real::FromDouble(0);
+  s.Rc = Real::FromDouble(0.25);
+  s.a = Real::FromDouble(1);
+  s.max = 1000;
+  uint32_t seed = 1;
+  for (auto _ : bench) {
+    tochki::Classify(s, seed++);
+    benchmark::DoNotOptimize(s.Tochka[1000].Flag);
+  }
+  bench.SetItemsProcessed(bench.iterations() * 1000);
+}
+BENCHMARK(BM_ClassifyReal);
+
+struct DoubleDot {
+  double X, Y;
+  uint8_t Flag;
+};
+
+uint8_t Verdict(uint8_t stored, double z, double param) {
+  if (param > z) return 0;
+  if (param == z) return 2;
+  return stored == 2 ? 2 : 1;
+}
+
+// The same draws, order of operations and chain of tests, on double.
+void ClassifyDouble(DoubleDot* t, int count, uint32_t seed, double xc, double yc, double rc,
+                    double a) {
+  const double s3 = std::sqrt(3.0);
+  for (int i = 0; i < count; ++i) {
+    DoubleDot& p = t[i];
+    seed = seed * 134775813u + 1u;
+    p.X = ((seed * 0x1p-32 * 1.5) * a + xc) - a * 0.75;
+    seed = seed * 134775813u + 1u;
+    p.Y = ((seed * 0x1p-32 * a) * s3) / 2 + yc;
+    p.Flag = Verdict(0, -yc, -p.Y);
+    if (!p.Flag) continue;
+    p.Flag = Verdict(p.Flag, s3 * ((p.X - xc) + a / 2) + yc, p.Y);
+    if (!p.Flag) continue;
+    p.Flag = Verdict(p.Flag, (-s3) * ((p.X - xc) - a / 2) + yc, p.Y);
+    if (!p.Flag) continue;
+    const double dx = p.X - xc, dy = p.Y - yc;
+    p.Flag = Verdict(p.Flag, std::sqrt(dx * dx + dy * dy), rc);
+  }
+}
+
+void BM_ClassifyDouble(benchmark::State& bench) {
+  static DoubleDot table[1000];
+  uint32_t seed = 1;
+  double xc = 0, yc = 0, rc = 0.25, a = 1;
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(xc);
+    benchmark::DoNotOptimize(a);
+    ClassifyDouble(table, 1000, seed++, xc, yc, rc, a);
+    benchmark::DoNotOptimize(table[999].Flag);
+  }
+  bench.SetItemsProcessed(bench.iterations() * 1000);
+}
+BENCHMARK(BM_ClassifyDouble);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,67 @@
+#include "region/classify.h"
+
+#include "region/clock.h"
+#include "region/random.h"
+#include "region/rezult.h"
+
+namespace tochki {
+
+namespace {
+
+// The exact constants of the sampling and the tests.
+constexpr Real kOneAndHalf = Real::FromParts(false, 129, uint64_t{3} << 38);
+constexpr Real kThreeQuarters = Real::FromParts(false, 128, uint64_t{3} << 38);
+constexpr Real kTwo = Real::FromParts(false, 130, uint64_t{1} << 39);
+constexpr Real kThree = Real::FromParts(false, 130, uint64_t{3} << 38);
+
+// Stores the verdict of "Param <= Z" for the current point; true while the
+// point is still in the running (verdict not 0).
+bool Judge(RunState& s, Dot& point) {
+  point.Flag = Rezult(s, s.Z, s.Param);
+  return point.Flag != 0;
+}
+
+void ClassifyPoint(RunState& s, RandomGenerator& gen, Real sqrt3) {
+  Dot& point = s.Tochka[s.i];
+  const Real r1 = gen.Draw();
+  point.X = ((r1 * kOneAndHalf) * s.a + s.Xc) - s.a * kThreeQuarters;
+  const Real r2 = gen.Draw();
+  point.Y = ((r2 * s.a) * sqrt3) / kTwo + s.Yc;
+
+  // Base: on or above y = Yc.
+  s.Param = -point.Y;
+  s.Z = -s.Yc;
+  if (!Judge(s, point)) return;
+  // Left side: on or below the line through the left corner and the apex.
+  s.Param = point.Y;
+  s.Z = sqrt3 * ((point.X - s.Xc) + s.a / kTwo) + s.Yc;
+  if (!Judge(s, point)) return;
+  // Right side: on or below the line through the right corner and the apex.
+  s.Z = (-sqrt3) * ((point.X - s.Xc) - s.a / kTwo) + s.Yc;
+  if (!Judge(s, point)) return;
+  // Circle: on or outside the circle of radius Rc about (Xc, Yc).
+  s.Param = s.Rc;
+  const Real dx = point.X - s.Xc;
+  const Real dy = point.Y - s.Yc;
+  s.Z = Sqrt(dx * dx + dy * dy);
+  Judge(s, point);
+}
+
+}  // namespace
+
+void Classify(RunState& state, uint32_t seed) {
+  RandomGenerator gen(seed);
+  const uint16_t count = state.max;
+  if (count == 0) return;
+  const Real sqrt3 = Sqrt(kThree);
+  for (uint32_t k = 1; k <= count; ++k) {
+    state.i = static_cast<uint16_t>(k);
+    ClassifyPoint(state, gen, sqrt3);
+  }
+}
+
+void ClassificationPhase(RunState& state) {
+  Classify(state, SeedFromTime(ReadTimeOfDay()));
+}
+
+}  // namespace tochki

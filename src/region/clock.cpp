@@ -1,0 +1,21 @@
+#include "region/clock.h"
+
+#include <ctime>
+
+namespace tochki {
+
+TimeOfDay ReadTimeOfDay() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  TimeOfDay t;
+  t.hour = local.tm_hour;
+  t.minute = local.tm_min;
+  // A leap second (tm_sec 60) still fits the seed's byte.
+  t.second = local.tm_sec;
+  t.hundredths = static_cast<int>(now.tv_nsec / 10000000);
+  return t;
+}
+
+}  // namespace tochki

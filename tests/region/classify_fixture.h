@@ -1,0 +1,37 @@
+// Shared set-up of the classification tests: the program's state and the
+// reference's inputs from the same four numbers, each rounded to a Real.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/run_state.h"
+#include "region/reference.h"
+
+namespace tochki::testing {
+
+struct Inputs {
+  double Xc, Yc, Rc, a;
+};
+
+inline RunState MakeState(const Inputs& in, uint16_t max) {
+  RunState s;
+  s.Xc = Real::FromDouble(in.Xc);
+  s.Yc = Real::FromDouble(in.Yc);
+  s.Rc = Real::FromDouble(in.Rc);
+  s.a = Real::FromDouble(in.a);
+  s.max = max;
+  return s;
+}
+
+inline RefInputs MakeRefInputs(const Inputs& in) {
+  const RunState s = MakeState(in, 0);
+  return RefInputs{s.Xc.ToDouble(), s.Yc.ToDouble(), s.Rc.ToDouble(), s.a.ToDouble()};
+}
+
+// The seed whose first draw leaves the generator in `state`.
+inline uint32_t SeedBefore(uint32_t state) {
+  constexpr uint32_t kInverse = 3645876429u;  // 134775813^-1 mod 2^32
+  return (state - 1u) * kInverse;
+}
+
+}  // namespace tochki::testing

@@ -1,0 +1,99 @@
+// A result beyond the Real range stops the run with 205 at the first point
+// whose computation reaches it; the model predicts which point that is.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "region/child_process.h"
+#include "region/classify.h"
+#include "region/classify_fixture.h"
+
+namespace tochki {
+namespace {
+
+using testing::Inputs;
+using testing::MakeRefInputs;
+using testing::MakeState;
+using testing::ReferenceClassify;
+using testing::RunInChild;
+
+testing::ChildResult ClassifyInChild(const Inputs& in, uint16_t count, uint32_t seed) {
+  return RunInChild([&] {
+    RunState s = MakeState(in, count);
+    Classify(s, seed);
+  });
+}
+
+struct OverflowCase {
+  const char* name;
+  Inputs in;
+};
+
+TEST(ClassifyOverflow, StopsWith205AtThePredictedPoint) {
+  const OverflowCase cases[] = {
+      // The squares of the circle test: a point past about 1.3e19 from the centre.
+      {"side 1e20", {0, 0, 0.25, 1e20}},
+      {"side 1e20 off centre", {-3e19, 2e19, 0, 1e20}},
+      // (r1 * 1.5) * a beyond the range for r1 above about 0.756.
+      {"side 1.5e38", {0, 0, 0, 1.5e38}},
+      // Y = ... + Yc beyond the range.
+      {"base at 1e38", {0, 1e38, 0, 1e38}},
+      // In range up to the circle's squares; the right-side test of a point
+      // left of the triangle would overflow, but is never made.
+      {"side 0.9e38", {0, 0, 0, 0.9e38}},
+  };
+  const std::regex report("Runtime error 205 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
+  for (const OverflowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (uint32_t seed : {0x384E0C22u, 99u}) {
+      const testing::RefRun ref = ReferenceClassify(MakeRefInputs(c.in), 1000, seed);
+      ASSERT_GT(ref.overflow_at, 0);
+      const uint16_t k = static_cast<uint16_t>(ref.overflow_at);
+
+      // The points before it are computed in range, and as the model says.
+      const testing::ChildResult before = ClassifyInChild(c.in, k - 1, seed);
+      EXPECT_TRUE(before.exited);
+      EXPECT_EQ(before.exit_code, 0) << "stopped before point " << k;
+      EXPECT_EQ(before.out, "");
+      if (before.exit_code == 0 && k > 1) {
+        RunState s = MakeState(c.in, k - 1);
+        Classify(s, seed);
+        for (uint16_t p = 1; p < k; ++p) {
+          ASSERT_EQ(s.Tochka[p].X.ToDouble(), ref.points[p - 1].X) << p;
+          ASSERT_EQ(s.Tochka[p].Y.ToDouble(), ref.points[p - 1].Y) << p;
+          ASSERT_EQ(s.Tochka[p].Flag, ref.points[p - 1].Flag) << p;
+        }
+      }
+      // Point k stops the run, whatever the count beyond it.
+      for (uint16_t count : {k, uint16_t{1000}}) {
+        const testing::ChildResult stop = ClassifyInChild(c.in, count, seed);
+        EXPECT_TRUE(stop.exited);
+        EXPECT_EQ(stop.exit_code, 205) << "count " << count << ", predicted point " << k;
+        EXPECT_TRUE(std::regex_match(stop.out, report)) << stop.out;
+      }
+    }
+  }
+}
+
+TEST(ClassifyOverflow, SkippedTestsCannotOverflow) {
+  // A negative side puts every point below the base or outside a side line.
+  // With -1e20 the circle's squares, with -0.9e38 the left-side line, would
+  // overflow; neither is reached, so the runs end normally with every verdict 0.
+  for (double a : {-1e20, -0.9e38}) {
+    const Inputs in{0, 0, 0, a};
+    const testing::RefRun ref = ReferenceClassify(MakeRefInputs(in), 1000, 5u);
+    ASSERT_EQ(ref.overflow_at, 0);
+    const testing::ChildResult run = ClassifyInChild(in, 1000, 5u);
+    ASSERT_EQ(run.exit_code, 0) << a;
+    RunState s = MakeState(in, 1000);
+    Classify(s, 5u);
+    for (uint16_t p = 1; p <= 1000; ++p) {
+      ASSERT_EQ(s.Tochka[p].Flag, 0) << p;
+      ASSERT_EQ(s.Tochka[p].X.ToDouble(), ref.points[p - 1].X) << p;
+      ASSERT_EQ(s.Tochka[p].Y.ToDouble(), ref.points[p - 1].Y) << p;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tochki

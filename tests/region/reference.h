@@ -1,0 +1,170 @@
+// An independent model of the classification for the tests: MPFR at 40 bits
+// (round to nearest, ties to even) with the Real's range rules applied after
+// every step (a magnitude of 2^127 or more is an overflow, one below 2^-128
+// becomes 0), the generator as plain integer arithmetic, and the verdict rule
+// written out again. It follows the same order of operations as the program.
+#pragma once
+
+#include <mpfr.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace tochki::testing {
+
+struct RefPoint {
+  double X = 0;
+  double Y = 0;
+  int Flag = 0;
+};
+
+struct RefInputs {
+  double Xc = 0, Yc = 0, Rc = 0, a = 0;  // each exactly a Real
+};
+
+struct RefRun {
+  std::vector<RefPoint> points;  // the points completed before any overflow
+  int overflow_at = 0;           // index of the point whose computation overflows; 0 if none
+};
+
+// Intermediate values of one point, for the boundary tests.
+struct RefTrace {
+  double X = 0, Y = 0;
+  double z_left = 0, z_right = 0, distance = 0;
+};
+
+class Ref40 {
+ public:
+  Ref40() {
+    mpfr_init2(v_, 40);
+    mpfr_set_zero(v_, 1);
+  }
+  explicit Ref40(double d) : Ref40() { mpfr_set_d(v_, d, MPFR_RNDN); }
+  Ref40(const Ref40& o) : Ref40() { mpfr_set(v_, o.v_, MPFR_RNDN); }
+  Ref40& operator=(const Ref40& o) {
+    mpfr_set(v_, o.v_, MPFR_RNDN);
+    return *this;
+  }
+  ~Ref40() { mpfr_clear(v_); }
+
+  mpfr_ptr get() { return v_; }
+  mpfr_srcptr get() const { return v_; }
+  double ToDouble() const { return mpfr_get_d(v_, MPFR_RNDN); }
+
+ private:
+  mpfr_t v_;
+};
+
+// Arithmetic with the range rules; an overflow sets the flag.
+class RefArith {
+ public:
+  bool overflow = false;
+
+  Ref40 Add(const Ref40& x, const Ref40& y) { return Op(mpfr_add, x, y); }
+  Ref40 Sub(const Ref40& x, const Ref40& y) { return Op(mpfr_sub, x, y); }
+  Ref40 Mul(const Ref40& x, const Ref40& y) { return Op(mpfr_mul, x, y); }
+  Ref40 Div(const Ref40& x, const Ref40& y) { return Op(mpfr_div, x, y); }
+  Ref40 Sqrt(const Ref40& x) {
+    Ref40 r;
+    mpfr_sqrt(r.get(), x.get(), MPFR_RNDN);
+    return Range(r);
+  }
+  static Ref40 Neg(const Ref40& x) {
+    Ref40 r;
+    mpfr_neg(r.get(), x.get(), MPFR_RNDN);
+    if (mpfr_zero_p(r.get())) mpfr_set_zero(r.get(), 1);
+    return r;
+  }
+
+ private:
+  using Fn = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+  Ref40 Op(Fn fn, const Ref40& x, const Ref40& y) {
+    Ref40 r;
+    fn(r.get(), x.get(), y.get(), MPFR_RNDN);
+    return Range(r);
+  }
+  Ref40& Range(Ref40& r) {
+    if (mpfr_zero_p(r.get())) {
+      mpfr_set_zero(r.get(), 1);
+    } else if (mpfr_get_exp(r.get()) > 127) {
+      overflow = true;
+    } else if (mpfr_get_exp(r.get()) < -127) {
+      mpfr_set_zero(r.get(), 1);
+    }
+    return r;
+  }
+};
+
+inline int RefVerdict(int stored, const Ref40& Z, const Ref40& Param) {
+  const int c = mpfr_cmp(Param.get(), Z.get());
+  if (c > 0) return 0;
+  if (c == 0) return 2;
+  return stored == 2 ? 2 : 1;
+}
+
+class RefGenerator {
+ public:
+  explicit RefGenerator(uint32_t seed) : state_(seed) {}
+  Ref40 Draw() {
+    state_ = (state_ * 134775813u + 1u) % 4294967296u;
+    Ref40 r;
+    mpfr_set_ui(r.get(), static_cast<unsigned long>(state_), MPFR_RNDN);
+    mpfr_div_2ui(r.get(), r.get(), 32, MPFR_RNDN);
+    return r;
+  }
+
+ private:
+  uint64_t state_;
+};
+
+// One point: the draws, X, Y and the chain of tests, stopping at the first 0.
+// `trace` (optional) receives the values the tests compared.
+inline int RefPointVerdict(RefArith& m, RefGenerator& gen, const RefInputs& in, RefPoint& p,
+                           RefTrace* trace = nullptr) {
+  const Ref40 Xc(in.Xc), Yc(in.Yc), Rc(in.Rc), a(in.a);
+  const Ref40 c15(1.5), c075(0.75), c2(2), c3(3);
+  const Ref40 s3 = m.Sqrt(c3);
+  const Ref40 r1 = gen.Draw();
+  const Ref40 X = m.Sub(m.Add(m.Mul(m.Mul(r1, c15), a), Xc), m.Mul(a, c075));
+  const Ref40 r2 = gen.Draw();
+  const Ref40 Y = m.Add(m.Div(m.Mul(m.Mul(r2, a), s3), c2), Yc);
+  p.X = X.ToDouble();
+  p.Y = Y.ToDouble();
+  if (trace) {
+    trace->X = p.X;
+    trace->Y = p.Y;
+  }
+  int flag = RefVerdict(0, RefArith::Neg(Yc), RefArith::Neg(Y));
+  if (flag == 0) return 0;
+  const Ref40 z_left = m.Add(m.Mul(s3, m.Add(m.Sub(X, Xc), m.Div(a, c2))), Yc);
+  if (trace) trace->z_left = z_left.ToDouble();
+  flag = RefVerdict(flag, z_left, Y);
+  if (flag == 0) return 0;
+  const Ref40 z_right = m.Add(m.Mul(RefArith::Neg(s3), m.Sub(m.Sub(X, Xc), m.Div(a, c2))), Yc);
+  if (trace) trace->z_right = z_right.ToDouble();
+  flag = RefVerdict(flag, z_right, Y);
+  if (flag == 0) return 0;
+  const Ref40 dx = m.Sub(X, Xc), dy = m.Sub(Y, Yc);
+  const Ref40 dist = m.Sqrt(m.Add(m.Mul(dx, dx), m.Mul(dy, dy)));
+  if (trace) trace->distance = dist.ToDouble();
+  return RefVerdict(flag, dist, Rc);
+}
+
+// A whole run of `count` points from `seed`, up to the first overflow.
+inline RefRun ReferenceClassify(const RefInputs& in, int count, uint32_t seed) {
+  RefRun run;
+  RefGenerator gen(seed);
+  for (int k = 1; k <= count; ++k) {
+    RefArith m;
+    RefPoint p;
+    p.Flag = RefPointVerdict(m, gen, in, p);
+    if (m.overflow) {
+      run.overflow_at = k;
+      break;
+    }
+    run.points.push_back(p);
+  }
+  return run;
+}
+
+}  // namespace tochki::testing
