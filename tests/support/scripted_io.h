@@ -3,7 +3,7 @@
 //   ScriptedIo io;
 //   io.Type("3 4\r");          // key codes, one per byte (code page 866 bytes)
 //   io.Type(cp866::Text("да\r").view());
-//   io.AddBreak();             // a Ctrl-Break arrives after the keys before it
+//   io.AddBreak();             // a Ctrl-C typed after the keys before it
 //   Screen screen(80, 25);
 //   Console con(screen, io);
 //   Real x = con.ReadReal();
@@ -11,9 +11,12 @@
 //
 // WaitKey() hands out the scripted keys in order; when none is left it
 // throws ScriptEnded (the console would wait for a key here), so a test can
-// check that a read waits. A break marker in the script is reported by the
-// next PollBreakKey(); BreakNow() makes one pending at once (a break during
-// output). DiscardTypeAhead() drops the rest of the script.
+// check that a read waits. A break marker stands for a Ctrl-C typed while
+// the console waits for a key: WaitKey() reaching it makes a break pending
+// and returns key 0 (the key a Ctrl-Break leaves), which the console's
+// PollBreak then acts on. BreakNow() makes a break pending at once (a break
+// during output or computation). DiscardTypeAhead() drops the rest of the
+// script.
 // Show() counts frames and takes the screen's changes (scrolls, clears and
 // beeps are summed up); on_show, if set, runs on each Show (a death test can
 // print the screen to stderr there). Beep() is counted as well.
@@ -43,15 +46,17 @@ class ScriptedIo : public ConsoleIo {
   void BreakNow() { break_pending_ = true; }
 
   uint8_t WaitKey() override {
-    TakeBreakMarks();
     if (script_.empty()) throw ScriptEnded{};
     int code = script_.front();
     script_.pop_front();
     ++keys_taken;
+    if (code == kBreakMark) {
+      break_pending_ = true;
+      return 0;
+    }
     return static_cast<uint8_t>(code);
   }
   bool PollBreakKey() override {
-    TakeBreakMarks();
     bool pending = break_pending_;
     break_pending_ = false;
     return pending;
@@ -82,12 +87,6 @@ class ScriptedIo : public ConsoleIo {
 
  private:
   static constexpr int kBreakMark = -1;
-  void TakeBreakMarks() {
-    while (!script_.empty() && script_.front() == kBreakMark) {
-      script_.pop_front();
-      break_pending_ = true;
-    }
-  }
 
   std::deque<int> script_;
   bool break_pending_ = false;
