@@ -1,2 +1,61 @@
-// tochki: entry point. (The dialogue and the phases land here.)
-int main() { return 0; }
+// tochki: entry point. The command line, the terminal, the screen's shape,
+// then the run's phases.
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+#include "driver/command_line.h"
+#include "driver/program.h"
+#include "driver/run_state.h"
+
+namespace {
+
+// The one instance of the run's state: static storage, so all of it is zero
+// before the first statement, as the phases expect.
+tochki::RunState run_state;
+
+constexpr int kNarrowest = 40;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using tochki::CommandLine;
+  CommandLine cl = tochki::ParseCommandLine(argc, argv);
+  switch (cl.action) {
+    case CommandLine::Action::kHelp:
+      std::fputs(tochki::UsageText(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Action::kVersion:
+      std::fputs("tochki " TOCHKI_VERSION "\n", stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Action::kRefuse:
+      std::fprintf(stderr, "tochki: %s\n%s", cl.error.c_str(), tochki::UsageText());
+      return 2;
+    case CommandLine::Action::kRun:
+      break;
+  }
+
+  static tochki::Terminal terminal;
+  std::string error;
+  if (!terminal.Open(error)) {
+    std::fprintf(stderr, "tochki: %s\n", error.c_str());
+    return 1;
+  }
+  tochki::TerminalSize size = terminal.Size();
+  if (size.cols < kNarrowest) {
+    std::fprintf(stderr, "tochki: the terminal is %d columns wide; at least %d are needed\n",
+                 size.cols, kNarrowest);
+    return 1;
+  }
+  // The 80-column text mode where it fits, else the 40-column one; as many
+  // rows as the terminal has.
+  static tochki::Screen screen(size.cols >= 80 ? 80 : 40, size.rows);
+  if (!terminal.Start(screen, error)) {
+    std::fprintf(stderr, "tochki: %s\n", error.c_str());
+    return 1;
+  }
+  static tochki::Console console(screen, terminal);
+  tochki::RunProgram(run_state, console);
+}

@@ -1,0 +1,79 @@
+// Terminal: the console's keyboard and screen on the controlling terminal
+// (/dev/tty). The only part of the program that knows termios, signals and
+// poll.
+//
+//   Open()    opens /dev/tty and reads its size; changes nothing yet
+//   Start()   for the run: saves the terminal's modes and the signal
+//             handlers it replaces, sets raw mode (type-ahead kept) and
+//             registers the restore with the exit sequence
+//
+// Every way out puts the modes and the handlers back as found (once): the
+// exit sequence (normal end, run-time stop, Ctrl-Break), the signals that end
+// the run (SIGINT 255, SIGTERM and SIGHUP 128 + the signal, crash signals
+// re-raised), and a hang-up of the terminal (exit 129).
+//
+// Signals that do not end the run are only noted by their handlers (a flag
+// and a byte on a self-pipe) and acted on in the program's own flow, at the
+// next key wait, break poll or piece of output:
+//   SIGWINCH   the screen is repainted whole, clipped to the new size
+//   SIGTSTP    the modes are put back and the process stops; when continued
+//              raw mode is set again and the screen repainted
+//   SIGCONT    (after a stop from outside) the same as continuing from SIGTSTP
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console_io.h"
+#include "console/key_decoder.h"
+#include "console/render.h"
+#include "console/screen.h"
+
+namespace tochki {
+
+struct TerminalSize {
+  int cols = 0;
+  int rows = 0;
+};
+
+class Terminal : public ConsoleIo {
+ public:
+  // Opens the controlling terminal. On failure: false, and `error` names the
+  // cause in one line. Only one Terminal may be open in a process.
+  bool Open(std::string& error);
+  // The terminal's size; 80 x 25 where the terminal reports none.
+  TerminalSize Size() const;
+
+  // Raw mode and signal handling for the run, drawing `screen`. On failure
+  // (not a terminal after all): false and `error`; nothing is changed then.
+  bool Start(Screen& screen, std::string& error);
+
+  uint8_t WaitKey() override;
+  bool PollBreakKey() override;
+  void DiscardTypeAhead() override;
+  void Show(Screen& screen) override;
+  void Beep() override;
+
+ private:
+  void Decode(const KeyEvents& events);
+  // Reads what the terminal holds now into the decoder; false if nothing.
+  bool ReadInput();
+  // A lone ESC, or an unfinished sequence, has waited its time out.
+  void EndQuietSequence();
+  int EscapeWaitLeft() const;  // ms, while the decoder has a sequence open
+  void ActOnSignals();
+  void Repaint();
+  void Send(std::string_view bytes);
+
+  Screen* screen_ = nullptr;
+  std::optional<Renderer> renderer_;
+  KeyDecoder decoder_;
+  std::deque<uint8_t> type_ahead_;
+  bool break_noted_ = false;
+  int64_t last_byte_ms_ = 0;  // monotonic time of the last byte fed to the decoder
+};
+
+}  // namespace tochki
