@@ -18,6 +18,7 @@ inline ::testing::AssertionResult ScreenIs(const TermView& v, const std::vector<
   std::string diff;
   for (int r = 1; r <= v.rows(); ++r) {
     std::string want = r <= static_cast<int>(rows.size()) ? rows[r - 1] : "";
+    while (!want.empty() && want.back() == ' ') want.pop_back();
     if (v.RowTrimmed(r) != want)
       diff +=
           "row " + std::to_string(r) + ": got \"" + v.RowTrimmed(r) + "\" want \"" + want + "\"\n";
