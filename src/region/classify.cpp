@@ -21,10 +21,20 @@ bool Judge(RunState& s, Dot& point) {
   return point.Flag != 0;
 }
 
-void ClassifyPoint(RunState& s, RandomGenerator& gen, Real sqrt3) {
+// What every point of a run shares: sqrt(3) in Real arithmetic, and the two
+// products of the side that the formulas use. Each is the same value at
+// every use, and none can leave the range (halving and 3/4 only shrink).
+struct RunConstants {
+  Real sqrt3;
+  Real half_a;            // a / 2
+  Real three_quarters_a;  // a * 0.75
+};
+
+void ClassifyPoint(RunState& s, RandomGenerator& gen, const RunConstants& c) {
+  const Real sqrt3 = c.sqrt3;
   Dot& point = s.Tochka[s.i];
   const Real r1 = gen.Draw();
-  point.X = ((r1 * kOneAndHalf) * s.a + s.Xc) - s.a * kThreeQuarters;
+  point.X = ((r1 * kOneAndHalf) * s.a + s.Xc) - c.three_quarters_a;
   const Real r2 = gen.Draw();
   point.Y = ((r2 * s.a) * sqrt3) / kTwo + s.Yc;
 
@@ -34,10 +44,10 @@ void ClassifyPoint(RunState& s, RandomGenerator& gen, Real sqrt3) {
   if (!Judge(s, point)) return;
   // Left side: on or below the line through the left corner and the apex.
   s.Param = point.Y;
-  s.Z = sqrt3 * ((point.X - s.Xc) + s.a / kTwo) + s.Yc;
+  s.Z = sqrt3 * ((point.X - s.Xc) + c.half_a) + s.Yc;
   if (!Judge(s, point)) return;
   // Right side: on or below the line through the right corner and the apex.
-  s.Z = (-sqrt3) * ((point.X - s.Xc) - s.a / kTwo) + s.Yc;
+  s.Z = (-sqrt3) * ((point.X - s.Xc) - c.half_a) + s.Yc;
   if (!Judge(s, point)) return;
   // Circle: on or outside the circle of radius Rc about (Xc, Yc).
   s.Param = s.Rc;
@@ -53,10 +63,10 @@ void Classify(RunState& state, uint32_t seed) {
   RandomGenerator gen(seed);
   const uint16_t count = state.max;
   if (count == 0) return;
-  const Real sqrt3 = Sqrt(kThree);
+  const RunConstants c{Sqrt(kThree), state.a / kTwo, state.a * kThreeQuarters};
   for (uint32_t k = 1; k <= count; ++k) {
     state.i = static_cast<uint16_t>(k);
-    ClassifyPoint(state, gen, sqrt3);
+    ClassifyPoint(state, gen, c);
   }
 }
 

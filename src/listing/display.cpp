@@ -1,0 +1,92 @@
+#include "listing/display.h"
+
+#include <string_view>
+
+#include "console/cp866.h"
+#include "listing/format.h"
+
+namespace tochki {
+
+namespace {
+
+constexpr cp866::Text kAnnouncement("Точки обсчитаны.");
+constexpr cp866::Text kMenuQuestion("Что выводим на экран?");
+constexpr cp866::Text kMenu0("0 - точки не вошедшие в область");
+constexpr cp866::Text kMenu1("1 - точки лежащие в заданной области");
+constexpr cp866::Text kMenu2("2 - точки лежащие на границе области");
+constexpr cp866::Text kMenu3("3 - все точки");
+constexpr cp866::Text kHeader("Номер     X         Y         Флаг");
+constexpr cp866::Text kPageEndPrompt("Нажмите Enter");
+
+// The choice that lists every point.
+constexpr Real kAll = Real::FromParts(false, 130, uint64_t{3} << 38);  // 3
+
+void ShowMenu(Console& con) {
+  con.ClrScr();
+  for (std::string_view line : {kAnnouncement.view(), kMenuQuestion.view(), kMenu0.view(),
+                                kMenu1.view(), kMenu2.view(), kMenu3.view()}) {
+    con.WriteLine(line);
+    con.CheckConsole();
+  }
+}
+
+// The verdict as a Real (0, 1 or 2 exactly) equal to the choice, or the
+// choice 3: exact comparisons.
+bool Listed(const RunState& s, const Dot& point) {
+  return Compare(Real::FromInt(point.Flag), s.Z) == 0 || Compare(s.Z, kAll) == 0;
+}
+
+void StartPage(Console& con) {
+  con.ClrScr();
+  con.WriteLine(kHeader);
+  con.CheckConsole();
+}
+
+void PageEnd(RunState& s, Console& con) {
+  s.j = 0;
+  con.WriteLine();
+  con.CheckConsole();
+  con.WriteLine();
+  con.CheckConsole();
+  con.WriteLine(kPageEndPrompt);
+  con.CheckConsole();
+  con.WaitEnter();
+  con.CheckConsole();
+}
+
+void ListPoints(RunState& s, Console& con) {
+  s.j = 0;
+  const uint16_t count = s.max;  // the bound, taken once
+  for (uint32_t k = 1; k <= count; ++k) {
+    s.i = static_cast<uint16_t>(k);
+    if (s.j == 0) StartPage(con);
+    if (!Listed(s, s.Tochka[s.i])) continue;
+    BuildRow(s);
+    con.WriteLine(s.row.View());
+    con.CheckConsole();
+    ++s.j;
+    if (s.j % 21 == 20 || s.i == count) PageEnd(s, con);
+  }
+}
+
+}  // namespace
+
+void BuildRow(RunState& s) {
+  const Dot& point = s.Tochka[s.i];
+  s.row = IntToText(s.i, 5);
+  s.temp = RealToText(point.X, 10, 4);
+  s.row.Append(s.temp);
+  s.temp = RealToText(point.Y, 10, 4);
+  s.row.Append(s.temp);
+  s.temp = IntToText(point.Flag, 6);
+  s.row.Append(s.temp);
+}
+
+void DisplayPhase(RunState& s, Console& con) {
+  ShowMenu(con);
+  s.Z = con.ReadReal();
+  con.CheckConsole();
+  ListPoints(s, con);
+}
+
+}  // namespace tochki

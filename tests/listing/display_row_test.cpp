@@ -1,0 +1,54 @@
+// The row layout: four fields run together, each right-aligned, a wider text
+// written whole and pushing the rest of the row to the right.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/run_state.h"
+#include "listing/display.h"
+
+namespace tochki {
+namespace {
+
+std::string RowFor(uint16_t i, Real x, Real y, int flag) {
+  RunState s;
+  s.i = i;
+  s.Tochka[i].X = x;
+  s.Tochka[i].Y = y;
+  s.Tochka[i].Flag = static_cast<uint8_t>(flag);
+  BuildRow(s);
+  EXPECT_EQ(std::string(s.temp.View()), std::string(5, ' ') + std::to_string(flag));
+  return std::string(s.row.View());
+}
+
+TEST(DisplayRow, Layout) {
+  struct Case {
+    uint16_t i;
+    double x, y;
+    int flag;
+    const char* row;
+  };
+  const Case cases[] = {
+      {1, 0.5, 2.71828, 1, "    1    0.5000    2.7183     1"},
+      {1000, 12345.6789, -3.25, 2, " 100012345.6789   -3.2500     2"},
+      {20, -0.00004, 123456.789, 0, "   20   -0.0000123456.7890     0"},
+      // Ten characters exactly: no blank in front, straight on from the index.
+      {7, 10000, -1000, 1, "    710000.0000-1000.0000     1"},
+      // Wider than the field: the rest moves right.
+      {7, 100000, -10000, 2, "    7100000.0000-10000.0000     2"},
+      {999, 0, -0.0000001, 0, "  999    0.0000   -0.0000     0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RowFor(c.i, Real::FromDouble(c.x), Real::FromDouble(c.y), c.flag), c.row) << c.i;
+  }
+}
+
+TEST(DisplayRow, LongestRowIsKeptWhole) {
+  const std::string largest = "17014118346" + std::string(28, '0') + ".0000";
+  const std::string row = RowFor(1000, -Real::Largest(), -Real::Largest(), 2);
+  EXPECT_EQ(row, " 1000-" + largest + "-" + largest + "     2");
+  EXPECT_EQ(row.size(), 101u);
+}
+
+}  // namespace
+}  // namespace tochki

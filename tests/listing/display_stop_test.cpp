@@ -1,0 +1,92 @@
+// The phase's ways out other than its end: an unreadable choice stops the
+// run with 106, and a Ctrl-Break pending from the classification acts at the
+// announcement. Each runs in a child process; the exit sequence's restore
+// hook writes the screen to standard output just before the report.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <regex>
+
+#include "console/stop.h"
+#include "listing/display_fixture.h"
+#include "region/child_process.h"
+
+namespace tochki {
+namespace {
+
+using testing::kAnnouncement;
+using testing::kMenu3;
+
+const Screen* shown_screen = nullptr;
+
+// Rows 1..10 of the screen, trimmed, one per line, then a marker.
+void DumpScreen() {
+  std::string out;
+  for (int r = 1; r <= 10; ++r) out += test_support::Row(*shown_screen, r) + "\n";
+  out += "--\n";
+  ssize_t n = write(STDOUT_FILENO, out.data(), out.size());
+  (void)n;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0, nl;
+  while ((nl = text.find('\n', start)) != std::string::npos) {
+    lines.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+TEST(DisplayStop, UnreadableChoiceStopsWith106) {
+  for (const char* choice : {"abc\r", "5,5\r", "1.2.3\r"}) {
+    const testing::ChildResult r = testing::RunInChild([&] {
+      testing::Listing l;
+      l.Fill(5, [](int) { return 1; });
+      shown_screen = &l.screen;
+      SetRestoreHook(DumpScreen);
+      l.io.Type(choice);
+      l.io.Type("\r");
+      DisplayPhase(l.s, l.con);
+      ExitProgram(0);
+    });
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.exit_code, 106) << choice;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 12u);
+    // The menu and the typed line stay; nothing is listed.
+    EXPECT_EQ(lines[0], kAnnouncement);
+    EXPECT_EQ(lines[5], kMenu3);
+    EXPECT_EQ(lines[6], std::string(choice).substr(0, std::string(choice).size() - 1));
+    EXPECT_EQ(lines[7], "");
+    EXPECT_EQ(lines[10], "--");
+    EXPECT_TRUE(std::regex_match(lines[11],
+                                 std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r")))
+        << lines[11];
+  }
+}
+
+TEST(DisplayStop, BreakPendingActsAtTheAnnouncement) {
+  const testing::ChildResult r = testing::RunInChild([] {
+    testing::Listing l;
+    shown_screen = &l.screen;
+    SetRestoreHook(DumpScreen);
+    l.io.BreakNow();
+    l.io.Type("1\r");
+    DisplayPhase(l.s, l.con);
+    ExitProgram(0);
+  });
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exit_code, 255);
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_GE(lines.size(), 11u);
+  EXPECT_EQ(lines[0], kAnnouncement);
+  EXPECT_EQ(lines[1], "^C");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[10], "--");
+  EXPECT_EQ(lines[11], "");  // no report after a break
+}
+
+}  // namespace
+}  // namespace tochki
