@@ -1,0 +1,319 @@
+// The syntax of typed numbers: tables of integer and real tokens, then random
+// real tokens read against MPFR's correctly rounded value at 40 bits (with
+// the Real range rules and the syntax's limits applied on the test side).
+#include "console/number_syntax.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "real/decimal_reference.h"
+
+namespace tochki {
+namespace {
+
+TEST(ParseInt, Table) {
+  struct Case {
+    const char* token;
+    bool ok;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"0", true, 0},
+      {"7", true, 7},
+      {"+7", true, 7},
+      {"-1", true, -1},
+      {"-0", true, 0},
+      {"000123", true, 123},
+      {"$3E8", true, 1000},
+      {"$3e8", true, 1000},
+      {"-$10", true, -16},
+      {"$FFFFFFFF", true, -1},
+      {"-$FFFFFFFF", true, 1},
+      {"$80000000", true, -2147483647 - 1},
+      {"-$80000000", true, -2147483647 - 1},
+      {"$7FFFFFFF", true, 2147483647},
+      {"$000000000001", true, 1},  // leading zeros push no bits out
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
+      {"2684354559", false, 0},  // fits 32 bits, but not the sign written
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
+      {"4294967295", false, 0},
+      {"10000000000", false, 0},  // v >= 2^28 before a digit
+      {"$100000000", false, 0},   // a ninth hex digit that is not 0
+      {"", false, 0},
+      {"+", false, 0},
+      {"-", false, 0},
+      {"$", false, 0},
+      {"-$", false, 0},
+      {"$G", false, 0},
+      {"1000.0", false, 0},
+      {"1e3", false, 0},
+      {"+-1", false, 0},
+      {"0x10", false, 0},
+      {"12a", false, 0},
+      {"1 2", false, 0},
+  };
+  for (const Case& c : cases) {
+    ParsedInt r = ParseInt(c.token);
+    EXPECT_EQ(r.ok, c.ok) << '"' << c.token << '"';
+    if (c.ok) {
+      EXPECT_EQ(r.value, c.value) << '"' << c.token << '"';
+    }
+  }
+}
+
+// The Real nearest to a decimal text, from MPFR.
+Real Nearest(const char* text) {
+  testref::Read r = testref::MpfrRead(text);
+  EXPECT_TRUE(r.ok) << text;
+  return r.value;
+}
+
+TEST(ParseReal, Table) {
+  struct Case {
+    const char* token;
+    const char* value;  // nullptr: invalid
+  };
+  const Case cases[] = {
+      {"-12.5e-1", "-1.25"},
+      {"5.", "5"},
+      {".5", "0.5"},
+      {".", "0"},
+      {"-.", "0"},
+      {"+.", "0"},
+      {"-0", "0"},
+      {"-0.0e5", "0"},
+      {"1E+2", "100"},
+      {"1e3", "1000"},
+      {"1e$A", "1e10"},
+      {"1e-$A", "1e-10"},
+      {"1e$FFFFFFFF", "0.1"},  // the exponent -1 in hexadecimal
+      {"1e38", "1e38"},
+      {"1e-40", "0"},
+      {"-1e-40", "0"},
+      {"3.0", "3"},
+      {"3e0", "3"},
+      {"+3", "3"},
+      {"2.00000000000001", "2"},
+      {"3.00000000001", "3.00000000001"},
+      {"0.1", "0.1"},
+      {"1.7014118346e38", "1.7014118346e38"},
+      // The largest Real, the decimal just below the midpoint to 2^127, the midpoint.
+      {"170141183460314489226776631181521715200", "1.70141183460314489226776631181521715200e38"},
+      {"170141183460391860479231967448702910463", "1.70141183460314489226776631181521715200e38"},
+      {"170141183460391860479231967448702910464", nullptr},
+      {"170141183460469231731687303715884105727", nullptr},  // 2^127 - 1
+      {"2.9387358771e-39", "2.9387358771e-39"},
+      {"1e63", nullptr},
+      {"1e-63", "0"},
+      {"1.e38", "1e38"},
+      {"+", nullptr},
+      {"-", nullptr},
+      {"", nullptr},
+      {"e5", nullptr},
+      {"-e5", nullptr},
+      {"1e64", nullptr},
+      {"1e-64", nullptr},
+      {"2e38", nullptr},
+      {"1e", nullptr},
+      {"1e+", nullptr},
+      {"1e$", nullptr},
+      {"1e5.0", nullptr},
+      {"5,5", nullptr},
+      {"abc", nullptr},
+      {"0x10", nullptr},
+      {"1.2.3", nullptr},
+      {"..", nullptr},
+      {"1..", nullptr},
+      {"1ee5", nullptr},
+      {"$10", nullptr},
+      {"1e39", nullptr},  // k = 39
+      {"10e38", nullptr},
+      {"0.0e-74", nullptr},  // k = -75, even for 0
+      {"0e38", "0"},
+      // D itself beyond the largest Real, though the value is small.
+      {"1000000000000000000000000000000000000000e-10", nullptr},
+      {"170141183460469231731687303715884105728", nullptr},  // 2^127
+  };
+  for (const Case& c : cases) {
+    ParsedReal r = ParseReal(c.token);
+    EXPECT_EQ(r.ok, c.value != nullptr) << '"' << c.token << '"';
+    if (c.value != nullptr && r.ok) {
+      EXPECT_EQ(testref::Hex(r.value), testref::Hex(Nearest(c.value))) << '"' << c.token << '"';
+    }
+  }
+}
+
+// Any length is read safely; a long run of zeros after the point is fine
+// as long as k stays in range, and a long run of digits before it is not.
+TEST(ParseReal, LongTokens) {
+  std::string zeros(100000, '0');
+  EXPECT_TRUE(ParseReal(zeros + "1").ok);
+  EXPECT_EQ(ParseReal(zeros + "1.5").value, Nearest("1.5"));
+  EXPECT_FALSE(ParseReal("1" + zeros).ok);
+  EXPECT_FALSE(ParseReal("0." + zeros + "1").ok);
+  EXPECT_TRUE(ParseReal("0." + std::string(73, '0') + "1").ok);
+  EXPECT_FALSE(ParseReal("0." + std::string(74, '0') + "1").ok);
+  EXPECT_TRUE(ParseReal("0." + std::string(40, '0') + "1e-33").ok);  // k = -74
+  EXPECT_FALSE(ParseReal("0." + std::string(41, '0') + "1e-33").ok);
+}
+
+// A random token and what it must read as, from MPFR.
+struct Token {
+  std::string text;
+  testref::Read want;
+};
+
+std::string RandomDigits(std::mt19937_64& rng, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += static_cast<char>('0' + rng() % 10);
+  return s;
+}
+
+// The decimal digits of the midpoint between two adjacent 40-bit numbers
+// near 2^b, with the power of ten they stand for.
+std::string MidpointDigits(std::mt19937_64& rng, int* scale) {
+  int e = static_cast<int>(rng() % 256);  // 0: just below the smallest
+  uint64_t sig = Real::kHidden | (rng() & (Real::kHidden - 1));
+  if (rng() % 4 == 0) sig = rng() % 2 ? Real::kHidden : 2 * Real::kHidden - 1;
+  mpz_t m;
+  mpz_init_set_ui(m, 2 * sig + 1);
+  int q = e - 169;
+  if (q >= 0) {
+    mpz_mul_2exp(m, m, static_cast<unsigned long>(q));
+    q = 0;
+  } else {
+    mpz_t p;
+    mpz_init(p);
+    mpz_ui_pow_ui(p, 5, static_cast<unsigned long>(-q));
+    mpz_mul(m, m, p);
+    mpz_clear(p);
+  }
+  char* s = mpz_get_str(nullptr, 10, m);
+  std::string digits(s);
+  std::free(s);
+  mpz_clear(m);
+  *scale = q;
+  return digits;
+}
+
+Token RandomToken(std::mt19937_64& rng) {
+  // The mantissa digits D and the power k they stand for.
+  std::string digits;
+  int k = 0;
+  switch (rng() % 4) {
+    case 0: {  // a midpoint, cut to at most 39 digits, maybe nudged by one
+      digits = MidpointDigits(rng, &k);
+      size_t keep = 30 + rng() % 10;
+      if (digits.size() > keep) {
+        k += static_cast<int>(digits.size() - keep);
+        digits.resize(keep);
+        if (rng() % 2) {  // the next decimal above: just past the midpoint
+          int i = static_cast<int>(digits.size()) - 1;
+          while (i >= 0 && digits[static_cast<size_t>(i)] == '9')
+            digits[static_cast<size_t>(i--)] = '0';
+          if (i < 0) {
+            digits.insert(0, "1");
+          } else {
+            ++digits[static_cast<size_t>(i)];
+          }
+        }
+      }
+      break;
+    }
+    case 1:  // short everyday numbers
+      digits = RandomDigits(rng, static_cast<int>(rng() % 8) + 1);
+      k = static_cast<int>(rng() % 13) - 8;
+      break;
+    case 2:  // long digit strings, some past the range of D
+      digits = RandomDigits(rng, static_cast<int>(rng() % 45) + 1);
+      k = static_cast<int>(rng() % 120) - 80;
+      break;
+    default:  // k at the ends of its range
+      digits = RandomDigits(rng, static_cast<int>(rng() % 20) + 1);
+      k = rng() % 2 ? -74 - static_cast<int>(rng() % 3) + 1 : 37 + static_cast<int>(rng() % 3);
+      break;
+  }
+  if (rng() % 4 == 0) digits.insert(0, std::string(rng() % 5, '0'));  // leading zeros
+  if (rng() % 8 == 0) {                                               // trailing zeros
+    size_t z = rng() % 5;
+    digits += std::string(z, '0');
+    k -= static_cast<int>(z);
+  }
+
+  // Spread D and k over the token: a point somewhere, an exponent that
+  // makes up the rest (sometimes out of its range, written in several ways).
+  size_t after = rng() % (digits.size() + 1);
+  if (rng() % 3 == 0) after = 0;
+  int exponent = k + static_cast<int>(after);
+  bool point = after > 0 || rng() % 3 == 0;
+  std::string text;
+  if (rng() % 3 == 0) text += rng() % 2 ? "-" : "+";
+  bool negative = !text.empty() && text[0] == '-';
+  text += digits.substr(0, digits.size() - after);
+  if (point) text += "." + digits.substr(digits.size() - after);
+  bool has_exponent = exponent != 0 || rng() % 4 == 0;
+  if (has_exponent) {
+    text += rng() % 2 ? "e" : "E";
+    int mag = exponent < 0 ? -exponent : exponent;
+    switch (rng() % 4) {
+      case 0:
+        text += std::to_string(exponent);
+        break;
+      case 1:
+        text += (exponent < 0 ? "-" : "+") + std::to_string(mag);
+        break;
+      case 2: {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%s$%X", exponent < 0 ? "-" : "", mag);
+        text += hex;
+        break;
+      }
+      default: {  // two's complement: $FFFFFFC1 is -63
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "$%X", static_cast<unsigned>(exponent));
+        text += hex;
+        break;
+      }
+    }
+  }
+
+  // What it must read as.
+  Token t{text, {}};
+  if (exponent < -63 || exponent > 63 || k < -74 || k > 38) return t;
+  size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) {
+    t.want = {true, Real()};
+    return t;
+  }
+  std::string d = digits.substr(first);
+  if (!testref::MpfrRead(d).ok) return t;  // D itself beyond the largest Real
+  t.want = testref::MpfrRead(d + "e" + std::to_string(k));
+  if (negative && t.want.ok) t.want.value = -t.want.value;
+  return t;
+}
+
+TEST(ParseReal, RandomTokensMatchMpfr) {
+  std::mt19937_64 rng(8086);
+  long cases = 100000 * testref::LongFactor();
+  long mismatches = 0, valid = 0;
+  for (long c = 0; c < cases && mismatches < 10; ++c) {
+    Token t = RandomToken(rng);
+    ParsedReal r = ParseReal(t.text);
+    testref::Read got{r.ok, r.ok ? r.value : Real()};
+    valid += t.want.ok;
+    if (!(got == t.want)) {
+      ++mismatches;
+      ADD_FAILURE() << '"' << t.text << "\": got " << testref::Show(got) << ", want "
+                    << testref::Show(t.want);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(valid, cases / 3);  // the generator does reach the valid tokens
+}
+
+}  // namespace
+}  // namespace tochki

@@ -1,0 +1,81 @@
+// The Real-to-decimal core against exact GMP arithmetic: the decimal
+// exponent, comparisons with powers of ten, and half-up rounding at a
+// decimal place, for random Reals of every exponent and for Reals that lie
+// exactly halfway between two decimals.
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <random>
+#include <string>
+
+#include "real/decimal.h"
+#include "real/decimal_reference.h"
+
+namespace tochki {
+namespace {
+
+// j * 2^s for an odd j below 2^40: exactly halfway between two multiples of
+// 10^(s+1) when s <= -2. Returns 0 when outside the Real range.
+Real Dyadic(uint64_t j, int s) {
+  int len = 64 - std::countl_zero(j);
+  int e = s + len - Real::kSigBits + testref::kScale;
+  if (e < 1 || e > 255) return Real();
+  return Real::FromParts(false, e, j << (Real::kSigBits - len));
+}
+
+void CheckValue(Real x, std::mt19937_64& rng) {
+  int e = DecimalExponent(x);
+  ASSERT_EQ(e, testref::ExactDecimalExponent(x)) << testref::Hex(x);
+  mpz_t num, den;
+  mpz_init(num);
+  mpz_init(den);
+  testref::ExactValue(x, num, den);
+  for (int q : {e - 1, e, e + 1, static_cast<int>(rng() % 121) - 60})
+    ASSERT_EQ(CompareWithPow10(x, q), testref::CompareScaledPow10(num, den, q, 1))
+        << testref::Hex(x) << " against 10^" << q;
+  mpz_clear(num);
+  mpz_clear(den);
+
+  int n = static_cast<int>(rng() % 19) + 1;
+  LeadingDigits d = RoundToDigits(x, n);
+  ASSERT_EQ(d.exponent, e);
+  ASSERT_EQ(std::to_string(d.digits), testref::ExactRoundAtPlace(x, e + 1 - n))
+      << testref::Hex(x) << " at " << n << " digits";
+
+  // Any place where the rounded value still fits 64 bits.
+  int lo = std::max(e - 17, -60);
+  int place = lo + static_cast<int>(rng() % static_cast<uint64_t>(60 - lo + 1));
+  ASSERT_EQ(std::to_string(RoundAtPlace(x, place)), testref::ExactRoundAtPlace(x, place))
+      << testref::Hex(x) << " at place " << place;
+}
+
+TEST(RealToDecimal, MatchesExactArithmetic) {
+  std::mt19937_64 rng(1234);
+  long cases = 20000 * testref::LongFactor();
+  for (long c = 0; c < cases; ++c) {
+    CheckValue(testref::RandomReal(rng), rng);
+    if (HasFatalFailure()) return;
+    uint64_t j = (rng() >> (rng() % 24 + 24)) | 1;
+    Real half = Dyadic(j, -2 - static_cast<int>(rng() % 60));
+    if (!half.IsZero()) CheckValue(half, rng);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(RealToDecimal, EdgesOfTheRange) {
+  std::mt19937_64 rng(1);
+  for (Real x : {Real::Largest(), Real::SmallestPositive(), Dyadic(1, 0), Dyadic(5, -1)})
+    CheckValue(x, rng);
+  EXPECT_EQ(DecimalExponent(Real::Largest()), 38);
+  EXPECT_EQ(DecimalExponent(Real::SmallestPositive()), -39);
+  EXPECT_EQ(RoundToDigits(Real::Largest(), 11).digits, 17014118346u);
+  EXPECT_EQ(RoundToDigits(Real::SmallestPositive(), 11).digits, 29387358771u);
+  // 1/32 = 0.03125 is exactly halfway at four decimals and rounds up.
+  EXPECT_EQ(RoundAtPlace(Dyadic(1, -5), -4), 313u);
+  EXPECT_EQ(RoundAtPlace(Dyadic(1, -5), -3), 31u);
+}
+
+}  // namespace
+}  // namespace tochki
