@@ -15,10 +15,14 @@ void RunRestoreHook() {
   if (hook) hook();
 }
 
-char HexDigit(unsigned v) { return "0123456789ABCDEF"[v & 15]; }
+char HexDigit(unsigned v) {
+  return "0123456789ABCDEF"[v & 15];
+}
 }  // namespace
 
-void SetRestoreHook(RestoreHook hook) { restore_hook.store(hook); }
+void SetRestoreHook(RestoreHook hook) {
+  restore_hook.store(hook);
+}
 
 int FormatReport(int code, Location where, char* buf) {
   static constexpr char kHead[] = "Runtime error ";

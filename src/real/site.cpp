@@ -3,7 +3,9 @@
 namespace tochki {
 
 namespace {
-uint32_t fnv1a(uint32_t h, uint8_t byte) { return (h ^ byte) * 16777619u; }
+uint32_t fnv1a(uint32_t h, uint8_t byte) {
+  return (h ^ byte) * 16777619u;
+}
 uint32_t fnv1a_word(uint32_t h, uint32_t w) {
   for (int k = 0; k < 4; ++k) h = fnv1a(h, static_cast<uint8_t>(w >> (8 * k)));
   return h;
