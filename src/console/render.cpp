@@ -45,8 +45,8 @@ std::string Renderer::Frame(Screen& screen) {
   std::string out(static_cast<size_t>(changes.beeps), '\a');
   if (!known_) return RepaintBody(std::move(out), screen);
   if (changes.cleared) Clear(out);
-  if (changes.scrolls > 0) Scroll(out, changes.scrolls);
-  PaintChanged(out, screen);
+  if (changes.scrolls > 0) Scroll(out, screen, changes.scrolls);
+  PaintChanged(out, screen, 0);
   PlaceCursor(out, screen);
   return out;
 }
@@ -59,7 +59,7 @@ std::string Renderer::Repaint(Screen& screen) {
 
 std::string Renderer::RepaintBody(std::string out, const Screen& screen) {
   Clear(out);
-  PaintChanged(out, screen);
+  PaintChanged(out, screen, 0);
   PlaceCursor(out, screen);
   known_ = true;
   return out;
@@ -74,11 +74,15 @@ void Renderer::Clear(std::string& out) {
 }
 
 // A LF on the terminal's bottom row scrolls it as the grid scrolled, as long
-// as the grid's bottom row is the terminal's. Otherwise nothing is sent here
-// and the moved rows differ from what is shown, so PaintChanged redraws them.
-void Renderer::Scroll(std::string& out, int count) {
+// as the grid's bottom row is the terminal's. The rows that stay on the
+// terminal are brought up to date first, in the places they still have
+// before the scroll, so text written just before a line end costs its own
+// bytes only. Otherwise (resized since) nothing is sent here: the moved rows
+// then differ from what is shown and PaintChanged redraws them.
+void Renderer::Scroll(std::string& out, const Screen& screen, int count) {
   if (term_rows_ != rows_) return;
   count = std::min(count, rows_);
+  PaintChanged(out, screen, count);
   MoveTo(out, pending_wrap_ ? 1 : cur_col_, rows_);
   out.append(static_cast<size_t>(count), '\n');
   size_t moved = static_cast<size_t>(count) * static_cast<size_t>(cols_);
@@ -86,12 +90,15 @@ void Renderer::Scroll(std::string& out, int count) {
   std::fill(shown_.end() - static_cast<std::ptrdiff_t>(moved), shown_.end(), ' ');
 }
 
-void Renderer::PaintChanged(std::string& out, const Screen& screen) {
+// Draws every cell whose grid content differs from what the terminal shows,
+// grid row g going to terminal row g + shift (shift > 0: the rows' places
+// before a scroll of that many rows).
+void Renderer::PaintChanged(std::string& out, const Screen& screen, int shift) {
   int rows = std::min(rows_, term_rows_);
   int cols = std::min(cols_, term_cols_);
-  for (int row = 1; row <= rows; ++row) {
+  for (int row = 1 + shift; row <= rows; ++row) {
     for (int col = 1; col <= cols; ++col) {
-      uint8_t want = screen.At(col, row).ch;
+      uint8_t want = screen.At(col, row - shift).ch;
       if (Shown(col, row) == want) continue;
       MoveTo(out, col, row);
       Shown(col, row) = want;

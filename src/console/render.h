@@ -8,9 +8,10 @@
 //   1. BEL for each beep;
 //   2. a clear, when the screen was cleared: ESC [ H ESC [ 2 J (the whole
 //      display, outside the grid as well);
-//   3. each scroll as a LF on the terminal's bottom row, while the grid's row
-//      count is the terminal's; otherwise (resized since) the moved rows are
-//      simply redrawn in step 4;
+//   3. the scrolls as LFs on the terminal's bottom row, while the grid's row
+//      count is the terminal's (the rows that stay are brought up to date
+//      just before, in their places before the scroll); otherwise (resized
+//      since) the moved rows are simply redrawn in step 4;
 //   4. every changed cell, as UTF-8 of its code page 866 glyph, runs of them
 //      written in one go;
 //   5. the terminal cursor placed on the emulated cursor.
@@ -63,8 +64,8 @@ class Renderer {
 
  private:
   void Clear(std::string& out);
-  void Scroll(std::string& out, int count);
-  void PaintChanged(std::string& out, const Screen& screen);
+  void Scroll(std::string& out, const Screen& screen, int count);
+  void PaintChanged(std::string& out, const Screen& screen, int shift);
   void PutGlyph(std::string& out, uint8_t byte);
   void MoveTo(std::string& out, int col, int row);
   int RewriteCost(int from, int to, int row, int limit);

@@ -2,13 +2,16 @@
 
 #include "console/stop.h"
 #include "driver/dialogue.h"
+#include "listing/display.h"
+#include "region/classify.h"
 
 namespace tochki {
 
 void RunProgram(RunState& s, Console& con) {
   con.ClrScr();
   Dialogue(s, con);
-  // The classification phase and the display and listing phase come here.
+  ClassificationPhase(s);  // seeded from the clock; writes nothing on the screen
+  DisplayPhase(s, con);
   ExitProgram(0);
 }
 

@@ -132,13 +132,14 @@ void PtyProcess::TypeSplit(std::string_view bytes, size_t chunk, std::chrono::mi
     size_t n = std::min(chunk, bytes.size());
     Type(bytes.substr(0, n));
     bytes.remove_prefix(n);
-    if (!bytes.empty()) {
-      auto until = std::chrono::steady_clock::now() + pause;
-      while (std::chrono::steady_clock::now() < until)
-        Pump(std::chrono::duration_cast<std::chrono::milliseconds>(
-            until - std::chrono::steady_clock::now()));
-    }
+    if (!bytes.empty()) Pause(pause);
   }
+}
+
+void PtyProcess::Pause(std::chrono::milliseconds how_long) {
+  auto until = std::chrono::steady_clock::now() + how_long;
+  for (auto now = until - how_long; now < until; now = std::chrono::steady_clock::now())
+    if (!Pump(std::chrono::duration_cast<std::chrono::milliseconds>(until - now))) usleep(1000);
 }
 
 bool PtyProcess::Pump(std::chrono::milliseconds wait) {

@@ -56,6 +56,9 @@ class PtyProcess {
   void Type(std::string_view bytes);
   void TypeSplit(std::string_view bytes, size_t chunk, std::chrono::milliseconds pause);
 
+  // Reads the program's output for a while (a pause in the typing).
+  void Pause(std::chrono::milliseconds how_long);
+
   // Reads the program's output until the condition holds on the screen
   // (true), or the program ended / the timeout passed with it still false.
   bool WaitFor(const std::function<bool(const TermView&)>& cond,
