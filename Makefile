@@ -58,7 +58,7 @@ fuzz: $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	./fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-test: unit asan tidy
+test: unit asan tidy fuzz-smoke
 
 bench: build
 	./bench/run $(BUILD)

@@ -330,7 +330,7 @@ struct Text {
   constexpr operator std::string_view() const { return view(); }  // NOLINT
 
  private:
-  static consteval char32_t Next(const char (&s)[N], std::size_t& k) {
+  static constexpr char32_t Next(const char (&s)[N], std::size_t& k) {
     auto u = [&](std::size_t i) -> char32_t {
       if (i + 1 >= N) throw "truncated UTF-8";
       return static_cast<unsigned char>(s[i]);
