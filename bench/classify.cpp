@@ -1,12 +1,18 @@
 // The classification of 1000 points in Real arithmetic, beside the same loop
 // on double, in one run: the ratio of the two times is the cost of the
-// software Real.
+// software Real. After the table it prints
+//   ratio classify_real_vs_double <Real time / double time> goal 4
+// from the CPU time per iteration of each.
 #include "region/classify.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "driver/run_state.h"
 
@@ -77,6 +83,30 @@ void BM_ClassifyDouble(benchmark::State& bench) {
 }
 BENCHMARK(BM_ClassifyDouble);
 
+// The console table as usual, and each benchmark's CPU time per iteration
+// kept for the ratio.
+class KeepingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+        cpu_ns[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> cpu_ns;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  KeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  auto real = reporter.cpu_ns.find("BM_ClassifyReal");
+  auto dbl = reporter.cpu_ns.find("BM_ClassifyDouble");
+  if (real != reporter.cpu_ns.end() && dbl != reporter.cpu_ns.end() && dbl->second > 0)
+    std::printf("ratio classify_real_vs_double %.3f goal 4.00\n", real->second / dbl->second);
+  return 0;
+}

@@ -1,0 +1,398 @@
+// The terminal side of the performance suite: runs tochki and a minimal C
+// program (bench/tools/ref_tty.c) side by side on pseudo-terminals and
+// prints one line per figure,
+//   ratio <name> <tochki / reference> goal <at most>
+// each preceded by lines of detail starting with "  ".
+//
+//   bench_pty <tochki> <ref_tty> <libfaketime.so.1>
+//
+// What it measures (the reference column in brackets):
+//   bytes_dialogue  bytes read from the terminal's master side from the start
+//                   to the clear that opens the display phase [the text the
+//                   screen then shows];
+//   bytes_listing   bytes from that clear to the end of the run, for 1000
+//                   points listed with the choice 3 (50 pages, 50 pauses)
+//                   [the text shown: the menu as it waits for the choice,
+//                   the choice typed, and every page as it waits at its
+//                   pause];
+//   key_echo        time from writing a key to the master until its echo
+//                   has been drawn, median over many keys [ref_tty echoing
+//                   the same keys];
+//   startup         time from fork until the heading and the first prompt
+//                   are drawn, median over many starts [ref_tty, which opens
+//                   /dev/tty and writes the same heading and prompt];
+//   peak_rss        the high-water mark of resident memory (VmHWM), tochki
+//                   at the last pause of the 1000-point listing [ref_tty
+//                   after echoing a few keys].
+// "The text shown" is the UTF-8 bytes of the characters on the screen, row
+// by row, from column 1 to the last non-blank character of the row: blanks
+// between and before words are text the program lays out, trailing blanks
+// and line ends are not. The byte runs use a frozen clock (libfaketime), so
+// the points, and with them the figures, are the same from run to run.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "term_view.h"
+
+namespace {
+
+constexpr int kCols = 80;
+constexpr int kRows = 25;
+constexpr int kStartSamples = 100;
+constexpr int kEchoSamples = 1000;
+constexpr int kPoints = 1000;
+
+const std::string kHeading = "Введите исходные данные:";
+const std::string kPromptX = "X центра окружности : ";
+const std::string kPromptY = "Y центра окружности : ";
+const std::string kPromptR = "Радиус окружности : ";
+const std::string kPromptA = "Сторона треугольника : ";
+const std::string kPromptN = "Сколько точек обсчитывать (не более 1000) : ";
+const std::string kMenuLast = "3 - все точки";
+const std::string kPause = "Нажмите Enter";
+
+[[noreturn]] void Die(const std::string& what) {
+  std::fprintf(stderr, "bench_pty: %s\n", what.c_str());
+  std::exit(1);
+}
+
+double NowUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+// Characters (code points) in a UTF-8 text.
+int Utf8Length(const std::string& s) {
+  return static_cast<int>(
+      std::count_if(s.begin(), s.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+}
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// A program on its own pseudo-terminal, its output fed to a terminal emulator.
+class Child {
+ public:
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env)
+      : view_(kCols, kRows) {
+    winsize ws{};
+    ws.ws_col = kCols;
+    ws.ws_row = kRows;
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &ws) < 0) Die("openpty failed");
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=/tmp", "TERM=xterm-256color"};
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
+    std::vector<char*> args, envp;
+    for (const auto& s : argv) args.push_back(const_cast<char*>(s.c_str()));
+    args.push_back(nullptr);
+    for (const auto& s : env) envp.push_back(const_cast<char*>(s.c_str()));
+    envp.push_back(nullptr);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    pid_ = fork();
+    if (pid_ < 0) Die("fork failed");
+    if (pid_ == 0) {
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      dup2(slave, 0);
+      dup2(null, 1);  // the run-time report, if any
+      if (slave > 2) close(slave);
+      execve(args[0], args.data(), envp.data());
+      _exit(127);
+    }
+    close(slave);
+    close(null);
+  }
+  ~Child() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      Reap();
+    }
+    if (master_ >= 0) close(master_);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t pid() const { return pid_; }
+  const e2e::TermView& view() const { return view_; }
+  const std::string& output() const { return out_; }
+
+  void Type(const std::string& bytes) {
+    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      Die("cannot type into the terminal");
+  }
+
+  // Reads what the program writes until the condition holds; dies after
+  // `timeout_ms` without it.
+  void WaitFor(const std::function<bool(const e2e::TermView&)>& cond, const char* what,
+               int timeout_ms = 20000) {
+    double deadline = NowUs() + timeout_ms * 1000.0;
+    while (!cond(view_)) {
+      double left = deadline - NowUs();
+      if (left <= 0)
+        Die(std::string("timed out waiting for ") + what + "; screen:\n" + view_.Dump());
+      pollfd p{master_, POLLIN, 0};
+      int r = poll(&p, 1, static_cast<int>(left / 1000) + 1);
+      if (r < 0 && errno != EINTR) Die("poll failed");
+      if (r > 0 && !ReadSome()) Die(std::string("the program ended waiting for ") + what);
+    }
+  }
+
+  // Waits for the program to end, reading what it writes; its exit code.
+  int WaitExit() {
+    for (;;) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 20000) <= 0) Die("the program did not end");
+      if (!ReadSome()) break;
+    }
+    return Reap();
+  }
+
+  // The high-water mark of its resident memory, in KiB.
+  long PeakRssKiB() const {
+    std::string path = "/proc/" + std::to_string(pid_) + "/status";
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) Die("cannot read " + path);
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::strtol(line + 6, nullptr, 10);
+    std::fclose(f);
+    if (kib < 0) Die("no VmHWM in " + path);
+    return kib;
+  }
+
+ private:
+  // One read of what is there; false at end of file (the program is gone).
+  bool ReadSome() {
+    char buf[8192];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) {
+      out_.append(buf, static_cast<size_t>(n));
+      view_.Feed(std::string_view(buf, static_cast<size_t>(n)));
+      return true;
+    }
+    return n < 0 && (errno == EAGAIN || errno == EINTR);
+  }
+  int Reap() {
+    int st = 0;
+    while (waitpid(pid_, &st, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  }
+
+  e2e::TermView view_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::string out_;
+};
+
+// The UTF-8 bytes of the text rows `from`..`to` show (see the top).
+size_t TextShown(const e2e::TermView& v, int from, int to) {
+  size_t n = 0;
+  for (int r = from; r <= to; ++r) n += v.RowTrimmed(r).size();
+  return n;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+void Ratio(const char* name, double value, double goal) {
+  std::printf("ratio %s %.3f goal %.2f\n", name, value, goal);
+  std::fflush(stdout);
+}
+
+bool PromptShown(const e2e::TermView& v, int row, const std::string& prompt, int col) {
+  return v.RowTrimmed(row) == Trimmed(prompt) && v.Cursor() == e2e::CursorPos{col, row};
+}
+
+// The first screen: the heading and the first prompt, the cursor after it.
+bool FirstPrompt(const e2e::TermView& v) {
+  return v.RowTrimmed(1) == kHeading && PromptShown(v, 2, kPromptX, 23);
+}
+
+// Where the display phase begins: the second erase of the whole display
+// (ESC [ 2 J), with the cursor-home sequence just before it, if any.
+size_t DisplayStart(const std::string& out) {
+  size_t first = out.find("\x1b[2J");
+  size_t second = first == std::string::npos ? first : out.find("\x1b[2J", first + 1);
+  if (second == std::string::npos) Die("no clear at the start of the display phase");
+  if (second >= 3 && out.compare(second - 3, 3, "\x1b[H") == 0) second -= 3;
+  return second;
+}
+
+// Answers the dialogue (0, 0, 0.25, 1, 1000), waiting for each prompt.
+void Dialogue(Child& c) {
+  struct Step {
+    const std::string& prompt;
+    int row;
+    const char* answer;
+  };
+  const Step steps[] = {{kPromptX, 2, "0"},
+                        {kPromptY, 3, "0"},
+                        {kPromptR, 4, "0.25"},
+                        {kPromptA, 5, "1"},
+                        {kPromptN, 6, "1000"}};
+  for (const Step& s : steps) {
+    int col = 1 + Utf8Length(s.prompt);
+    c.WaitFor([&](const e2e::TermView& v) { return PromptShown(v, s.row, s.prompt, col); },
+              "a prompt");
+    c.Type(std::string(s.answer) + "\r");
+  }
+}
+
+// The menu, then the choice 3 and every page of the listing. Returns the text
+// shown; calls `at_last_pause` while the program waits at the last pause.
+size_t Listing(Child& c, const std::function<void()>& at_last_pause) {
+  c.WaitFor(
+      [](const e2e::TermView& v) {
+        return v.RowTrimmed(6) == kMenuLast && v.Cursor() == e2e::CursorPos{1, 7};
+      },
+      "the menu");
+  size_t shown = TextShown(c.view(), 1, 6) + 1;  // and the choice "3" typed on row 7
+  c.Type("3\r");
+  for (int page = 0; page < kPoints / 20; ++page) {
+    char first[8];
+    std::snprintf(first, sizeof first, "%5d", page * 20 + 1);
+    c.WaitFor(
+        [&](const e2e::TermView& v) {
+          return v.Row(2).starts_with(first) && v.RowTrimmed(24) == kPause &&
+                 v.Cursor() == e2e::CursorPos{1, 25};
+        },
+        "a page's pause");
+    shown += TextShown(c.view(), 1, 24);
+    if (page == kPoints / 20 - 1) at_last_pause();
+    c.Type("\r");
+  }
+  return shown;
+}
+
+void MeasureBytes(const std::string& tochki, const std::string& faketime) {
+  Child c({tochki}, {"FAKETIME=2026-01-01 12:34:56.78", "LD_PRELOAD=" + faketime,
+                     "FAKETIME_DONT_FAKE_MONOTONIC=1"});
+  Dialogue(c);
+  size_t listing_shown = Listing(c, [] {});
+  int code = c.WaitExit();
+  if (code != 0) Die("the 1000-point run ended with " + std::to_string(code));
+
+  const std::string& out = c.output();
+  size_t split = DisplayStart(out);
+  e2e::TermView dialogue(kCols, kRows);
+  dialogue.Feed(std::string_view(out).substr(0, split));
+  size_t dialogue_shown = TextShown(dialogue, 1, kRows);
+  std::printf("  dialogue: %zu bytes sent, %zu bytes of text shown\n", split, dialogue_shown);
+  Ratio("bytes_dialogue", static_cast<double>(split) / static_cast<double>(dialogue_shown), 1.3);
+  size_t listing_sent = out.size() - split;
+  std::printf(
+      "  1000-point listing (choice 3, 50 pauses): %zu bytes sent, %zu bytes of text shown\n",
+      listing_sent, listing_shown);
+  Ratio("bytes_listing", static_cast<double>(listing_sent) / static_cast<double>(listing_shown),
+        1.15);
+}
+
+void MeasureStartup(const std::string& tochki, const std::string& ref) {
+  std::vector<double> ours, theirs;
+  for (int k = 0; k < 2 * kStartSamples; ++k) {
+    bool mine = k % 2 == 0;
+    double t0 = NowUs();
+    Child c({mine ? tochki : ref}, {});
+    c.WaitFor(FirstPrompt, "the first prompt");
+    (mine ? ours : theirs).push_back(NowUs() - t0);
+  }
+  double a = Median(ours), b = Median(theirs);
+  std::printf("  start to first prompt drawn, median of %d: tochki %.0f us, C program %.0f us\n",
+              kStartSamples, a, b);
+  Ratio("startup", a / b, 1.5);
+}
+
+void MeasureEcho(const std::string& tochki, const std::string& ref) {
+  Child ours({tochki}, {}), theirs({ref}, {});
+  ours.WaitFor(FirstPrompt, "the first prompt");
+  theirs.WaitFor(FirstPrompt, "the first prompt");
+  std::vector<double> a, b;
+  for (int k = 0; k < 2 * kEchoSamples; ++k) {
+    Child& c = k % 2 == 0 ? ours : theirs;
+    // '5' then Backspace (DEL), so the line stays short.
+    bool digit = (k / 2) % 2 == 0;
+    int col = digit ? 24 : 23;
+    usleep(200);  // the program idle, waiting for a key, as between keystrokes
+    double t0 = NowUs();
+    c.Type(digit ? "5" : "\x7f");
+    c.WaitFor(
+        [&](const e2e::TermView& v) {
+          return v.Cursor() == e2e::CursorPos{col, 2} &&
+                 v.RowTrimmed(2) == (digit ? Trimmed(kPromptX) + " 5" : Trimmed(kPromptX));
+        },
+        "a key's echo");
+    (k % 2 == 0 ? a : b).push_back(NowUs() - t0);
+  }
+  double ma = Median(a), mb = Median(b);
+  std::printf("  key echo through the terminal, median of %d: tochki %.1f us, C program %.1f us\n",
+              kEchoSamples, ma, mb);
+  Ratio("key_echo", ma / mb, 1.3);
+}
+
+void MeasureRss(const std::string& tochki, const std::string& ref) {
+  long ours = 0;
+  {
+    Child c({tochki}, {});
+    Dialogue(c);
+    Listing(c, [&] { ours = c.PeakRssKiB(); });
+    c.WaitExit();
+  }
+  long theirs = 0;
+  {
+    Child c({ref}, {});
+    c.WaitFor(FirstPrompt, "the first prompt");
+    c.Type("5");
+    c.WaitFor(
+        [](const e2e::TermView& v) {
+          return v.Cursor() == e2e::CursorPos{24, 2};
+        },
+        "a key's echo");
+    theirs = c.PeakRssKiB();
+    c.Type("q");
+    c.WaitExit();
+  }
+  std::printf("  peak resident memory: tochki %ld KiB (1000-point run), C program %ld KiB\n", ours,
+              theirs);
+  Ratio("peak_rss", static_cast<double>(ours) / static_cast<double>(theirs), 2.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: bench_pty TOCHKI REF_TTY LIBFAKETIME\n");
+    return 2;
+  }
+  std::string tochki = argv[1], ref = argv[2], faketime = argv[3];
+  signal(SIGPIPE, SIG_IGN);
+  MeasureBytes(tochki, faketime);
+  MeasureEcho(tochki, ref);
+  MeasureStartup(tochki, ref);
+  MeasureRss(tochki, ref);
+}
