@@ -297,9 +297,11 @@ TEST(Renderer, DialogueBytesStayCloseToTheTextShown) {
   Console con(screen, io);
   con.ClrScr();
   con.WriteLine(cp866::Text("Введите исходные данные:"));
-  const std::string_view prompts[] = {
-      cp866::Text("X центра окружности : "), cp866::Text("Y центра окружности : "),
-      cp866::Text("Радиус окружности : "), cp866::Text("Сторона треугольника : ")};
+  // The texts themselves must outlive the views of them.
+  static constexpr cp866::Text kX("X центра окружности : "), kY("Y центра окружности : ");
+  static constexpr cp866::Text kR("Радиус окружности : ");
+  static constexpr cp866::Text kA("Сторона треугольника : ");
+  const std::string_view prompts[] = {kX, kY, kR, kA};
   io.Type("0\r-1.5\r0.25\r13\b\r");
   for (std::string_view p : prompts) {
     con.WriteStr(p);
@@ -326,8 +328,8 @@ TEST(Renderer, DialogueBytesStayCloseToTheTextShown) {
   ExpectShows(io.term, screen, 80, 25);
   double listing_ratio = static_cast<double>(io.sent - before) / static_cast<double>(listed);
   EXPECT_LE(listing_ratio, 1.3) << io.sent - before << " bytes for " << listed;
-  std::printf("dialogue: %zu bytes for %zu shown (%.3f); listing: %.3f\n", before,
-              dialogue_shown, dialogue_ratio, listing_ratio);
+  std::printf("dialogue: %zu bytes for %zu shown (%.3f); listing: %.3f\n", before, dialogue_shown,
+              dialogue_ratio, listing_ratio);
 }
 
 }  // namespace
