@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pty_process.h"
+#include "run_model.h"
 #include "screen_check.h"
 
 namespace e2e {
@@ -22,6 +23,20 @@ void ExpectNormalEnd(PtyProcess& p) {
   EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
 }
 
+// The last answer was typed without its Enter, and the screen checked. Enter
+// ends the dialogue: the display menu replaces it and waits for the choice on
+// row 7. A choice that matches no verdict then lists nothing: with a count of
+// 1 or more the run ends with the header line alone, whatever the points.
+void EnterThenMenuThenNoMatch(PtyProcess& p) {
+  p.Type("\r");
+  ScreenModel menu(p.view().cols() < 80 ? 40 : 80, p.view().rows());
+  ShowMenu(menu);
+  EXPECT_TRUE(WaitScreen(p, menu));
+  p.Type("9\r");
+  ExpectNormalEnd(p);
+  EXPECT_TRUE(ScreenIs(p.view(), {kHeader}, {1, 2}));
+}
+
 TEST(E2eDialogue, WholeDialogueOnEightyColumns) {
   PtyProcess p;
   ASSERT_TRUE(p.WaitForRow(1, kHeading));
@@ -31,24 +46,28 @@ TEST(E2eDialogue, WholeDialogueOnEightyColumns) {
   Answer(p, 3, kPromptY, "0");
   Answer(p, 4, kPromptR, "0.25");
   Answer(p, 5, kPromptA, "1");
-  Answer(p, 6, kPromptN, "100");
-  ExpectNormalEnd(p);
+  ASSERT_TRUE(p.WaitForRow(6, kPromptN.substr(0, kPromptN.size() - 1))) << p.view().Dump();
+  p.Type("100");
+  ASSERT_TRUE(p.WaitForCursor(48, 6)) << p.view().Dump();
   EXPECT_TRUE(ScreenIs(p.view(),
                        {kHeading, kPromptX + "0", kPromptY + "0", kPromptR + "0.25", kPromptA + "1",
                         kPromptN + "100"},
-                       {1, 7}));
+                       {48, 6}));
+  EnterThenMenuThenNoMatch(p);
 }
 
 // Answers typed before the program set raw mode (while the terminal still
 // turned Enter into LF and echoed by itself) are kept and read in order; the
-// first clear wipes the terminal's own echo.
+// first clear wipes the terminal's own echo. The last answer, still without
+// its Enter, is kept too.
 TEST(E2eDialogue, AnswersTypedAheadBeforeStartAreKept) {
-  PtyProcess p({.typed_ahead = "3 4\n-1.5\n2\n7e-1\n$3E8\n"});
-  ExpectNormalEnd(p);
+  PtyProcess p({.typed_ahead = "3 4\n-1.5\n2\n7e-1\n$3E8"});
+  ASSERT_TRUE(p.WaitForCursor(49, 6)) << p.view().Dump();
   EXPECT_TRUE(ScreenIs(p.view(),
                        {kHeading, kPromptX + "3 4", kPromptY + "-1.5", kPromptR + "2",
                         kPromptA + "7e-1", kPromptN + "$3E8"},
-                       {1, 7}));
+                       {49, 6}));
+  EnterThenMenuThenNoMatch(p);
 }
 
 // Empty lines move the cursor down without a new prompt; at the bottom the
@@ -59,11 +78,12 @@ TEST(E2eDialogue, EmptyLinesThenScrollingOnTwentyFourRows) {
   p.Type(std::string(21, '\r'));
   ASSERT_TRUE(p.WaitForCursor(1, 23)) << p.view().Dump();
   EXPECT_EQ(p.view().RowTrimmed(2), kPromptX.substr(0, kPromptX.size() - 1));
-  p.Type("7\r8\r1\r2\r3\r");
-  ExpectNormalEnd(p);
-  std::vector<std::string> rows(18, "");
+  p.Type("7\r8\r1\r2\r3");
+  ASSERT_TRUE(p.WaitForCursor(46, 24)) << p.view().Dump();
+  std::vector<std::string> rows(19, "");
   rows.insert(rows.end(), {"7", kPromptY + "8", kPromptR + "1", kPromptA + "2", kPromptN + "3"});
-  EXPECT_TRUE(ScreenIs(p.view(), rows, {1, 24}));
+  EXPECT_TRUE(ScreenIs(p.view(), rows, {46, 24}));
+  EnterThenMenuThenNoMatch(p);
 }
 
 // A terminal of 60 columns gets the 40-column screen: the count prompt wraps
@@ -71,16 +91,18 @@ TEST(E2eDialogue, EmptyLinesThenScrollingOnTwentyFourRows) {
 TEST(E2eDialogue, FortyColumnScreenOnSixtyColumnTerminal) {
   PtyProcess p({.cols = 60, .rows = 25});
   ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20)));
-  p.Type("1\r2\r3\r4\r100\r");
-  ExpectNormalEnd(p);
+  p.Type("1\r2\r3\r4\r100");
+  ASSERT_TRUE(p.WaitForCursor(8, 7)) << p.view().Dump();
   EXPECT_TRUE(ScreenIs(p.view(),
                        {kHeading, kPromptX + "1", kPromptY + "2", kPromptR + "3", kPromptA + "4",
                         "Сколько точек обсчитывать (не более 1000", ") : 100"},
-                       {1, 8}));
+                       {8, 7}));
+  EnterThenMenuThenNoMatch(p);
 }
 
 // A count whose low 16 bits exceed 1000 is refused: the prompt comes again
-// on the next row and a new line is read. 66536 keeps 1000 and is taken.
+// on the next row and a new line is read. 66536 keeps 1000 and is taken:
+// the choice 3 then lists 1000 points, the last page ending with point 1000.
 TEST(E2eDialogue, CountBeyondThePointTableIsAskedAgain) {
   PtyProcess p;
   ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20)));
@@ -88,12 +110,24 @@ TEST(E2eDialogue, CountBeyondThePointTableIsAskedAgain) {
   Answer(p, 6, kPromptN, "1001");
   Answer(p, 7, kPromptN, "65535");
   Answer(p, 8, kPromptN, "-1");
-  Answer(p, 9, kPromptN, "66536");
-  ExpectNormalEnd(p);
+  ASSERT_TRUE(p.WaitForRow(9, kPromptN.substr(0, kPromptN.size() - 1))) << p.view().Dump();
+  p.Type("66536");
+  ASSERT_TRUE(p.WaitForCursor(50, 9)) << p.view().Dump();
   EXPECT_TRUE(ScreenIs(p.view(),
                        {kHeading, kPromptX + "1", kPromptY + "2", kPromptR + "3", kPromptA + "4",
                         kPromptN + "1001", kPromptN + "65535", kPromptN + "-1", kPromptN + "66536"},
-                       {1, 10}));
+                       {50, 9}));
+  p.Type("\r");
+  ScreenModel menu(80, 25);
+  ShowMenu(menu);
+  ASSERT_TRUE(WaitScreen(p, menu));
+  // 50 pages: the index column of the last one runs from 981 to 1000.
+  p.Type("3\r" + std::string(50, '\r'));
+  ExpectNormalEnd(p);
+  for (int r = 1; r <= 20; ++r)
+    EXPECT_EQ(p.view().RowTrimmed(r).substr(0, 5), Field(std::to_string(980 + r), 5)) << r;
+  EXPECT_EQ(p.view().RowTrimmed(23), kPageEnd);
+  EXPECT_EQ(p.view().Cursor(), (CursorPos{1, 25}));
 }
 
 // Editing keys as a terminal sends them: DEL erases, a lone Esc erases the

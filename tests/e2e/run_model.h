@@ -1,0 +1,264 @@
+// What a whole run must show, worked out without the program: the points from
+// the classification model of the region tests (MPFR at 40 bits, the
+// generator as integer arithmetic), the rows formatted from the exact decimal
+// value of each coordinate, and the screen as a grid that wraps at once past
+// the last column and scrolls on the bottom row.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pty_process.h"
+#include "region/reference.h"
+#include "screen_check.h"
+
+namespace e2e {
+
+// The frozen clock of these tests and the seed it gives: the local time of
+// day 12:34:56.78, low 16 bits hour * 256 + minute, high 16 bits second *
+// 256 + hundredths.
+inline const std::string kFrozenClock = "2026-01-01 12:34:56.78";
+inline constexpr uint32_t kFrozenSeed = ((56u * 256u + 78u) << 16) | (12u * 256u + 34u);
+
+// The Real nearest to a typed decimal (40 significant bits, ties to even),
+// as a double, which holds it exactly.
+inline double TypedReal(const std::string& text) {
+  mpfr_t v;
+  mpfr_init2(v, 40);
+  mpfr_set_str(v, text.c_str(), 10, MPFR_RNDN);
+  const double d = mpfr_get_d(v, MPFR_RNDN);
+  mpfr_clear(v);
+  return d;
+}
+
+struct Inputs {
+  std::string Xc, Yc, Rc, a;  // as typed
+};
+
+inline tochki::testing::RefRun ModelRun(const Inputs& in, int count) {
+  const tochki::testing::RefInputs ref{TypedReal(in.Xc), TypedReal(in.Yc), TypedReal(in.Rc),
+                                       TypedReal(in.a)};
+  return tochki::testing::ReferenceClassify(ref, count, kFrozenSeed);
+}
+
+// Right-aligned in `width`; a longer text whole.
+inline std::string Field(std::string text, size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+// Fixed notation with 4 decimals and at most 11 significant digits, rounded
+// half up at the last digit shown, from the exact decimal expansion of v
+// (glibc prints a double's exact value when asked for enough decimals).
+inline std::string Fixed4(double v) {
+  if (v == 0) return "0.0000";
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.200f", v < 0 ? -v : v);
+  const std::string exact = buf;
+  const size_t point = exact.find('.');
+  std::string digits = exact.substr(0, point) + exact.substr(point + 1);
+  int int_len = static_cast<int>(point);  // digits before the point
+  const size_t lead = digits.find_first_not_of('0');
+  // E: 10^E <= |v| < 10^(E+1); the leading digit stands at place int_len-1-lead.
+  const int E = int_len - 1 - static_cast<int>(lead);
+  const int n = std::min(11, E + 1 + 4);  // significant digits shown
+  // Index in `digits` of the last digit shown: the 4th decimal, or the 11th
+  // significant digit when that comes first. When n <= 0 it is the 4th
+  // decimal, and the digit after it decides between 0.0000 and 0.0001.
+  const int last = static_cast<int>(lead) + n - 1;
+  std::string kept = digits.substr(0, static_cast<size_t>(last + 1));
+  const char next = digits[static_cast<size_t>(last + 1)];
+  if (next >= '5') {  // half up, with carry
+    int k = last;
+    for (; k >= 0 && kept[static_cast<size_t>(k)] == '9'; --k) kept[static_cast<size_t>(k)] = '0';
+    if (k >= 0) {
+      ++kept[static_cast<size_t>(k)];
+    } else {
+      kept.insert(0, "1");
+      ++int_len;
+    }
+  }
+  // Every place after the last one shown is 0, down to the 4th decimal.
+  kept.resize(static_cast<size_t>(int_len + 4), '0');
+  std::string ip = kept.substr(0, static_cast<size_t>(int_len));
+  ip.erase(0, std::min(ip.find_first_not_of('0'), ip.size() - 1));
+  std::string text = ip + "." + kept.substr(static_cast<size_t>(int_len));
+  return v < 0 ? "-" + text : text;
+}
+
+inline std::string RowText(int index, const tochki::testing::RefPoint& p) {
+  return Field(std::to_string(index), 5) + Field(Fixed4(p.X), 10) + Field(Fixed4(p.Y), 10) +
+         Field(std::to_string(p.Flag), 6);
+}
+
+// The texts of the display phase, as the terminal shows them.
+inline const std::string kAnnouncement = "Точки обсчитаны.";
+inline const std::string kMenuLines[] = {
+    kAnnouncement,
+    "Что выводим на экран?",
+    "0 - точки не вошедшие в область",
+    "1 - точки лежащие в заданной области",
+    "2 - точки лежащие на границе области",
+    "3 - все точки",
+};
+inline const std::string kHeader = "Номер     X         Y         Флаг";
+inline const std::string kPageEnd = "Нажмите Enter";
+
+// The console's screen: a grid of cells that wraps at once past the last
+// column and scrolls on the bottom row; CR LF ends a line.
+class ScreenModel {
+ public:
+  ScreenModel(int cols, int rows)
+      : cols_(cols), rows_(rows), grid_(static_cast<size_t>(rows), Blank(cols)) {}
+
+  void ClrScr() {
+    for (auto& r : grid_) r = Blank(cols_);
+    col_ = row_ = 1;
+  }
+  // Characters (UTF-8, one cell each) at the cursor.
+  void Put(std::string_view text) {
+    for (size_t k = 0; k < text.size();) {
+      size_t len = 1;
+      const auto b = static_cast<unsigned char>(text[k]);
+      if (b >= 0xF0) {
+        len = 4;
+      } else if (b >= 0xE0) {
+        len = 3;
+      } else if (b >= 0xC0) {
+        len = 2;
+      }
+      grid_[static_cast<size_t>(row_ - 1)][static_cast<size_t>(col_ - 1)] =
+          std::string(text.substr(k, len));
+      k += len;
+      if (++col_ > cols_) {
+        col_ = 1;
+        LineFeed();
+      }
+    }
+  }
+  void LineEnd() {
+    col_ = 1;
+    LineFeed();
+  }
+  void WriteLine(std::string_view text) {
+    Put(text);
+    LineEnd();
+  }
+  // A typed line: echoed, then Enter.
+  void TypeLine(std::string_view text) { WriteLine(text); }
+
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> out;
+    for (const auto& r : grid_) {
+      std::string s;
+      for (const auto& c : r) s += c;
+      out.push_back(s);
+    }
+    return out;
+  }
+  CursorPos Cursor() const { return {col_, row_}; }
+
+ private:
+  static std::vector<std::string> Blank(int cols) {
+    return std::vector<std::string>(static_cast<size_t>(cols), " ");
+  }
+  void LineFeed() {
+    if (row_ < rows_) {
+      ++row_;
+      return;
+    }
+    grid_.erase(grid_.begin());
+    grid_.push_back(Blank(cols_));
+  }
+
+  int cols_, rows_;
+  std::vector<std::vector<std::string>> grid_;
+  int col_ = 1, row_ = 1;
+};
+
+inline ::testing::AssertionResult ScreenIs(const TermView& v, const ScreenModel& m) {
+  return ScreenIs(v, m.Rows(), m.Cursor());
+}
+
+// Waits until the terminal shows exactly the model's screen; on a timeout
+// the difference is the failure message.
+inline ::testing::AssertionResult WaitScreen(PtyProcess& p, const ScreenModel& m,
+                                             std::chrono::milliseconds timeout = 10s) {
+  const std::vector<std::string> rows = m.Rows();
+  const CursorPos cursor = m.Cursor();
+  if (p.WaitFor([&](const TermView& v) { return static_cast<bool>(ScreenIs(v, rows, cursor)); },
+                timeout))
+    return ::testing::AssertionSuccess();
+  return ScreenIs(p.view(), rows, cursor);
+}
+
+// The dialogue's screen with the five answers typed.
+inline ScreenModel DialogueScreen(int cols, int rows, const std::vector<std::string>& answers) {
+  ScreenModel m(cols, rows);
+  m.WriteLine(kHeading);
+  const std::string prompts[] = {kPromptX, kPromptY, kPromptR, kPromptA, kPromptN};
+  for (size_t k = 0; k < answers.size(); ++k) {
+    m.Put(prompts[k]);
+    m.TypeLine(answers[k]);
+  }
+  return m;
+}
+
+// Clears the model and writes the menu: the screen on which the choice waits.
+inline void ShowMenu(ScreenModel& m) {
+  m.ClrScr();
+  for (const std::string& line : kMenuLines) m.WriteLine(line);
+}
+
+// The listing of `listed` (indices of the points shown, in order, each
+// 1..max) as the screens at each pause and the screen it ends on. Pages of
+// 20 rows: a full page, and a page ending with point max, close with two
+// empty rows, the prompt and the reply; a page is opened (cleared, header)
+// by the first pass after a page end, listed point or not.
+struct ListingScreens {
+  std::vector<ScreenModel> pauses;
+  ScreenModel end;
+};
+
+inline ListingScreens ExpectedListing(ScreenModel m, const tochki::testing::RefRun& run,
+                                      const std::vector<int>& listed, int max,
+                                      const std::string& reply) {
+  ListingScreens out{{}, m};
+  if (max == 0) return out;
+  m.ClrScr();
+  m.WriteLine(kHeader);
+  for (size_t k = 0; k < listed.size(); ++k) {
+    const int index = listed[k];
+    m.WriteLine(RowText(index, run.points.at(static_cast<size_t>(index - 1))));
+    const bool full = k % 20 == 19;
+    if (full || index == max) {
+      m.WriteLine("");
+      m.WriteLine("");
+      m.WriteLine(kPageEnd);
+      out.pauses.push_back(m);
+      m.TypeLine(reply);
+      if (index != max) {  // the next pass opens a new page
+        m.ClrScr();
+        m.WriteLine(kHeader);
+      }
+    }
+  }
+  out.end = m;
+  return out;
+}
+
+// The indices 1..max whose verdict is `flag` (every index for 3).
+inline std::vector<int> Matching(const tochki::testing::RefRun& run, int max, int flag) {
+  std::vector<int> out;
+  for (int k = 1; k <= max; ++k)
+    if (flag == 3 || run.points.at(static_cast<size_t>(k - 1)).Flag == flag) out.push_back(k);
+  return out;
+}
+
+}  // namespace e2e
