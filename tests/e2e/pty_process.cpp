@@ -41,14 +41,18 @@ void Fail(const char* what) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGWINCH})
     signal(sig, SIG_DFL);
+  for (int sig : o.ignored_signals) signal(sig, SIG_IGN);
   std::string in = dir + "/stdin", out = dir + "/stdout", err = dir + "/stderr";
   int fd_in = (o.stdin_from_file || !o.controlling_tty) ? open(in.c_str(), O_RDONLY) : slave;
-  int fd_out = (o.stdout_to_file || !o.controlling_tty) ? open(out.c_str(), O_WRONLY) : slave;
+  int fd_out = o.stdout_fd >= 0                           ? o.stdout_fd
+               : (o.stdout_to_file || !o.controlling_tty) ? open(out.c_str(), O_WRONLY)
+                                                          : slave;
   int fd_err = open(err.c_str(), O_WRONLY);
   if (fd_in < 0 || fd_out < 0 || fd_err < 0) _exit(126);
   dup2(fd_in, 0);
   dup2(fd_out, 1);
   dup2(fd_err, 2);
+  if (o.stdout_closed) close(1);
   for (int fd = 3; fd < 256; ++fd) close(fd);
   execve(argv[0], argv, envp);
   _exit(127);
@@ -91,7 +95,8 @@ void PtyProcess::Spawn(const RunOptions& o) {
   tcgetattr(slave_, &before_);
   if (!o.typed_ahead.empty()) Type(o.typed_ahead);
 
-  std::vector<std::string> args{TOCHKI_BINARY};
+  std::vector<std::string> args = o.wrapper;
+  args.push_back(TOCHKI_BINARY);
   args.insert(args.end(), o.args.begin(), o.args.end());
   std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=/tmp", "TERM=xterm-256color"};
   for (const auto& [k, v] : o.env) env.push_back(k + "=" + v);
@@ -162,7 +167,7 @@ void PtyProcess::Reap(bool block) {
   int st = 0;
   pid_t r;
   do {
-    r = waitpid(pid_, &st, block ? 0 : WNOHANG);
+    r = wait4(pid_, &st, block ? 0 : WNOHANG, &usage_);
   } while (r < 0 && errno == EINTR);
   if (r != pid_) return;
   if (WIFEXITED(st)) {

@@ -6,6 +6,7 @@
 // hangs on a program that misbehaves.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -36,6 +37,15 @@ struct RunOptions {
   bool stdin_from_file = false;  // stdin: an empty file in place of the tty
   bool stdout_to_file = true;    // stdout: a file (read back by StdoutBytes)
   bool controlling_tty = true;   // false: setsid and no terminal at all
+  // stdout: this descriptor in place of the file (the caller closes its own
+  // copy), or no stdout at all.
+  int stdout_fd = -1;
+  bool stdout_closed = false;
+  // Signals the program starts with ignored (as under nohup).
+  std::vector<int> ignored_signals{};
+  // A command run in place of the program, with the program's path and
+  // arguments after it (a job-control shell, say).
+  std::vector<std::string> wrapper{};
 };
 
 struct ExitStatus {
@@ -72,6 +82,8 @@ class PtyProcess {
 
   const TermView& view() const { return view_; }
   ExitStatus status() const { return status_; }
+  // Resources the process used, once it ended (wait4).
+  const rusage& usage() const { return usage_; }
   pid_t pid() const { return pid_; }
   void Signal(int sig);
   // Closes the master side: the terminal hangs up.
@@ -100,6 +112,7 @@ class PtyProcess {
   int slave_ = -1;
   pid_t pid_ = -1;
   ExitStatus status_;
+  rusage usage_{};
   termios before_{};
   std::string dir_;  // temporary folder for stdin/stdout/stderr files
   std::string output_;
