@@ -83,10 +83,11 @@ void BM_ClassifyDouble(benchmark::State& bench) {
 }
 BENCHMARK(BM_ClassifyDouble);
 
-// The console table as usual, and each benchmark's CPU time per iteration
+// The console table (without colours), and each benchmark's CPU time per iteration
 // kept for the ratio.
 class KeepingReporter : public benchmark::ConsoleReporter {
  public:
+  KeepingReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (!r.error_occurred && r.run_type == Run::RT_Iteration)

@@ -92,7 +92,7 @@ std::string Trimmed(std::string s) {
 class Child {
  public:
   Child(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env)
-      : view_(kCols, kRows) {
+      : view_(kCols, kRows), name_(argv[0].substr(argv[0].rfind('/') + 1)) {
     winsize ws{};
     ws.ws_col = kCols;
     ws.ws_row = kRows;
@@ -153,7 +153,7 @@ class Child {
       pollfd p{master_, POLLIN, 0};
       int r = poll(&p, 1, static_cast<int>(left / 1000) + 1);
       if (r < 0 && errno != EINTR) Die("poll failed");
-      if (r > 0 && !ReadSome()) Die(std::string("the program ended waiting for ") + what);
+      if (r > 0 && !ReadSome()) Die(name_ + " ended while waiting for " + what);
     }
   }
 
@@ -161,7 +161,7 @@ class Child {
   int WaitExit() {
     for (;;) {
       pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 20000) <= 0) Die("the program did not end");
+      if (poll(&p, 1, 20000) <= 0) Die(name_ + " did not end");
       if (!ReadSome()) break;
     }
     return Reap();
@@ -202,6 +202,7 @@ class Child {
   }
 
   e2e::TermView view_;
+  std::string name_;
   int master_ = -1;
   pid_t pid_ = -1;
   std::string out_;

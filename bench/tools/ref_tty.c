@@ -1,6 +1,6 @@
 /* The smallest C program that does what tochki does first on its terminal:
- * open /dev/tty and write the heading and the first prompt, in one write,
- * then echo keys in raw mode (Backspace/DEL as BS blank BS) until 'q'.
+ * open /dev/tty, set raw mode, write the heading and the first prompt in one
+ * write, then echo keys (Backspace/DEL as BS blank BS) until 'q'.
  * The performance suite measures tochki against it: start-up to the prompt,
  * key-echo latency and peak resident memory. */
 #include <fcntl.h>
@@ -16,13 +16,14 @@ static const char kPrompt[] =
 int main(void) {
   int tty = open("/dev/tty", O_RDWR | O_NOCTTY);
   if (tty < 0) return 1;
-  if (write(tty, kPrompt, sizeof kPrompt - 1) < 0) return 1;
-
+  /* Raw mode before the prompt, so no key typed at it is echoed by the
+   * terminal itself. */
   struct termios saved, raw;
   if (tcgetattr(tty, &saved) < 0) return 1;
   raw = saved;
   cfmakeraw(&raw);
   tcsetattr(tty, TCSANOW, &raw);
+  if (write(tty, kPrompt, sizeof kPrompt - 1) < 0) return 1;
   for (;;) {
     char c;
     if (read(tty, &c, 1) != 1 || c == 'q') break;

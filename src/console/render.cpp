@@ -1,6 +1,7 @@
 #include "console/render.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/cp866.h"
 
@@ -31,10 +32,11 @@ void Renderer::SetTerminalSize(int term_cols, int term_rows) {
 }
 
 void Renderer::Prepare(const Screen& screen) {
-  if (screen.Cols() != cols_ || screen.Rows() != rows_) {
+  if (screen.Cols() != cols_ || screen.Rows() != rows_ || screen.TextAttr() != attr_) {
     cols_ = screen.Cols();
     rows_ = screen.Rows();
-    shown_.assign(static_cast<size_t>(cols_) * static_cast<size_t>(rows_), ' ');
+    attr_ = screen.TextAttr();
+    shown_.assign(static_cast<size_t>(cols_) * static_cast<size_t>(rows_), Blank());
     known_ = false;
   }
 }
@@ -67,7 +69,7 @@ std::string Renderer::RepaintBody(std::string out, const Screen& screen) {
 
 void Renderer::Clear(std::string& out) {
   out += kClear;
-  std::fill(shown_.begin(), shown_.end(), ' ');
+  std::fill(shown_.begin(), shown_.end(), Blank());
   cur_col_ = 1;
   cur_row_ = 1;
   pending_wrap_ = false;
@@ -87,22 +89,26 @@ void Renderer::Scroll(std::string& out, const Screen& screen, int count) {
   out.append(static_cast<size_t>(count), '\n');
   size_t moved = static_cast<size_t>(count) * static_cast<size_t>(cols_);
   std::copy(shown_.begin() + static_cast<std::ptrdiff_t>(moved), shown_.end(), shown_.begin());
-  std::fill(shown_.end() - static_cast<std::ptrdiff_t>(moved), shown_.end(), ' ');
+  std::fill(shown_.end() - static_cast<std::ptrdiff_t>(moved), shown_.end(), Blank());
 }
 
 // Draws every cell whose grid content differs from what the terminal shows,
 // grid row g going to terminal row g + shift (shift > 0: the rows' places
-// before a scroll of that many rows).
+// before a scroll of that many rows). Most frames change a cell or two, so a
+// row equal to what is shown is passed over at one compare of its cells.
 void Renderer::PaintChanged(std::string& out, const Screen& screen, int shift) {
   int rows = std::min(rows_, term_rows_);
   int cols = std::min(cols_, term_cols_);
   for (int row = 1 + shift; row <= rows; ++row) {
+    const Cell* want = &screen.At(1, row - shift);
+    Cell* shown = &Shown(1, row);
+    if (std::memcmp(want, shown, static_cast<size_t>(cols) * sizeof(Cell)) == 0) continue;
     for (int col = 1; col <= cols; ++col) {
-      uint8_t want = screen.At(col, row - shift).ch;
-      if (Shown(col, row) == want) continue;
+      const Cell& w = want[col - 1];
+      if (shown[col - 1].ch == w.ch) continue;
       MoveTo(out, col, row);
-      Shown(col, row) = want;
-      PutGlyph(out, want);
+      shown[col - 1] = w;
+      PutGlyph(out, w.ch);
     }
   }
 }
@@ -123,7 +129,8 @@ void Renderer::PutGlyph(std::string& out, uint8_t byte) {
 int Renderer::RewriteCost(int from, int to, int row, int limit) {
   if (to - 1 > cols_) return -1;
   int cost = 0;
-  for (int col = from; col < to && cost <= limit; ++col) cost += cp866::Utf8Length(Shown(col, row));
+  for (int col = from; col < to && cost <= limit; ++col)
+    cost += cp866::Utf8Length(Shown(col, row).ch);
   return cost <= limit ? cost : -1;
 }
 
@@ -160,7 +167,7 @@ void Renderer::MoveTo(std::string& out, int col, int row) {
     if (col < from) {
       out.append(static_cast<size_t>(from - col), '\b');
     } else {
-      for (int c = from; c < col; ++c) cp866::AppendUtf8(Shown(c, row), out);
+      for (int c = from; c < col; ++c) cp866::AppendUtf8(Shown(c, row).ch, out);
     }
   }
   cur_col_ = col;

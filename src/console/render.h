@@ -72,15 +72,18 @@ class Renderer {
   void PlaceCursor(std::string& out, const Screen& screen);
   void Prepare(const Screen& screen);
   std::string RepaintBody(std::string out, const Screen& screen);
-  uint8_t& Shown(int col, int row) { return shown_[(row - 1) * cols_ + (col - 1)]; }
+  Cell& Shown(int col, int row) { return shown_[(row - 1) * cols_ + (col - 1)]; }
+  Cell Blank() const { return Cell{' ', attr_}; }
 
   int term_cols_;
   int term_rows_;
   int cols_ = 0;  // the grid's size, taken from the first screen drawn
   int rows_ = 0;
-  bool known_ = false;          // shown_ and the cursor model are what the terminal shows
-  std::vector<uint8_t> shown_;  // cp866 byte drawn in each grid cell
-  int cur_col_ = 1;             // terminal cursor, 1-based
+  uint8_t attr_ = 0;         // the grid's TextAttr, the attribute of every cell shown
+  bool known_ = false;       // shown_ and the cursor model are what the terminal shows
+  std::vector<Cell> shown_;  // the cell drawn in each grid cell, laid out as the grid's,
+                             // so a row that did not change is skipped at one compare
+  int cur_col_ = 1;          // terminal cursor, 1-based
   int cur_row_ = 1;
   bool pending_wrap_ = false;  // a glyph went into the terminal's last column
 };

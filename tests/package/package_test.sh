@@ -19,9 +19,8 @@ grep -q ' ./usr/share/man/man1/tochki.1.gz$' "$work/contents" || fail "no manual
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for lib in libc6 libstdc++6; do
-  echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib"
-done
+# The C++ run-time is linked into the binary; the C library stays shared.
+echo "$depends" | grep -q "libc6" || fail "Depends lacks libc6"
 # Run-time libraries only: nothing of the build or test tool chain.
 if echo "$depends" | grep -Eq 'gtest|benchmark|mpfr|vterm|faketime|-dev'; then
   fail "Depends names a build or test package"
