@@ -1,0 +1,133 @@
+// Whatever the keyboard sends: long input, every byte value, sequences cut
+// by a pause, malformed UTF-8. The program neither crashes nor leaves the
+// terminal raw, and every byte ends up where the key table puts it.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "pty_process.h"
+#include "run_model.h"
+#include "screen_check.h"
+
+namespace e2e {
+namespace {
+
+void ExpectEnd(PtyProcess& p, int code) {
+  ASSERT_TRUE(p.WaitExit()) << p.view().Dump();
+  EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
+  EXPECT_EQ(p.status().code, code);
+  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+}
+
+// The first row that starts with the text, its trailing blanks cut as the
+// row's are; 0 if none does.
+int RowStartingWith(const TermView& v, std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  for (int r = 1; r <= v.rows(); ++r)
+    if (v.RowTrimmed(r).starts_with(text)) return r;
+  return 0;
+}
+
+// Bytes 0..255 in order, but Ctrl-C. LF and CR complete two empty lines;
+// the printable ASCII is echoed, DEL takes back the "~", the control bytes,
+// ESC + FS and the bytes 128..255 (none of them well-formed UTF-8 in this
+// order) are ignored. The line's first word is no number.
+TEST(E2eRobustness, EveryByteValue) {
+  PtyProcess p;
+  ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20)));
+  std::string all;
+  for (int b = 0; b < 256; ++b)
+    if (b != 3) all += static_cast<char>(b);
+  p.Type(all);
+  p.Type("\r");
+  ExpectEnd(p, 106);
+  std::string printable;
+  for (int c = 32; c < 126; ++c) printable += static_cast<char>(c);
+  EXPECT_TRUE(ScreenIs(
+      p.view(), {kHeading, kPromptX, "", printable.substr(0, 80), printable.substr(80)}, {1, 6}));
+}
+
+// Ten thousand random bytes (no Ctrl-C, no line end) in one go, then a
+// control byte that ends whatever sequence is open, Ctrl-A to erase the line
+// and a real answer: the dialogue goes on, and the run to its normal end.
+TEST(E2eRobustness, TenThousandRandomBytes) {
+  PtyProcess p;
+  ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20)));
+  std::mt19937 rng(20260101);
+  std::string noise;
+  while (noise.size() < 10000) {
+    char b = static_cast<char>(rng() & 255);
+    if (b != 3 && b != 10 && b != 13) noise += b;
+  }
+  p.Type(noise);
+  p.Type(
+      "\x18\x01"
+      "5\r");
+  p.Type("1\r2\r3\r");
+  ASSERT_TRUE(p.WaitFor([](const TermView& v) {
+    return RowStartingWith(v, kPromptN) > 0 && v.Cursor().col == 45;
+  })) << p.view().Dump();
+  const int row = RowStartingWith(p.view(), kPromptN);
+  ASSERT_GE(row, 5);
+  EXPECT_EQ(p.view().RowTrimmed(row - 4), "5");
+  EXPECT_EQ(p.view().RowTrimmed(row - 3), kPromptY + "1");
+  EXPECT_EQ(p.view().RowTrimmed(row - 1), kPromptA + "3");
+  // No points: the menu, the choice, and the end.
+  p.Type("0\r");
+  ASSERT_TRUE(p.WaitForRow(6, kMenuLines[5])) << p.view().Dump();
+  p.Type("3\r");
+  ExpectEnd(p, 0);
+  std::vector<std::string> menu(std::begin(kMenuLines), std::end(kMenuLines));
+  menu.push_back("3");
+  EXPECT_TRUE(ScreenIs(p.view(), menu, {1, 8}));
+}
+
+// A pause in the middle of a sequence ends it: an escape sequence becomes
+// one key without a character, a lone ESC the Esc key, a cut UTF-8
+// character nothing; what follows is read as keys of its own. Malformed and
+// foreign UTF-8 is ignored, Cyrillic is echoed.
+TEST(E2eRobustness, CutSequencesAndMalformedUtf8) {
+  PtyProcess p;
+  ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20)));
+  const auto quiet = 200ms;  // well beyond the escape wait
+  p.Type("1\x1b[1;");
+  ASSERT_TRUE(p.WaitForCursor(24, 2));
+  p.Pause(quiet);
+  p.Type("2\r");
+  ASSERT_TRUE(p.WaitForRow(3, kPromptY.substr(0, 20)));
+  p.Type("3\xd0");
+  p.Pause(quiet);
+  p.Type(
+      "\x96"
+      "4\r");
+  ASSERT_TRUE(p.WaitForRow(4, kPromptR.substr(0, 20)));
+  p.Type("77\x1b");
+  p.Pause(quiet);
+  p.Type("5\r");
+  ASSERT_TRUE(p.WaitForRow(5, kPromptA.substr(0, 20)));
+  p.Type(
+      "\xff"
+      "6\xe2\x82\xac\xc3"
+      "7\xed\xa0\x80\xf4\x90\x80\x80"
+      "8 \xd0\x96\r");
+  ASSERT_TRUE(p.WaitForRow(6, kPromptN.substr(0, 20)));
+  p.Type(
+      "1\xe2\x82\xac"
+      "0");
+  ASSERT_TRUE(p.WaitForCursor(47, 6));
+  EXPECT_TRUE(ScreenIs(p.view(),
+                       {kHeading, kPromptX + "12", kPromptY + "34", kPromptR + "5",
+                        kPromptA + "678 Ж", kPromptN + "10"},
+                       {47, 6}));
+  // The count read 10: every point listed takes one page of ten rows.
+  p.Type("\r");
+  ASSERT_TRUE(p.WaitForRow(6, kMenuLines[5])) << p.view().Dump();
+  p.Type("3\r");
+  ASSERT_TRUE(p.WaitForRow(14, kPageEnd)) << p.view().Dump();
+  EXPECT_TRUE(p.view().RowTrimmed(11).starts_with("   10 "));
+  p.Type("\r");
+  ExpectEnd(p, 0);
+}
+
+}  // namespace
+}  // namespace e2e
