@@ -19,6 +19,16 @@ FUZZ_SECONDS ?= 3600
 FUZZ_SMOKE   ?= 15
 CMAKE        := cmake -G Ninja
 
+# Sanitizer settings for `make asan`; the e2e harness hands them on to the
+# program it starts. A report exits with 86, a code no test expects, and
+# AddressSanitizer's reports (leaks included) are also kept in SAN_LOGS, so a
+# report from a program whose exit code a test does not look at still fails
+# the run. verify_asan_link_order=0: the frozen-clock tests preload
+# libfaketime ahead of the sanitizer's run-time.
+SAN_LOGS     := $(abspath $(ASAN_BUILD))/sanitizer-logs
+ASAN_OPTS    := detect_leaks=1:exitcode=86:verify_asan_link_order=0:log_path=$(SAN_LOGS)/asan
+UBSAN_OPTS   := print_stacktrace=1:halt_on_error=1:exitcode=86
+
 .PHONY: all deps build run test unit asan tidy fuzz-smoke fuzz bench install package clean
 
 all: build
@@ -40,8 +50,12 @@ asan: deps
 	@test -f $(ASAN_BUILD)/build.ninja || $(CMAKE) -S . -B $(ASAN_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Debug -DTOCHKI_SANITIZE=ON -DTOCHKI_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	@rm -rf $(SAN_LOGS) && mkdir -p $(SAN_LOGS)
+	@rc=0; cd $(ASAN_BUILD) && ASAN_OPTIONS=$(ASAN_OPTS) UBSAN_OPTIONS=$(UBSAN_OPTS) \
+	  ctest --output-on-failure -j $(JOBS) || rc=$$?; \
+	if [ -n "$$(ls -A $(SAN_LOGS))" ]; then cat $(SAN_LOGS)/*; \
+	  echo "asan: sanitizer reports above (also in $(SAN_LOGS))" >&2; exit 1; fi; \
+	exit $$rc
 
 tidy: build
 	./scripts/run-clang-tidy $(BUILD)

@@ -100,6 +100,10 @@ void PtyProcess::Spawn(const RunOptions& o) {
   args.insert(args.end(), o.args.begin(), o.args.end());
   std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=/tmp", "TERM=xterm-256color"};
   for (const auto& [k, v] : o.env) env.push_back(k + "=" + v);
+  // A sanitized build's settings reach the program too (make asan sets them).
+  for (const char* k : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* v = std::getenv(k)) env.push_back(std::string(k) + "=" + v);
+  }
   if (!o.faketime.empty()) {
     env.push_back("FAKETIME=" + o.faketime);
     env.push_back(std::string("LD_PRELOAD=") + TOCHKI_FAKETIME_LIB);
