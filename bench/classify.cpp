@@ -1,12 +1,15 @@
 // The classification of 1000 points in Real arithmetic, beside the same loop
 // on double, in one run: the ratio of the two times is the cost of the
-// software Real. After the table it prints
+// software Real. Each runs in several short repetitions, the two kinds
+// interleaved in random order, so a change in the machine's load falls on
+// both alike. After the table it prints
 //   ratio classify_real_vs_double <Real time / double time> goal 4
-// from the CPU time per iteration of each.
+// from the median CPU time per iteration of each.
 #include "region/classify.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +38,10 @@ void BM_ClassifyReal(benchmark::State& bench) {
   }
   bench.SetItemsProcessed(bench.iterations() * 1000);
 }
-BENCHMARK(BM_ClassifyReal);
+constexpr int kRepetitions = 9;
+constexpr double kMinSeconds = 0.1;
+
+BENCHMARK(BM_ClassifyReal)->Repetitions(kRepetitions)->MinTime(kMinSeconds);
 
 struct DoubleDot {
   double X, Y;
@@ -81,33 +87,48 @@ void BM_ClassifyDouble(benchmark::State& bench) {
   }
   bench.SetItemsProcessed(bench.iterations() * 1000);
 }
-BENCHMARK(BM_ClassifyDouble);
+BENCHMARK(BM_ClassifyDouble)->Repetitions(kRepetitions)->MinTime(kMinSeconds);
 
-// The console table (without colours), and each benchmark's CPU time per iteration
-// kept for the ratio.
+// The console table (without colours) of the medians, and each repetition's
+// CPU time per iteration kept for the ratio.
 class KeepingReporter : public benchmark::ConsoleReporter {
  public:
   KeepingReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
+    std::vector<Run> shown;
+    for (const Run& r : runs) {
       if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-        cpu_ns[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
+        cpu_ns[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") shown.push_back(r);
+    }
+    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
   }
-  std::map<std::string, double> cpu_ns;
+  // The median of a benchmark's repetitions; 0 if it did not run.
+  double Median(const std::string& name) {
+    std::vector<double>& v = cpu_ns[name];
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+  std::map<std::string, std::vector<double>> cpu_ns;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Interleaved repetitions unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   KeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  auto real = reporter.cpu_ns.find("BM_ClassifyReal");
-  auto dbl = reporter.cpu_ns.find("BM_ClassifyDouble");
-  if (real != reporter.cpu_ns.end() && dbl != reporter.cpu_ns.end() && dbl->second > 0)
-    std::printf("ratio classify_real_vs_double %.3f goal 4.00\n", real->second / dbl->second);
+  const double real = reporter.Median("BM_ClassifyReal");
+  const double dbl = reporter.Median("BM_ClassifyDouble");
+  if (real > 0 && dbl > 0)
+    std::printf("ratio classify_real_vs_double %.3f goal 4.00\n", real / dbl);
   return 0;
 }
