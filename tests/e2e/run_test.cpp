@@ -89,7 +89,9 @@ const Inputs kRoad{"0", "0", "0.25", "1"};
 // The road of one run: 0, 0, 0.25, 1 and 100, then the choice 1. The points
 // with verdict 1 (about a quarter) are listed in index order, 20 a page;
 // the first page is full and ends with a pause, and the run ends after the
-// last listed row, with a pause only if that row is point 100's.
+// last listed row, with a pause only if that row is point 100's. (The
+// frozen seed gives 29 points with verdict 1, the last of them point 99: a
+// full page with its pause, then 9 rows and no pause.)
 TEST(E2eRun, RoadOfOneRun) {
   const RunCase c{kRoad, "100", "1"};
   const RefRun model = ModelRun(c.in, 100);
@@ -130,7 +132,8 @@ TEST(E2eRun, ChoiceThreeListsEveryPageOfAThousandPoints) {
 // frozen seed's verdicts: the index of the 20th (or 21st) point with
 // verdict 1 among the points of 0, 0, 0.25, 1, which do not depend on the
 // count (the draws of point k are the (2k-1)-th and 2k-th). The model is
-// searched here, in the test.
+// searched here, in the test; the frozen seed puts the 20th at point 70 and
+// the 21st at point 73.
 TEST(E2eRun, PagesAroundPointMax) {
   const RefRun model = ModelRun(kRoad, 1000);
   const int twentieth = NthWith(model, 1, 20);
