@@ -53,8 +53,8 @@ namespace {
 
 constexpr int kCols = 80;
 constexpr int kRows = 25;
-constexpr int kStartSamples = 100;
-constexpr int kEchoSamples = 1000;
+constexpr int kStartSamples = 200;
+constexpr int kEchoSamples = 2000;
 constexpr int kPoints = 1000;
 
 const std::string kHeading = "Введите исходные данные:";
