@@ -133,7 +133,7 @@ void OnFatal(int sig) {
   sigemptyset(&s);
   sigaddset(&s, sig);
   sigprocmask(SIG_UNBLOCK, &s, nullptr);
-  raise(sig);
+  (void)raise(sig);
   _exit(128 + sig);
 }
 
@@ -196,7 +196,7 @@ void Suspend() {
   sigprocmask(SIG_UNBLOCK, &s, nullptr);
   // In an orphaned process group the kernel refuses the stop and raise()
   // returns at once; the run then simply goes on.
-  raise(SIGTSTP);
+  (void)raise(SIGTSTP);
   sigaction(SIGTSTP, &mine, nullptr);
   SetModes(RawModes());
 }

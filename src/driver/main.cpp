@@ -18,6 +18,12 @@ tochki::RunState run_state;
 
 constexpr int kNarrowest = 40;
 
+// The answer to --help or --version on standard output; exit code 1 when it
+// could not be written (a closed or full standard output).
+int PrintAnswer(const char* text) {
+  return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -25,13 +31,11 @@ int main(int argc, char** argv) {
   CommandLine cl = tochki::ParseCommandLine(argc, argv);
   switch (cl.action) {
     case CommandLine::Action::kHelp:
-      std::fputs(tochki::UsageText(), stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return PrintAnswer(tochki::UsageText());
     case CommandLine::Action::kVersion:
-      std::fputs("tochki " TOCHKI_VERSION "\n", stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return PrintAnswer("tochki " TOCHKI_VERSION "\n");
     case CommandLine::Action::kRefuse:
-      std::fprintf(stderr, "tochki: %s\n%s", cl.error.c_str(), tochki::UsageText());
+      (void)std::fprintf(stderr, "tochki: %s\n%s", cl.error.c_str(), tochki::UsageText());
       return 2;
     case CommandLine::Action::kRun:
       break;
@@ -40,20 +44,20 @@ int main(int argc, char** argv) {
   static tochki::Terminal terminal;
   std::string error;
   if (!terminal.Open(error)) {
-    std::fprintf(stderr, "tochki: %s\n", error.c_str());
+    (void)std::fprintf(stderr, "tochki: %s\n", error.c_str());
     return 1;
   }
   tochki::TerminalSize size = terminal.Size();
   if (size.cols < kNarrowest) {
-    std::fprintf(stderr, "tochki: the terminal is %d columns wide; at least %d are needed\n",
-                 size.cols, kNarrowest);
+    (void)std::fprintf(stderr, "tochki: the terminal is %d columns wide; at least %d are needed\n",
+                       size.cols, kNarrowest);
     return 1;
   }
   // The 80-column text mode where it fits, else the 40-column one; as many
   // rows as the terminal has.
   static tochki::Screen screen(size.cols >= 80 ? 80 : 40, size.rows);
   if (!terminal.Start(screen, error)) {
-    std::fprintf(stderr, "tochki: %s\n", error.c_str());
+    (void)std::fprintf(stderr, "tochki: %s\n", error.c_str());
     return 1;
   }
   static tochki::Console console(screen, terminal);
