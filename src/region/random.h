@@ -27,7 +27,7 @@ constexpr uint32_t SeedFromTime(const TimeOfDay& t) {
 // The state as the Real state / 2^32, exactly (32 bits fit into 40).
 constexpr Real StateToReal(uint32_t state) {
   if (state == 0) return Real();
-  const int top = std::bit_width(state) - 1;  // 0..31
+  const int top = static_cast<int>(std::bit_width(state)) - 1;  // 0..31
   const uint64_t significand = uint64_t{state} << (39 - top);
   // value = significand * 2^(e - 168) = state * 2^-32  =>  e = 97 + top
   return Real::FromParts(false, 97 + top, significand);
