@@ -10,7 +10,14 @@ namespace tochki {
 
 // 0 when Param > Z; 2 when Param = Z; when Param < Z, 2 if the current
 // point (Tochka[i], i from the state) already holds 2, else 1. Exact
-// comparisons; reads the state, writes nothing.
-uint8_t Rezult(const RunState& state, Real Z, Real Param);
+// comparisons; reads the state, writes nothing. Inline: it runs up to four
+// times a point in the classification loop.
+inline uint8_t Rezult(const RunState& state, Real Z, Real Param) {
+  const int order = Compare(Param, Z);
+  if (order > 0) return 0;
+  if (order == 0) return 2;
+  // Met strictly: a boundary verdict from an earlier test of the point stays.
+  return state.Tochka[state.i].Flag == 2 ? 2 : 1;
+}
 
 }  // namespace tochki
