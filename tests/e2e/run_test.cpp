@@ -186,6 +186,19 @@ TEST(E2eRun, PagesAroundPointMax) {
   }
 }
 
+// With a side of 0 every point is the centre itself, on the base and both
+// side lines, and with a radius of 0 on the circle too: every verdict is 2,
+// and the choice 2 lists them all, the last page closing at point max.
+TEST(E2eRun, SideZeroPutsEveryPointOnTheBoundary) {
+  const RunCase c{{"3", "-4", "0", "0"}, "25", "2"};
+  const RefRun model = ModelRun(c.in, 25);
+  const std::vector<int> listed = Matching(model, 25, 2);
+  ASSERT_EQ(listed.size(), 25u);
+  const Outcome o = RunListing(c, model, listed, 25);
+  EXPECT_EQ(o.pauses, 2);
+  EXPECT_EQ(o.rows.at(1), "   21    3.0000   -4.0000     2");
+}
+
 // A choice that matches no verdict: every pass clears the screen and writes
 // the header line, no row and no pause, and the run ends on the header line.
 // 3.00000000001 reads as a Real other than 3; the frozen seed puts none of
