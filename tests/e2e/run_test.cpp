@@ -215,23 +215,38 @@ TEST(E2eRun, ChoiceThatMatchesNothingEndsOnTheHeaderLine) {
   }
 }
 
-// Coordinates of huge magnitude: with a = -1e35 the rectangle lies below the
-// base line, so every point fails the base test (verdict 0) before any
-// square is taken, and nothing overflows. X and Y have 35 or 36 integer
-// digits, so a row is wider than 80 columns and wraps; the page of 20 rows
-// runs past the bottom of the screen and scrolls.
-TEST(E2eRun, RowsWiderThanTheScreenWrapAndScroll) {
-  const RunCase c{{"0", "0", "0", "-1e35"}, "20", "0"};
-  const RefRun model = ModelRun(c.in, 20);
-  ASSERT_EQ(model.points.size(), 20u);
-  const std::vector<int> listed = Matching(model, 20, 0);
-  ASSERT_EQ(listed.size(), 20u);
-  size_t widest = 0;
-  for (int k : listed)
-    widest = std::max(widest, RowText(k, model.points[static_cast<size_t>(k - 1)]).size());
-  ASSERT_GT(widest, 80u);
-  const Outcome o = RunListing(c, model, listed, 20);
-  EXPECT_EQ(o.pauses, 1);
+// Rows as wide as the screen or wider. With a = -1e35 the rectangle lies
+// below the base line, so every point fails the base test (verdict 0)
+// before any square is taken, and nothing overflows; X and Y have 35 or 36
+// integer digits, a row wraps onto a second one, and the page of 20 rows
+// runs past the bottom of the screen and scrolls. With a = -1 about the
+// centre (1e30, -1e26) every point rounds to the centre itself (verdict 2)
+// and every row is exactly 80 characters: the cursor wraps at once past
+// column 80, so the line end leaves an empty row after each.
+TEST(E2eRun, RowsAsWideAsTheScreenOrWider) {
+  struct Case {
+    RunCase run;
+    int max;
+    int flag;
+    size_t min_width, max_width;  // of every row
+  };
+  const Case cases[] = {
+      {{{"0", "0", "0", "-1e35"}, "20", "0"}, 20, 0, 81, 101},
+      {{{"1e30", "-1e26", "0", "-1"}, "3", "2"}, 3, 2, 80, 80},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.run.in.a);
+    const RefRun model = ModelRun(k.run.in, k.max);
+    ASSERT_EQ(model.points.size(), static_cast<size_t>(k.max));
+    const std::vector<int> listed = Matching(model, k.max, k.flag);
+    ASSERT_EQ(listed.size(), static_cast<size_t>(k.max));
+    for (int i : listed) {
+      const size_t width = RowText(i, model.points[static_cast<size_t>(i - 1)]).size();
+      ASSERT_GE(width, k.min_width);
+      ASSERT_LE(width, k.max_width);
+    }
+    EXPECT_EQ(RunListing(k.run, model, listed, k.max).pauses, 1);
+  }
 }
 
 // a = 1e20: the circle test squares distances beyond the Real range, so the
