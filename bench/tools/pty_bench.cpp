@@ -15,12 +15,13 @@
 //                   [the text shown: the menu as it waits for the choice,
 //                   the choice typed, and every page as it waits at its
 //                   pause];
-//   key_echo        time from writing a key to the master until its echo
-//                   has been drawn, median over many keys [ref_tty echoing
-//                   the same keys];
-//   startup         time from fork until the heading and the first prompt
-//                   are drawn, median over many starts [ref_tty, which opens
-//                   /dev/tty and writes the same heading and prompt];
+//   key_echo        time from writing a key to the master until the read
+//                   that brought the last byte of its echo returned, median
+//                   over many keys [ref_tty echoing the same keys];
+//   startup         time from fork until the read that brought the last
+//                   byte of the heading and the first prompt returned,
+//                   median over many starts [ref_tty, which opens /dev/tty
+//                   and writes the same heading and prompt];
 //   peak_rss        the high-water mark of resident memory (VmHWM), tochki
 //                   at the last pause of the 1000-point listing [ref_tty
 //                   after echoing a few keys].
@@ -133,6 +134,9 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   pid_t pid() const { return pid_; }
+  // When the last read from the master returned (before the emulator saw
+  // its bytes), in microseconds of the monotonic clock.
+  double last_read_us() const { return last_read_us_; }
   const e2e::TermView& view() const { return view_; }
   const std::string& output() const { return out_; }
 
@@ -187,6 +191,7 @@ class Child {
     char buf[8192];
     ssize_t n = read(master_, buf, sizeof buf);
     if (n > 0) {
+      last_read_us_ = NowUs();
       out_.append(buf, static_cast<size_t>(n));
       view_.Feed(std::string_view(buf, static_cast<size_t>(n)));
       return true;
@@ -205,6 +210,7 @@ class Child {
   std::string name_;
   int master_ = -1;
   pid_t pid_ = -1;
+  double last_read_us_ = 0;
   std::string out_;
 };
 
@@ -321,7 +327,7 @@ void MeasureStartup(const std::string& tochki, const std::string& ref) {
     double t0 = NowUs();
     Child c({mine ? tochki : ref}, {});
     c.WaitFor(FirstPrompt, "the first prompt");
-    (mine ? ours : theirs).push_back(NowUs() - t0);
+    (mine ? ours : theirs).push_back(c.last_read_us() - t0);
   }
   double a = Median(ours), b = Median(theirs);
   std::printf("  start to first prompt drawn, median of %d: tochki %.0f us, C program %.0f us\n",
@@ -348,7 +354,7 @@ void MeasureEcho(const std::string& tochki, const std::string& ref) {
                  v.RowTrimmed(2) == (digit ? Trimmed(kPromptX) + " 5" : Trimmed(kPromptX));
         },
         "a key's echo");
-    (k % 2 == 0 ? a : b).push_back(NowUs() - t0);
+    (k % 2 == 0 ? a : b).push_back(c.last_read_us() - t0);
   }
   double ma = Median(a), mb = Median(b);
   std::printf("  key echo through the terminal, median of %d: tochki %.1f us, C program %.1f us\n",
