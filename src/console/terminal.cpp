@@ -24,6 +24,8 @@ int g_pipe[2] = {-1, -1};  // self-pipe: handlers write, the main flow reads
 termios g_saved{};         // the modes found at start
 volatile sig_atomic_t g_started = 0;
 volatile sig_atomic_t g_put_back = 0;
+volatile sig_atomic_t g_raw = 0;    // the modes are this run's raw ones, to be put back
+volatile sig_atomic_t g_conts = 0;  // SIGCONTs so far
 volatile sig_atomic_t g_winch = 0;
 volatile sig_atomic_t g_tstp = 0;
 volatile sig_atomic_t g_cont = 0;
@@ -85,7 +87,9 @@ void PutBack() {
   sigprocmask(SIG_BLOCK, &all, &old);
   if (g_started && !g_put_back) {
     g_put_back = 1;
-    SetModes(g_saved);
+    // Only modes this run set: continued in the background, the terminal
+    // belongs to another job, whose modes stay.
+    if (g_raw) SetModes(g_saved);
     // SIGPIPE stays ignored: the run-time report that may follow must not
     // be cut short by a closed standard output, nor lose the exit code.
     for (int k = 0; k < kHandled; ++k)
@@ -100,7 +104,10 @@ void Note(int sig) {
   int saved_errno = errno;
   if (sig == SIGWINCH) g_winch = 1;
   if (sig == SIGTSTP) g_tstp = 1;
-  if (sig == SIGCONT) g_cont = 1;
+  if (sig == SIGCONT) {
+    g_cont = 1;
+    g_conts = g_conts + 1;
+  }
   char b = static_cast<char>(sig);
   (void)!write(g_pipe[1], &b, 1);
   errno = saved_errno;
@@ -177,15 +184,54 @@ void InstallHandlers() {
   ExitProgram(129);
 }
 
+// A descriptor moved above 0, 1 and 2: one of those closed at start stays
+// closed, so the run-time report meant for a closed standard output is
+// lost rather than written onto the terminal.
+int AboveStdio(int fd) {
+  if (fd > STDERR_FILENO) return fd;
+  int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  if (moved < 0) return fd;
+  close(fd);
+  return moved;
+}
+
 int64_t NowMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+// The process group is the terminal's foreground one (or the terminal
+// cannot tell, which the next read or write then shows).
+bool Foreground() {
+  pid_t fg = tcgetpgrp(g_tty);
+  return fg < 0 || fg == getpgrp();
+}
+
+// A job in the background leaves the terminal to the foreground job: it
+// stops, as the kernel stops a background job that reads its terminal, until
+// continued in the foreground. Returns at once where the stop is refused (an
+// orphaned process group, SIGTTIN ignored); the run then goes on as it is.
+void WaitForeground() {
+  while (!Foreground()) {
+    sig_atomic_t conts = g_conts;
+    (void)raise(SIGTTIN);
+    if (g_conts == conts) return;  // not stopped
+  }
+}
+
+// Raw mode for the run, from the foreground. Noted as set before it is, so
+// a signal that ends the run in between still puts the modes back.
+void TakeTerminal() {
+  WaitForeground();
+  g_raw = 1;
+  SetModes(RawModes());
+}
+
 // Stops the process with the terminal put back; returns when continued.
 void Suspend() {
   SetModes(g_saved);
+  g_raw = 0;
   struct sigaction dfl {
   }, mine{};
   dfl.sa_handler = SIG_DFL;
@@ -198,7 +244,6 @@ void Suspend() {
   // returns at once; the run then simply goes on.
   (void)raise(SIGTSTP);
   sigaction(SIGTSTP, &mine, nullptr);
-  SetModes(RawModes());
 }
 
 }  // namespace
@@ -210,6 +255,7 @@ bool Terminal::Open(std::string& error) {
         std::string("no controlling terminal (cannot open /dev/tty: ") + std::strerror(errno) + ")";
     return false;
   }
+  g_tty = AboveStdio(g_tty);
   return true;
 }
 
@@ -232,13 +278,18 @@ bool Terminal::Start(Screen& screen, std::string& error) {
     error = std::string("cannot create a pipe: ") + std::strerror(errno);
     return false;
   }
+  for (int& fd : g_pipe) fd = AboveStdio(fd);
   screen_ = &screen;
-  TerminalSize s = Size();
-  renderer_.emplace(s.cols, s.rows);
   SetRestoreHook(&PutBack);
   InstallHandlers();
+  // Started in the background ("tochki &"): nothing is touched until the
+  // job is in the foreground, and the modes saved are the ones it gets there.
+  WaitForeground();
+  tcgetattr(g_tty, &g_saved);
+  TerminalSize s = Size();
+  renderer_.emplace(s.cols, s.rows);
   g_started = 1;
-  SetModes(RawModes());
+  TakeTerminal();
   return true;
 }
 
@@ -341,12 +392,14 @@ void Terminal::ActOnSignals() {
   if (g_tstp) {
     g_tstp = 0;
     Suspend();
-    g_cont = 0;
     repaint = true;
   }
-  if (g_cont) {  // continued after a stop from outside: modes may have been changed
+  // Continued (after a stop of its own or one from outside): the modes may
+  // have been changed meanwhile, and the screen drawn over. In the
+  // background, the run waits for the foreground first.
+  if (g_cont || repaint) {
     g_cont = 0;
-    SetModes(RawModes());
+    TakeTerminal();
     repaint = true;
   }
   if (g_winch) {

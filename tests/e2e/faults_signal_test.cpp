@@ -1,0 +1,473 @@
+// Faults from outside during a whole 1000-point run: signals at random
+// moments, the terminal hanging up, stops and continues under a job-control
+// shell, the program put in the background. Each ends with the exit code of
+// its cause and the terminal's settings exactly as they were, and nothing
+// sent to the terminal beyond what the run had drawn so far.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "faults_support.h"
+
+namespace e2e {
+namespace {
+
+// ---- a minimal job-control shell ------------------------------------------
+//
+// The test binary started again as the program's wrapper, with
+// TOCHKI_E2E_JOB_SHELL set. It leads the terminal's session, starts the
+// program in a process group of its own in the foreground (so the program's
+// group is not orphaned and a SIGTSTP really stops it), and then, as a
+// shell's bg and fg do with the terminal:
+//   SIGUSR1  the shell's own group takes the foreground (the program's is
+//            then in the background)
+//   SIGUSR2  the program's group gets the foreground back
+// It ends when the program ends, with its exit code or its signal. With
+// TOCHKI_E2E_JOB_SHELL=bg the program starts in the background (as after
+// "tochki &").
+
+[[noreturn]] void JobShell(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  sigset_t set, old;
+  sigemptyset(&set);
+  for (int sig : {SIGCHLD, SIGUSR1, SIGUSR2}) sigaddset(&set, sig);
+  sigprocmask(SIG_BLOCK, &set, &old);
+  signal(SIGTTOU, SIG_IGN);  // the shell sets the foreground from the background too
+  const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC);
+  int go[2];
+  if (tty < 0 || pipe2(go, O_CLOEXEC) < 0) _exit(125);
+  const pid_t child = fork();
+  if (child == 0) {
+    setpgid(0, 0);
+    char b;
+    (void)!read(go[0], &b, 1);  // until the group is in the foreground
+    signal(SIGTTOU, SIG_DFL);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  setpgid(child, child);
+  if (std::string(std::getenv("TOCHKI_E2E_JOB_SHELL")) != "bg") tcsetpgrp(tty, child);
+  (void)!write(go[1], "g", 1);
+  for (;;) {
+    int sig = 0;
+    sigwait(&set, &sig);
+    if (sig == SIGUSR1) tcsetpgrp(tty, getpgrp());
+    if (sig == SIGUSR2) tcsetpgrp(tty, child);
+    int st = 0;
+    if (waitpid(child, &st, WNOHANG) != child) continue;
+    if (WIFEXITED(st)) _exit(WEXITSTATUS(st));
+    signal(WTERMSIG(st), SIG_DFL);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    raise(WTERMSIG(st));
+    _exit(128 + WTERMSIG(st));
+  }
+}
+
+std::vector<std::string> CommandLine() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::vector<std::string> args;
+  std::string a;
+  while (std::getline(in, a, '\0')) args.push_back(a);
+  return args;
+}
+
+// Before any test runs: in the wrapper's role, be the shell.
+[[maybe_unused]] const bool kJobShellRole = [] {
+  if (std::getenv("TOCHKI_E2E_JOB_SHELL") == nullptr) return false;
+  std::vector<std::string> args = CommandLine();
+  args.erase(args.begin());  // the test binary itself
+  JobShell(args);
+}();
+
+// What /proc tells of a process: its state letter, the terminal's foreground
+// process group, and the CPU time used so far (in clock ticks).
+struct ProcStat {
+  char state = '?';
+  pid_t tpgid = 0;
+  long cpu_ticks = 0;
+};
+
+ProcStat ReadStat(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ProcStat st;
+  const size_t close = s.rfind(')');
+  if (close == std::string::npos) return st;
+  std::istringstream f(s.substr(close + 2));
+  // state ppid pgrp session tty_nr tpgid flags minflt cminflt majflt cmajflt utime stime
+  long ppid, pgrp, session, tty, tpgid, flags, minflt, cminflt, majflt, cmajflt, utime, stime;
+  f >> st.state >> ppid >> pgrp >> session >> tty >> tpgid >> flags >> minflt >> cminflt >>
+      majflt >> cmajflt >> utime >> stime;
+  st.tpgid = static_cast<pid_t>(tpgid);
+  st.cpu_ticks = utime + stime;
+  return st;
+}
+
+bool Eventually(const std::function<bool()>& cond, std::chrono::milliseconds timeout = 5s) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    usleep(1000);
+  }
+  return true;
+}
+
+// The program run under the job shell. Signals for the program go to
+// program(); the PtyProcess's own process is the shell.
+class Job {
+ public:
+  explicit Job(RunOptions o = {}, bool background = false)
+      : p_(WithShell(std::move(o), background)) {
+    EXPECT_TRUE(Eventually([&] { return ReadChild() > 0; })) << "the shell started no program";
+    program_ = ReadChild();
+  }
+  ~Job() {
+    if (program_ > 0) kill(program_, SIGKILL);
+  }
+  Job(const Job&) = delete;
+  Job& operator=(const Job&) = delete;
+
+  PtyProcess& p() { return p_; }
+  pid_t program() const { return program_; }
+  void Signal(int sig) { kill(program_, sig); }
+  ProcStat Stat() const { return ReadStat(program_); }
+
+  // As a shell's bg and fg move the terminal's foreground.
+  ::testing::AssertionResult Background() { return Move(SIGUSR1, p_.pid()); }
+  ::testing::AssertionResult Foreground() { return Move(SIGUSR2, program_); }
+
+  ::testing::AssertionResult WaitState(char state) {
+    if (Eventually([&] { return Stat().state == state; })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "state " << Stat().state << ", want " << state;
+  }
+
+ private:
+  static RunOptions WithShell(RunOptions o, bool background) {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    self[n > 0 ? n : 0] = '\0';
+    o.wrapper = {self};
+    o.env.emplace_back("TOCHKI_E2E_JOB_SHELL", background ? "bg" : "fg");
+    return o;
+  }
+  pid_t ReadChild() const {
+    std::ifstream in("/proc/" + std::to_string(p_.pid()) + "/task/" + std::to_string(p_.pid()) +
+                     "/children");
+    long pid = 0;
+    in >> pid;
+    return static_cast<pid_t>(pid);
+  }
+  ::testing::AssertionResult Move(int command, pid_t group) {
+    kill(p_.pid(), command);
+    if (Eventually([&] { return Stat().tpgid == group; })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the foreground group is " << Stat().tpgid;
+  }
+
+  PtyProcess p_;
+  pid_t program_ = 0;
+};
+
+void ExpectEnded(PtyProcess& p, int code) {
+  ASSERT_TRUE(p.WaitExit(5s)) << "still running:\n" << p.view().Dump();
+  EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
+  EXPECT_EQ(p.status().code, code);
+  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_EQ(p.StdoutBytes(), "");
+}
+
+// ---- signals at random moments of a whole run ------------------------------
+
+enum class Moment {
+  kDialogue,  // some of the dialogue's bytes typed, then a random wait
+  kPause,     // waiting at the end of a page
+  kPage,      // the Enter that ends a pause typed, the next page being drawn
+};
+
+struct MomentCase {
+  Moment kind;
+  size_t typed;  // kDialogue: bytes of the dialogue typed
+  int page;      // kPause: the page waited at; kPage: the page drawn
+  int wait_us;   // between the last byte typed and the signal
+  std::string Describe() const {
+    const char* names[] = {"dialogue", "pause", "page"};
+    return std::string(names[static_cast<int>(kind)]) + " typed " + std::to_string(typed) +
+           " page " + std::to_string(page) + " wait " + std::to_string(wait_us) + "us";
+  }
+};
+
+// A fixed list drawn from a seeded generator: two moments of each kind.
+std::vector<MomentCase> RandomMoments(uint32_t seed) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<MomentCase> out;
+  for (int k = 0; k < 2; ++k) {
+    out.push_back({Moment::kDialogue,
+                   static_cast<size_t>(pick(0, static_cast<int>(WholeRun::Dialogue().size()))), 0,
+                   pick(0, 20000)});
+    out.push_back({Moment::kPause, 0, pick(1, WholeRun::kPages), pick(0, 5000)});
+    out.push_back({Moment::kPage, 0, pick(1, WholeRun::kPages), pick(0, 1500)});
+  }
+  return out;
+}
+
+// Brings the run to the moment; false if it never got there.
+::testing::AssertionResult ReachMoment(PtyProcess& p, const MomentCase& m) {
+  const WholeRun& run = TheRun();
+  if (auto first = WaitFirstPrompt(p); !first) return first;
+  switch (m.kind) {
+    case Moment::kDialogue:
+      p.Type(WholeRun::Dialogue().substr(0, m.typed));
+      break;
+    case Moment::kPause:
+      p.Type(WholeRun::UpToPause(m.page));
+      if (auto at = Shows(p, run.pauses[static_cast<size_t>(m.page - 1)]); !at) return at;
+      break;
+    case Moment::kPage: {
+      // The screen before the page (the menu, or the pause that ends the
+      // page before it), then the Enter that starts it.
+      const std::string script = WholeRun::UpToPause(m.page);
+      p.Type(script.substr(0, script.size() - 1));
+      ScreenModel before = run.menu;
+      if (m.page == 1) {
+        before.Put("3");
+      } else {
+        before = run.pauses[static_cast<size_t>(m.page - 2)];
+      }
+      if (auto at = Shows(p, before); !at) return at;
+      p.Type("\r");
+      break;
+    }
+  }
+  usleep(static_cast<useconds_t>(m.wait_us));
+  return ::testing::AssertionSuccess();
+}
+
+struct SignalCase {
+  const char* name;
+  int sig;
+  int code;
+  uint32_t seed;
+};
+void PrintTo(const SignalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FaultSignal : public ::testing::TestWithParam<SignalCase> {};
+
+// Each moment in a run of its own: the signal ends the run at once with its
+// exit code, no report, the terminal's settings as they were, and the
+// terminal got a prefix of what the whole run sends, nothing else.
+TEST_P(FaultSignal, AtRandomMomentsOfAWholeRun) {
+  ASSERT_FALSE(ReferenceOutput().empty());
+  for (const MomentCase& m : RandomMoments(GetParam().seed)) {
+    SCOPED_TRACE(m.Describe());
+    PtyProcess p(FrozenClock());
+    ASSERT_TRUE(ReachMoment(p, m));
+    ASSERT_TRUE(IsRaw(p.termios_now()));
+    p.Signal(GetParam().sig);
+    ExpectEnded(p, GetParam().code);
+    EXPECT_TRUE(IsReferencePrefix(p.output()));
+    if (m.kind == Moment::kPause) {
+      EXPECT_TRUE(ScreenIs(p.view(), TheRun().pauses[static_cast<size_t>(m.page - 1)]));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultSignal,
+                         ::testing::Values(SignalCase{"Interrupt", SIGINT, 255, 0x1A2B3C01},
+                                           SignalCase{"Terminate", SIGTERM, 143, 0x1A2B3C02},
+                                           SignalCase{"HangUp", SIGHUP, 129, 0x1A2B3C03}),
+                         [](const ::testing::TestParamInfo<SignalCase>& c) {
+                           return std::string(c.param.name);
+                         });
+
+// ---- the terminal hangs up -------------------------------------------------
+
+struct HangUpCase {
+  const char* name;
+  bool sighup_ignored;  // started under nohup: only the read and write errors tell
+};
+void PrintTo(const HangUpCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FaultHangUp : public ::testing::TestWithParam<HangUpCase> {};
+
+// The master side closed at a moment of each kind: the program ends with 129
+// within a second and spends next to no CPU time on the dead terminal (a
+// spin would use most of that second).
+TEST_P(FaultHangUp, EndsPromptlyWithoutSpinning) {
+  const MomentCase moments[] = {
+      {Moment::kDialogue, 7, 0, 0},
+      {Moment::kPause, 0, 17, 0},
+      {Moment::kPage, 0, 30, 200},
+      {Moment::kPage, 0, 1, 0},
+  };
+  for (const MomentCase& m : moments) {
+    SCOPED_TRACE(m.Describe());
+    RunOptions o = FrozenClock();
+    if (GetParam().sighup_ignored) o.ignored_signals = {SIGHUP};
+    PtyProcess p(o);
+    ASSERT_TRUE(ReachMoment(p, m));
+    const long ticks_before = ReadStat(p.pid()).cpu_ticks;
+    const auto closed = std::chrono::steady_clock::now();
+    p.CloseMaster();
+    ASSERT_TRUE(p.WaitExit(5s)) << "still running after the hang-up";
+    const auto gone = std::chrono::steady_clock::now() - closed;
+    EXPECT_LT(gone, 1s);
+    EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
+    EXPECT_EQ(p.status().code, 129);
+    EXPECT_EQ(p.StdoutBytes(), "");
+    const rusage& u = p.usage();
+    const long used_ms = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 +
+                         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+    const long before_ms = ticks_before * 1000 / sysconf(_SC_CLK_TCK);
+    EXPECT_LT(used_ms - before_ms, 100) << "CPU time after the hang-up";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultHangUp,
+                         ::testing::Values(HangUpCase{"MasterClosed", false},
+                                           HangUpCase{"MasterClosedUnderNohup", true}),
+                         [](const ::testing::TestParamInfo<HangUpCase>& c) {
+                           return std::string(c.param.name);
+                         });
+
+// ---- job control -------------------------------------------------------------
+
+// Taken out of the foreground while it waits for a key (raw mode still set),
+// then terminated: the restore from the background must not stop it.
+TEST(FaultJob, TerminatedInTheBackgroundExitsInsteadOfStopping) {
+  Job j;
+  PtyProcess& p = j.p();
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  p.Type("4");
+  ASSERT_TRUE(p.WaitForCursor(24, 2));
+  ASSERT_TRUE(j.Background());
+  ASSERT_TRUE(IsRaw(p.termios_now()));
+  j.Signal(SIGTERM);
+  ExpectEnded(p, 143);
+  EXPECT_TRUE(ScreenIs(p.view(), {kHeading, kPromptX + "4"}, {24, 2}));
+}
+
+// Stopped from outside: the terminal is put back before the stop. Continued
+// in the background (a shell's bg), the program leaves the terminal to the
+// foreground job: it stops again (as a background job stops on terminal
+// input) with no raw mode set and nothing drawn. Terminated there it exits
+// 143 with the terminal as the shell has it.
+TEST(FaultJob, ContinuedInTheBackgroundLeavesTheTerminalAlone) {
+  Job j;
+  PtyProcess& p = j.p();
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  p.Type("4");
+  ASSERT_TRUE(p.WaitForCursor(24, 2));
+  j.Signal(SIGTSTP);
+  ASSERT_TRUE(j.WaitState('T'));
+  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  ASSERT_TRUE(j.Background());
+  const size_t drawn = p.output().size();
+  j.Signal(SIGCONT);
+  ASSERT_TRUE(j.WaitState('T'));
+  p.Pause(50ms);
+  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_EQ(p.output().size(), drawn) << "drew on the terminal from the background";
+  j.Signal(SIGTERM);
+  j.Signal(SIGCONT);
+  ExpectEnded(p, 143);
+}
+
+// Started in the background ("tochki &"): nothing is touched until the
+// shell brings it to the foreground; then the run starts as usual.
+TEST(FaultJob, StartedInTheBackgroundWaitsForTheForeground) {
+  Job j({}, true);
+  PtyProcess& p = j.p();
+  ASSERT_TRUE(j.WaitState('T'));
+  p.Pause(50ms);
+  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_EQ(p.output(), "");
+  ASSERT_TRUE(j.Foreground());
+  j.Signal(SIGCONT);
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  EXPECT_TRUE(IsRaw(p.termios_now()));
+  p.Type("\x03");
+  ExpectEnded(p, 255);
+}
+
+struct StopCase {
+  const char* name;
+  int stop;     // SIGTSTP (the program puts the terminal back) or SIGSTOP (it cannot)
+  bool via_bg;  // continued in the background first, then brought to the foreground
+};
+void PrintTo(const StopCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FaultStop : public ::testing::TestWithParam<StopCase> {};
+
+// Keys typed while the program is stopped (echoed by the terminal itself
+// when it was put back) are taken once it continues in the foreground: raw
+// mode is back, the screen is repainted whole, and each key shows once.
+TEST_P(FaultStop, ContinuedInTheForegroundTakesTheTerminalBack) {
+  const StopCase& c = GetParam();
+  Job j(FrozenClock());
+  PtyProcess& p = j.p();
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  p.Type("0\r0\r0.2");
+  ASSERT_TRUE(p.WaitForCursor(24, 4));
+  j.Signal(c.stop);
+  ASSERT_TRUE(j.WaitState('T'));
+  if (c.stop == SIGTSTP) {
+    EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  } else {
+    EXPECT_TRUE(IsRaw(p.termios_now()));
+  }
+  p.Type("5");
+  p.Pause(20ms);
+  if (c.via_bg) {
+    ASSERT_TRUE(j.Background());
+    j.Signal(SIGCONT);
+    ASSERT_TRUE(j.WaitState('T'));  // its read from the background stops it again
+    ASSERT_TRUE(j.Foreground());
+  }
+  j.Signal(SIGCONT);
+  ScreenModel m(80, 25);
+  m.WriteLine(kHeading);
+  m.Put(kPromptX);
+  m.TypeLine("0");
+  m.Put(kPromptY);
+  m.TypeLine("0");
+  m.Put(kPromptR);
+  m.Put("0.25");
+  EXPECT_TRUE(Shows(p, m));
+  EXPECT_TRUE(IsRaw(p.termios_now()));
+  // The run goes on to its end.
+  p.Type("\r1\r1000\r");
+  EXPECT_TRUE(Shows(p, TheRun().menu));
+  p.Type("3\r" + std::string(WholeRun::kPages, '\r'));
+  ASSERT_TRUE(p.WaitExit(10s));
+  EXPECT_EQ(p.status().code, 0);
+  EXPECT_TRUE(ScreenIs(p.view(), TheRun().end));
+  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultStop,
+                         ::testing::Values(StopCase{"TerminalStop", SIGTSTP, false},
+                                           StopCase{"Stop", SIGSTOP, false},
+                                           StopCase{"TerminalStopThenBgThenFg", SIGTSTP, true}),
+                         [](const ::testing::TestParamInfo<StopCase>& c) {
+                           return std::string(c.param.name);
+                         });
+
+}  // namespace
+}  // namespace e2e
