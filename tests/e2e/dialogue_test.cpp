@@ -39,7 +39,8 @@ void EnterThenMenuThenNoMatch(PtyProcess& p) {
 
 TEST(E2eDialogue, WholeDialogueOnEightyColumns) {
   PtyProcess p;
-  ASSERT_TRUE(p.WaitForRow(1, kHeading));
+  // The heading and the prompt are two pieces of output: wait for both.
+  ASSERT_TRUE(p.WaitForCursor(23, 2)) << p.view().Dump();
   EXPECT_TRUE(ScreenIs(p.view(), {kHeading, kPromptX}, {23, 2}));
   EXPECT_TRUE(IsRaw(p.termios_now()));
   Answer(p, 2, kPromptX, "0");
