@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 #include "pty_process.h"
 
@@ -51,6 +54,78 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"Operand", {"points.txt"}, 2, "", "points.txt"},
                       CommandLineCase{"HelpAndMore", {"--help", "x"}, 2, "", "Usage: tochki"}),
     [](const ::testing::TestParamInfo<CommandLineCase>& c) { return std::string(c.param.name); });
+
+// The lines of `text` after the one that starts with `from`, up to the next
+// one that starts with `to` (with `to` empty: up to the next empty line).
+std::vector<std::string> Section(const std::string& text, const std::string& from,
+                                 const std::string& to) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (inside && (to.empty() ? line.empty() : line.starts_with(to))) break;
+    if (inside) lines.push_back(line);
+    if (line.starts_with(from)) inside = true;
+  }
+  return lines;
+}
+
+// The numbers a list item starts with: "200, 205, 207" gives three.
+void LeadingNumbers(std::string_view item, std::set<int>& out) {
+  size_t k = 0;
+  while (k < item.size() && item[k] == ' ') ++k;
+  while (k < item.size() && std::isdigit(static_cast<unsigned char>(item[k]))) {
+    int v = 0;
+    while (k < item.size() && std::isdigit(static_cast<unsigned char>(item[k]))) {
+      v = v * 10 + (item[k++] - '0');
+    }
+    out.insert(v);
+    if (item.substr(k, 2) != ", ") break;
+    k += 2;
+  }
+}
+
+std::set<std::string> Options(const std::vector<std::string>& lines) {
+  std::set<std::string> opts;
+  for (std::string line : lines) {
+    for (size_t at; (at = line.find("\\-")) != std::string::npos;) line.replace(at, 2, "-");
+    for (size_t at = line.find("--"); at != std::string::npos; at = line.find("--", at + 2)) {
+      size_t end = at + 2;
+      while (end < line.size() && std::islower(static_cast<unsigned char>(line[end]))) ++end;
+      if (end > at + 2) opts.insert(line.substr(at, end - at));
+    }
+  }
+  return opts;
+}
+
+// The usage text and the manual page tell the same options and exit codes.
+TEST(E2eUsage, AgreesWithTheManualPage) {
+  PtyProcess p({.args = {"--help"}});
+  ASSERT_TRUE(p.WaitExit());
+  const std::string usage = p.StdoutBytes();
+  std::ifstream f(TOCHKI_MAN_PAGE);
+  ASSERT_TRUE(f) << TOCHKI_MAN_PAGE;
+  std::stringstream man_text;
+  man_text << f.rdbuf();
+  const std::string man = man_text.str();
+
+  std::set<int> usage_codes, man_codes;
+  for (const std::string& line : Section(usage, "Exit status:", "")) {
+    LeadingNumbers(line, usage_codes);
+  }
+  const std::vector<std::string> exit_section = Section(man, ".SH EXIT STATUS", ".SH");
+  for (size_t k = 0; k + 1 < exit_section.size(); ++k) {
+    if (exit_section[k] == ".TP") LeadingNumbers(exit_section[k + 1].substr(3), man_codes);
+  }
+  EXPECT_EQ(usage_codes, (std::set<int>{0, 1, 2, 106, 128, 200, 205, 207, 255}));
+  EXPECT_EQ(man_codes, usage_codes);
+
+  std::set<std::string> usage_opts = Options(Section(usage, "Options:", ""));
+  std::set<std::string> man_opts = Options(Section(man, ".SH OPTIONS", ".SH"));
+  EXPECT_EQ(usage_opts, (std::set<std::string>{"--help", "--version"}));
+  EXPECT_EQ(man_opts, usage_opts);
+  EXPECT_EQ(Options(Section(man, ".SH SYNOPSIS", ".SH")), usage_opts);
+}
 
 TEST(E2eStartUp, UnknownArgumentIsNamedOnTheFirstLineOfStderr) {
   PtyProcess p({.args = {"-x"}});

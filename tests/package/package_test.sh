@@ -19,17 +19,29 @@ grep -q ' ./usr/share/man/man1/tochki.1.gz$' "$work/contents" || fail "no manual
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-# The C++ run-time is linked into the binary; the C library stays shared.
 echo "$depends" | grep -q "libc6" || fail "Depends lacks libc6"
 # Run-time libraries only: nothing of the build or test tool chain.
-if echo "$depends" | grep -Eq 'gtest|benchmark|mpfr|vterm|faketime|-dev'; then
+if echo "$depends" | grep -Eq 'gtest|gmock|benchmark|mpfr|gmp|vterm|faketime|-dev'; then
   fail "Depends names a build or test package"
 fi
 
 dpkg-deb -x "$deb" "$work/root"
+# Every shared library the installed binary needs comes from a package that
+# Depends names (libstdc++6 too, should the C++ run-time be linked shared).
+# The loader (no "=>" in the list of ldd) comes with libc6, checked above.
+ldd "$work/root/usr/bin/tochki" | awk '$2 == "=>" && $3 ~ /^\// { print $3 }' >"$work/libs"
+while read -r path; do
+  owner="$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null ||
+    dpkg -S "${path#/usr}" 2>/dev/null || true)"
+  owner="$(echo "$owner" | head -n 1 | cut -d: -f1)"
+  [ -n "$owner" ] || fail "no installed package holds $path"
+  echo "$depends" | grep -q "$owner" || fail "$path comes from $owner, which Depends lacks"
+done <"$work/libs"
 version="$("$work/root/usr/bin/tochki" --version)"
 echo "$version" | grep -q "^tochki [0-9]" || fail "--version printed '$version'"
 "$work/root/usr/bin/tochki" --help | grep -q "Usage" || fail "--help printed no usage"
 zcat "$work/root/usr/share/man/man1/tochki.1.gz" | mandoc -T lint -W warning ||
   fail "manual page has lint warnings"
+zcat "$work/root/usr/share/man/man1/tochki.1.gz" | groff -k -ww -man -Tutf8 >/dev/null 2>"$work/groff.log"
+[ ! -s "$work/groff.log" ] || { cat "$work/groff.log"; fail "manual page has groff warnings"; }
 echo "package_test: ok ($deb)"
