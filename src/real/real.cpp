@@ -9,9 +9,74 @@
 namespace tochki {
 
 namespace real_detail {
+
 void Stop(int error, const Site& site) {
   RuntimeStop(error, site);
 }
+
+namespace {
+
+// The 53-bit significand S and exponent field of a normal double s:
+// |s| = S * 2^(field - 1075).
+struct Unpacked {
+  u128 sig;
+  int field;
+};
+Unpacked Unpack(double s) {
+  const uint64_t u = std::bit_cast<uint64_t>(s);
+  return {(u & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52),
+          static_cast<int>((u >> 52) & 0x7FF)};
+}
+
+// Sign of a * 2^t - b, for values whose shifted forms fit 128 bits.
+int CompareScaled(u128 a, int t, u128 b) {
+  if (t >= 0) {
+    a <<= t;
+  } else {
+    b <<= -t;
+  }
+  return static_cast<int>(a > b) - static_cast<int>(a < b);
+}
+
+// The tie-break from the side of |s| on which the exact magnitude lies.
+uint64_t TieUpFromSide(int side, double s) {
+  if (side != 0) return side > 0 ? 1 : 0;
+  return (std::bit_cast<uint64_t>(s) >> 13) & 1;  // exactly the midpoint: to even
+}
+
+}  // namespace
+
+uint64_t AddTieUp(double a, double b, double s) {
+  // The error-free sum: a + b = s + e exactly, e a double too (Knuth's
+  // two-sum; exact in round-to-nearest without overflow).
+  const double bb = s - a;
+  const double e = (a - (s - bb)) + (b - bb);
+  const int side = e == 0 ? 0 : ((e > 0) == (s > 0) ? 1 : -1);
+  return TieUpFromSide(side, s);
+}
+
+uint64_t MulTieUp(Real x, Real y, double s) {
+  // |x * y| = P * 2^(ex + ey - 336) against S * 2^(field - 1075).
+  const u128 p = static_cast<u128>(x.Significand()) * y.Significand();
+  const Unpacked v = Unpack(s);
+  const int t = (x.BiasedExponent() + y.BiasedExponent() - 2 * kScale) - (v.field - 1075);
+  return TieUpFromSide(CompareScaled(p, t, v.sig), s);
+}
+
+uint64_t DivTieUp(Real x, Real y, double s) {
+  // |x / y| against |s|: A * 2^(ea - eb) against S * B * 2^(field - 1075).
+  const Unpacked v = Unpack(s);
+  const int t = x.BiasedExponent() - y.BiasedExponent() - (v.field - 1075);
+  return TieUpFromSide(CompareScaled(x.Significand(), t, v.sig * y.Significand()), s);
+}
+
+uint64_t SqrtTieUp(Real x, double s) {
+  // x against s^2: A * 2^(ex - 168) against S^2 * 2^(2 (field - 1075)).
+  const Unpacked v = Unpack(s);
+  const int t = (x.BiasedExponent() - kScale) - 2 * (v.field - 1075);
+  return TieUpFromSide(CompareScaled(x.Significand(), t, v.sig * v.sig), s);
+}
+
 }  // namespace real_detail
 
 Real Real::FromBytes(const std::array<uint8_t, 6>& bytes) {
@@ -24,8 +89,8 @@ Real Real::FromBytes(const std::array<uint8_t, 6>& bytes) {
 std::array<uint8_t, 6> Real::ToBytes() const {
   std::array<uint8_t, 6> bytes{};
   if (IsZero()) return bytes;
-  const uint64_t bits = (sig_ & (kHidden - 1)) | (neg_ ? kHidden : 0);
-  bytes[0] = exp_;
+  const uint64_t bits = (Significand() & (kHidden - 1)) | (Negative() ? kHidden : 0);
+  bytes[0] = static_cast<uint8_t>(BiasedExponent());
   for (int k = 1; k <= 5; ++k) bytes[k] = static_cast<uint8_t>(bits >> (8 * (k - 1)));
   return bytes;
 }
@@ -40,31 +105,15 @@ Real Real::FromInt(int64_t v) {
   return RoundClassify(v < 0, 0, mag).value;
 }
 
-double Real::ToDouble() const {
-  if (IsZero()) return 0.0;
-  // A normal double: the leading bit's exponent is exp_ - 129, in -128..126.
-  const uint64_t bits = (uint64_t{neg_} << 63) |
-                        (static_cast<uint64_t>(exp_ - kBias + 1023) << 52) |
-                        ((sig_ << 13) & ((uint64_t{1} << 52) - 1));
-  return std::bit_cast<double>(bits);
-}
-
 Real Real::FromDouble(double d, const Site& site) {
   const uint64_t bits = std::bit_cast<uint64_t>(d);
-  const bool negative = (bits >> 63) != 0;
-  const int field = static_cast<int>((bits >> 52) & 0x7FF);
-  uint64_t frac = bits & ((uint64_t{1} << 52) - 1);
-  if (field == 0x7FF) {
+  if (((bits >> 52) & 0x7FF) == 0x7FF) {
     // An infinity is beyond the range; a NaN is no number at all.
-    real_detail::Stop(frac == 0 ? 205 : 207, site);
+    real_detail::Stop((bits & ((uint64_t{1} << 52) - 1)) == 0 ? 205 : 207, site);
   }
-  int exp2 = field - 1075;
-  if (field == 0) {
-    exp2 = -1074;  // subnormal (or zero): far below the smallest Real
-  } else {
-    frac |= uint64_t{1} << 52;
-  }
-  return RoundPack(negative, exp2, frac, site);
+  // The double is exact, so a midpoint goes to even; a subnormal, far below
+  // the smallest Real, rounds to 0.
+  return real_detail::Checked(real_detail::Round(bits, (bits >> 13) & 1), site);
 }
 
 }  // namespace tochki

@@ -1,8 +1,8 @@
 // Real: the program's 6-byte binary floating-point number.
 //
 // Format: a sign, an 8-bit biased exponent e and a 40-bit significand with
-// its leading bit explicit here (hidden in the 6-byte pattern). e = 0 is the
-// value 0 (significand 0, no sign); otherwise, for e in 1..255,
+// its leading bit explicit in the accessors (hidden in the 6-byte pattern).
+// e = 0 is the value 0 (significand 0, no sign); otherwise, for e in 1..255,
 //     value = (-1)^sign * significand * 2^(e - 129 - 39),  2^39 <= significand < 2^40
 // so the largest magnitude is (2^40 - 1) * 2^87 = 2^127 - 2^87 and the
 // smallest positive one is 2^39 * 2^-167 = 2^-128. There is no negative zero,
@@ -21,11 +21,16 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "real/site.h"
 
 namespace tochki {
+
+namespace real_detail {
+struct Bits;
+}
 
 class Real {
  public:
@@ -40,9 +45,9 @@ class Real {
   static constexpr Real FromParts(bool negative, int biased_exponent, uint64_t significand) {
     Real r;
     if (biased_exponent == 0) return r;
-    r.neg_ = negative;
-    r.exp_ = static_cast<uint8_t>(biased_exponent);
-    r.sig_ = significand;
+    r.bits_ = (uint64_t{negative} << 63) |
+              (static_cast<uint64_t>(biased_exponent + kDoubleOffset) << 52) |
+              ((significand & (kHidden - 1)) << kDroppedBits);
     return r;
   }
   // The 6-byte pattern: byte 0 the biased exponent, bytes 1..5 the 39-bit
@@ -57,31 +62,41 @@ class Real {
   static Real FromUint(uint64_t v);
 
   // The same value as a double: exact, since 40 bits fit into 53.
-  double ToDouble() const;
+  constexpr double ToDouble() const { return std::bit_cast<double>(bits_); }
   // The double rounded to the nearest Real (ties to even); a result beyond
   // the range stops the run with 205 at `site`. For tests and constants.
   static Real FromDouble(double d, const Site& site = Site::here());
 
-  constexpr bool IsZero() const { return exp_ == 0; }
-  constexpr bool Negative() const { return neg_; }
-  constexpr int BiasedExponent() const { return exp_; }
-  constexpr uint64_t Significand() const { return sig_; }
+  constexpr bool IsZero() const { return bits_ == 0; }
+  constexpr bool Negative() const { return (bits_ >> 63) != 0; }
+  constexpr int BiasedExponent() const {
+    return IsZero() ? 0 : static_cast<int>((bits_ >> 52) & 0x7FF) - kDoubleOffset;
+  }
+  constexpr uint64_t Significand() const {
+    return IsZero() ? 0 : ((bits_ >> kDroppedBits) & (kHidden - 1)) | kHidden;
+  }
 
   static constexpr Real Largest() { return FromParts(false, 255, (uint64_t{1} << 40) - 1); }
   static constexpr Real SmallestPositive() { return FromParts(false, 1, kHidden); }
 
   constexpr Real operator-() const {
     Real r = *this;
-    if (exp_ != 0) r.neg_ = !neg_;
+    r.bits_ ^= static_cast<uint64_t>(bits_ != 0) << 63;  // 0 stays +0
     return r;
   }
 
   friend constexpr bool operator==(const Real&, const Real&) = default;
 
  private:
-  uint64_t sig_ = 0;
-  uint8_t exp_ = 0;
-  bool neg_ = false;
+  friend struct real_detail::Bits;
+
+  // Stored as the bits of the double with the same value, which is exact
+  // (40 of the 53 bits, the exponent far inside the double's range): the
+  // arithmetic then runs on the double unit. The 13 low fraction bits are 0,
+  // and 0 is all zeros (never -0.0).
+  static constexpr int kDroppedBits = 13;             // 52 - 39
+  static constexpr int kDoubleOffset = 1023 - kBias;  // double exponent field - e
+  uint64_t bits_ = 0;
 };
 
 // Exact comparison by sign, then by magnitude: -1, 0 or 1.
@@ -125,10 +140,9 @@ inline Real operator/(Real x, Operand y) {
   return Div(x, y.value, y.site);
 }
 
-// The one round-and-pack routine every operation ends in: the value
-// (-1)^negative * mag * 2^exp2, where `mag` carries at least 2 bits below the
-// 40 kept ones and its lowest bit is sticky (the OR of everything shifted
-// out), rounded to nearest-even, range-checked (205 above, 0 below).
+// The value (-1)^negative * mag * 2^exp2, exact, rounded to nearest-even
+// and range-checked (205 above, 0 below), through the one rounding routine
+// that every operation ends in.
 __extension__ typedef unsigned __int128 u128;
 inline Real RoundPack(bool negative, int exp2, u128 mag, const Site& site);
 

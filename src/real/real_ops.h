@@ -1,18 +1,21 @@
 // Inline definitions of the Real arithmetic; included by real/real.h only.
 //
-// Every step works on the unpacked parts (the significand with its leading
-// bit, the biased exponent, the sign), forms its exact result or a truncated
-// one with a sticky bit, and ends in RoundClassify, the one rounding routine.
-// Division and square root take their 53-bit quotient or root from the
-// double unit (correctly rounded there), then settle by an exact integer
-// check on which side of it the true result lies, so the 40-bit rounding
-// sees the true result and never rounds twice.
+// A Real is held as the bits of the double with the same value, so each
+// step first lets the double unit form its result s: the exact result
+// rounded to 53 bits (correctly rounded for + - * / and the root, with no
+// overflow or underflow of the double for any pair of Reals). Rounding s
+// to 40 bits gives the exact result rounded to 40 bits, except when s lies
+// exactly halfway between two 40-bit numbers: every such midpoint is itself
+// a 53-bit number, so no midpoint can lie strictly between the exact result
+// and s, and only a result that s rounded onto a midpoint needs to know on
+// which side of s the exact result lies. That rare case is settled exactly
+// (out of line, in integers or by an error-free sum) and handed to the same
+// rounding routine as a tie-break.
 #pragma once
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <utility>
 
 namespace tochki {
 
@@ -21,25 +24,31 @@ namespace real_detail {
 // value = sig * 2^(e - kScale) for a Real with biased exponent e.
 inline constexpr int kScale = Real::kBias + Real::kSigBits - 1;  // 168
 
+// A double's 13 fraction bits below the 40 kept ones, and their midpoint.
+inline constexpr uint64_t kDropped = 0x1FFF, kHalf = 0x1000;
+// The double exponent fields of the smallest and the largest Real binade.
+inline constexpr unsigned kMinField = 1023 - 128, kMaxField = 1023 + 126;
+
+// Access to the stored bits, for the arithmetic only.
+struct Bits {
+  static constexpr uint64_t Of(Real r) { return r.bits_; }
+  static constexpr Real Make(uint64_t bits) {
+    Real r;
+    r.bits_ = bits;
+    return r;
+  }
+};
+
 // The stop of a failed step; out of line so the hot paths stay small.
 [[noreturn]] void Stop(int error, const Site& site);
 
-// mag >> n, with the bits shifted out ORed into the lowest bit (n >= 0).
-inline u128 ShiftRightJam(u128 mag, int n) {
-  if (n <= 0) return mag;
-  if (n >= 128) return mag != 0;
-  return (mag >> n) | ((mag << (128 - n)) != 0);
-}
-inline uint64_t ShiftRightJam64(uint64_t mag, int n) {
-  if (n <= 0) return mag;
-  if (n >= 64) return mag != 0;
-  return (mag >> n) | ((mag << (64 - n)) != 0);
-}
-
-// Orders magnitudes: the exponent above the significand (0 for 0).
-inline uint64_t MagnitudeKey(const Real& r) {
-  return (static_cast<uint64_t>(r.BiasedExponent()) << Real::kSigBits) | r.Significand();
-}
+// Whether a result s (a 40-bit midpoint) goes up in magnitude: the exact
+// result above |s| goes up, below it goes down, equal to it goes to even.
+// Out of line: reached about once in 8192 steps on varied operands.
+uint64_t AddTieUp(double a, double b, double s);
+uint64_t MulTieUp(Real x, Real y, double s);
+uint64_t DivTieUp(Real x, Real y, double s);
+uint64_t SqrtTieUp(Real x, double s);
 
 inline Real Checked(const Outcome& o, const Site& site) {
   if (o.error != 0) [[unlikely]]
@@ -47,12 +56,32 @@ inline Real Checked(const Outcome& o, const Site& site) {
   return o.value;
 }
 
-// The exact result r of a division or root lies within half a unit of the
-// 53-bit integer `approx`; `side` is the sign of r - approx. Returns 2r
-// truncated with a sticky bit: 2 * approx, or one below or above it, which
-// lies strictly between the same rounding boundaries as 2r does.
-inline uint64_t Settle(uint64_t approx, int side) {
-  return (approx << 1) + static_cast<uint64_t>(static_cast<int64_t>(side));
+// The rounding of every step. `u` holds the bits of a double v (0, or a
+// normal double of either sign) and `tie_up` says whether a v exactly
+// halfway between two 40-bit numbers goes up in magnitude (it matters for
+// no other v). Returns v rounded to 40 bits, nearest, ties as `tie_up`
+// says; then a magnitude above the largest Real is error 205 and one below
+// the smallest positive Real is 0. A carry out of the 40 bits moves into
+// the exponent field by itself.
+inline Outcome Round(uint64_t u, uint64_t tie_up) {
+  const uint64_t r = (u + (kHalf - 1) + tie_up) & ~kDropped;
+  const unsigned field = static_cast<unsigned>(r >> 52) & 0x7FF;
+  if (field - kMinField > kMaxField - kMinField) [[unlikely]] {
+    if (field > kMaxField) return {Real(), 205};
+    return {};  // below the smallest positive Real (or 0 itself): +0
+  }
+  return {Bits::Make(r), 0};
+}
+
+// A result s of the double unit, rounded to 40 bits; `tie` gives the
+// tie-break when s lies exactly on a midpoint.
+template <class TieUp>
+inline Outcome RoundResult(double s, TieUp tie) {
+  const uint64_t u = std::bit_cast<uint64_t>(s);
+  uint64_t tie_up = 0;
+  if ((u & kDropped) == kHalf) [[unlikely]]
+    tie_up = tie();
+  return Round(u, tie_up);
 }
 
 }  // namespace real_detail
@@ -60,29 +89,24 @@ inline uint64_t Settle(uint64_t approx, int side) {
 inline Outcome RoundClassify(bool negative, int exp2, u128 mag) {
   using namespace real_detail;
   if (mag == 0) return {};
-  // Bring the leading bit to bit 62: the 40 kept bits are 62..23, the round
-  // bit is 22, and the bits below (with any jam) are the sticky part.
-  uint64_t m;
-  int top;
   const uint64_t hi = static_cast<uint64_t>(mag >> 64);
-  if (hi != 0) {
-    top = 127 - std::countl_zero(hi);
-    m = static_cast<uint64_t>(ShiftRightJam(mag, top - 62));
+  const int top =
+      hi != 0 ? 127 - std::countl_zero(hi) : 63 - std::countl_zero(static_cast<uint64_t>(mag));
+  const int lead = exp2 + top;  // 2^lead <= value < 2^(lead + 1)
+  if (lead > 127) return {Real(), 205};
+  if (lead < -140) return {};
+  // The leading 53 bits as a double, the rest as a sticky tie-break.
+  uint64_t t;
+  bool sticky = false;
+  if (top > 52) {
+    t = static_cast<uint64_t>(mag >> (top - 52));
+    sticky = (mag & ((u128{1} << (top - 52)) - 1)) != 0;
   } else {
-    const uint64_t lo = static_cast<uint64_t>(mag);
-    top = 63 - std::countl_zero(lo);
-    m = top > 62 ? (lo >> 1) | (lo & 1) : lo << (62 - top);
+    t = static_cast<uint64_t>(mag) << (52 - top);
   }
-  // Nearest, ties to even: add just under half a unit, plus the kept lsb.
-  uint64_t sig = (m + 0x3FFFFF + ((m >> 23) & 1)) >> 23;
-  const int carry = static_cast<int>(sig >> Real::kSigBits);  // 2^40: a new binade
-  sig >>= carry;
-  const int e = exp2 + top + Real::kBias + carry;
-  if (static_cast<unsigned>(e - 1) > 254u) [[unlikely]] {
-    if (e > 255) return {Real(), 205};
-    return {};  // below the smallest positive Real: 0, no report
-  }
-  return {Real::FromParts(negative, e, sig), 0};
+  const uint64_t u = (uint64_t{negative} << 63) | (static_cast<uint64_t>(lead + 1023) << 52) |
+                     (t & ((uint64_t{1} << 52) - 1));
+  return Round(u, sticky ? 1 : (t >> 13) & 1);
 }
 
 inline Real RoundPack(bool negative, int exp2, u128 mag, const Site& site) {
@@ -90,26 +114,15 @@ inline Real RoundPack(bool negative, int exp2, u128 mag, const Site& site) {
 }
 
 inline int Compare(const Real& x, const Real& y) {
-  // The exponent above the significand orders magnitudes; the sign turns it.
-  auto key = [](const Real& r) {
-    const int64_t k = static_cast<int64_t>(real_detail::MagnitudeKey(r));
-    return r.Negative() ? -k : k;
-  };
-  const int64_t kx = key(x), ky = key(y);
-  return (kx > ky) - (kx < ky);
+  // Exact on the doubles: there is no NaN and no -0.
+  const double a = x.ToDouble(), b = y.ToDouble();
+  return static_cast<int>(a > b) - static_cast<int>(a < b);
 }
 
 inline Outcome TryAdd(Real x, Real y) {
   using namespace real_detail;
-  // x the larger magnitude; a zero y (significand 0) adds nothing.
-  if (MagnitudeKey(x) < MagnitudeKey(y)) std::swap(x, y);
-  const int d = x.BiasedExponent() - y.BiasedExponent();
-  const uint64_t mx = x.Significand() << 23;  // leading bit at 62: room for the carry
-  const uint64_t my = ShiftRightJam64(y.Significand() << 23, d < 63 ? d : 63);
-  // With d >= 2 the sum keeps its leading bit at 61 or above, so the jam
-  // stays far below the round bit; with d <= 1 nothing was shifted out.
-  const uint64_t m = x.Negative() == y.Negative() ? mx + my : mx - my;
-  return RoundClassify(x.Negative(), x.BiasedExponent() - kScale - 23, m);
+  const double a = x.ToDouble(), b = y.ToDouble(), s = a + b;
+  return RoundResult(s, [&] { return AddTieUp(a, b, s); });
 }
 
 inline Outcome TrySub(Real x, Real y) {
@@ -118,48 +131,24 @@ inline Outcome TrySub(Real x, Real y) {
 
 inline Outcome TryMul(Real x, Real y) {
   using namespace real_detail;
-  // The 80-bit product (0 if either is 0), narrowed to 64 bits with a jam.
-  const u128 p = static_cast<u128>(x.Significand()) * y.Significand();
-  const uint64_t m = static_cast<uint64_t>(p >> 16) | ((static_cast<uint64_t>(p) & 0xFFFF) != 0);
-  return RoundClassify(x.Negative() != y.Negative(),
-                       x.BiasedExponent() + y.BiasedExponent() - 2 * kScale + 16, m);
+  const double s = x.ToDouble() * y.ToDouble();
+  return RoundResult(s, [&] { return MulTieUp(x, y, s); });
 }
 
 inline Outcome TryDiv(Real x, Real y) {
   using namespace real_detail;
   if (y.IsZero()) [[unlikely]]
     return {Real(), 200};
-  const uint64_t a = x.Significand(), b = y.Significand();
-  // a/b in (1/2, 2): the double quotient is a/b rounded to 53 bits, and
-  // q = that * 2^62 an integer in [2^61, 2^63) (0 for x = 0).
-  const double qd =
-      static_cast<double>(static_cast<int64_t>(a)) / static_cast<double>(static_cast<int64_t>(b));
-  const uint64_t q = static_cast<uint64_t>(static_cast<int64_t>(qd * 0x1p62));
-  const u128 exact = static_cast<u128>(a) << 62, approx = static_cast<u128>(q) * b;
-  const int side = (exact > approx) - (exact < approx);
-  return RoundClassify(x.Negative() != y.Negative(), x.BiasedExponent() - y.BiasedExponent() - 63,
-                       Settle(q, side));
+  const double s = x.ToDouble() / y.ToDouble();
+  return RoundResult(s, [&] { return DivTieUp(x, y, s); });
 }
 
 inline Outcome TrySqrt(Real x) {
   using namespace real_detail;
   if (x.Negative()) [[unlikely]]
     return {Real(), 207};
-  if (x.IsZero()) return {};
-  // x = a * 2^e2 with e2 even and a in [2^39, 2^41).
-  int e2 = x.BiasedExponent() - kScale;
-  uint64_t a = x.Significand();
-  if (e2 & 1) {
-    a <<= 1;
-    e2 -= 1;
-  }
-  // sqrt(a) in [2^19.5, 2^20.5): the double root rounded to 53 bits, and
-  // s = that * 2^42 an integer below 2^63.
-  const double sd = std::sqrt(static_cast<double>(static_cast<int64_t>(a)));
-  const uint64_t s = static_cast<uint64_t>(static_cast<int64_t>(sd * 0x1p42));
-  const u128 exact = static_cast<u128>(a) << 84, approx = static_cast<u128>(s) * s;
-  const int side = (exact > approx) - (exact < approx);
-  return RoundClassify(false, e2 / 2 - 43, Settle(s, side));
+  const double s = std::sqrt(x.ToDouble());
+  return RoundResult(s, [&] { return SqrtTieUp(x, s); });
 }
 
 inline Real Add(Real x, Real y, const Site& site) {

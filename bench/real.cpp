@@ -1,0 +1,211 @@
+// The Real arithmetic beside the same operations on double, in one run.
+//
+// Each operation runs over the same 1024 operand pairs in both types (the
+// Reals and their exact double values, magnitudes from 2^-30 to 2^30, both
+// signs; positive for the root), one scalar operation after another, each
+// result kept (DoNotOptimize), which also keeps the compiler from turning
+// the double loop into vector code: the program's arithmetic is scalar.
+// Two shapes:
+//   Indep  every result from its own operands (throughput);
+//   Chain  each result feeds the next operation (latency).
+// After the table it prints, for each operation and shape,
+//   ratio real_<op>_<shape> <Real time / double time> goal 4.00
+// from the CPU time per iteration of each.
+#include "real/real.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+using tochki::Real;
+
+constexpr int kCount = 1024;
+
+struct Operands {
+  std::vector<Real> rx, ry;
+  std::vector<double> dx, dy;
+};
+
+const Operands& TheOperands() {
+  static const Operands ops = [] {
+    Operands o;
+    std::mt19937_64 rng(42);
+    for (int k = 0; k < kCount; ++k) {
+      for (auto* v : {&o.rx, &o.ry}) {
+        const int e = 129 + static_cast<int>(rng() % 61) - 30;
+        const uint64_t sig = Real::kHidden | (rng() & (Real::kHidden - 1));
+        v->push_back(Real::FromParts(rng() & 1, e, sig));
+      }
+    }
+    for (const Real& r : o.rx) o.dx.push_back(r.ToDouble());
+    for (const Real& r : o.ry) o.dy.push_back(r.ToDouble());
+    return o;
+  }();
+  return ops;
+}
+
+// The operations, written alike for both types.
+struct AddOp {
+  static constexpr const char* kName = "add";
+  template <class T>
+  static T Apply(T x, T y) {
+    return x + y;
+  }
+};
+struct SubOp {
+  static constexpr const char* kName = "sub";
+  template <class T>
+  static T Apply(T x, T y) {
+    return x - y;
+  }
+};
+struct MulOp {
+  static constexpr const char* kName = "mul";
+  template <class T>
+  static T Apply(T x, T y) {
+    return x * y;
+  }
+};
+struct DivOp {
+  static constexpr const char* kName = "div";
+  template <class T>
+  static T Apply(T x, T y) {
+    return x / y;
+  }
+};
+struct SqrtOp {
+  static constexpr const char* kName = "sqrt";
+  static Real Apply(Real x, Real) { return Sqrt(-x < x ? x : -x); }
+  static double Apply(double x, double) { return std::sqrt(std::fabs(x)); }
+};
+
+template <class T>
+const std::vector<T>& Xs() {
+  if constexpr (std::is_same_v<T, Real>) {
+    return TheOperands().rx;
+  } else {
+    return TheOperands().dx;
+  }
+}
+template <class T>
+const std::vector<T>& Ys() {
+  if constexpr (std::is_same_v<T, Real>) {
+    return TheOperands().ry;
+  } else {
+    return TheOperands().dy;
+  }
+}
+
+template <class Op, class T>
+void Indep(benchmark::State& state) {
+  const std::vector<T>&xs = Xs<T>(), &ys = Ys<T>();
+  for (auto _ : state) {
+    for (int k = 0; k < kCount; ++k) {
+      T r = Op::Apply(xs[k], ys[k]);
+      benchmark::DoNotOptimize(r);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+// The chain stays in range: add and sub alternate the sign of the step, mul
+// and div take operands near 1 (x * y / y' ...), the root of a value near 1
+// is near 1; each result is brought back next to the operands by an exact
+// step that both types make alike (mixing in the next operand's sign).
+template <class Op, class T>
+void Chain(benchmark::State& state) {
+  const std::vector<T>&xs = Xs<T>(), &ys = Ys<T>();
+  std::vector<T> near_one;
+  for (int k = 0; k < kCount; ++k) {
+    // 1 + a small fraction: the product of a few stays far from the range ends.
+    const double f = 1.0 + std::ldexp(static_cast<double>(k % 97) - 48.0, -8);
+    if constexpr (std::is_same_v<T, Real>) {
+      near_one.push_back(Real::FromDouble(f));
+    } else {
+      near_one.push_back(f);
+    }
+  }
+  const bool additive = std::is_same_v<Op, AddOp> || std::is_same_v<Op, SubOp>;
+  const std::vector<T>& operands = additive ? ys : near_one;
+  for (auto _ : state) {
+    T acc = xs[0];
+    benchmark::DoNotOptimize(acc);
+    for (int k = 0; k < kCount; ++k) {
+      acc = Op::Apply(acc, operands[k]);
+      if (additive) acc = -acc;
+    }
+    benchmark::DoNotOptimize(acc);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+#define TOCHKI_BENCH_OP(Op)                                \
+  BENCHMARK(Indep<Op, Real>)->Name("Indep/real/" #Op);     \
+  BENCHMARK(Indep<Op, double>)->Name("Indep/double/" #Op); \
+  BENCHMARK(Chain<Op, Real>)->Name("Chain/real/" #Op);     \
+  BENCHMARK(Chain<Op, double>)->Name("Chain/double/" #Op);
+
+TOCHKI_BENCH_OP(AddOp)
+TOCHKI_BENCH_OP(SubOp)
+TOCHKI_BENCH_OP(MulOp)
+TOCHKI_BENCH_OP(DivOp)
+TOCHKI_BENCH_OP(SqrtOp)
+
+// The console table, and each benchmark's fastest CPU time per iteration
+// (over --benchmark_repetitions, if given) kept for the ratios.
+class KeepingReporter : public benchmark::ConsoleReporter {
+ public:
+  KeepingReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      // With --benchmark_report_aggregates_only only the aggregates come:
+      // the median then stands for the fastest.
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.error_occurred || !(r.run_type == Run::RT_Iteration || median)) continue;
+      const std::string name = r.run_name.function_name;
+      const double t = r.GetAdjustedCPUTime();
+      auto it = cpu_ns.find(name);
+      if (it == cpu_ns.end() || t < it->second) cpu_ns[name] = t;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> cpu_ns;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  KeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const struct {
+    const char *op, *name;
+  } ops[] = {{"AddOp", AddOp::kName},
+             {"SubOp", SubOp::kName},
+             {"MulOp", MulOp::kName},
+             {"DivOp", DivOp::kName},
+             {"SqrtOp", SqrtOp::kName}};
+  for (const char* shape : {"Indep", "Chain"}) {
+    for (const auto& op : ops) {
+      auto real = reporter.cpu_ns.find(std::string(shape) + "/real/" + op.op);
+      auto dbl = reporter.cpu_ns.find(std::string(shape) + "/double/" + op.op);
+      if (real == reporter.cpu_ns.end() || dbl == reporter.cpu_ns.end() || dbl->second <= 0)
+        continue;
+      std::string name = std::string("real_") + op.name + "_" + shape;
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      std::printf("ratio %s %.3f goal 4.00\n", name.c_str(), real->second / dbl->second);
+    }
+  }
+  return 0;
+}
