@@ -14,10 +14,18 @@ KeyEvents KeyDecoder::Feed(uint8_t byte) {
       if (byte == '[' || byte == 'O') {
         state_ = State::kSequence;
         seq_len_ = 0;
+        linux_fn_ = false;
+      } else if (alt_) {
+        // After ESC ESC, anything but a sequence: the two were Alt+Esc, a
+        // key of its own, and this byte starts afresh (a further ESC as a
+        // new escape).
+        Emit(KeyEvent::Key(0), out);
+        if (byte != 27) {
+          state_ = State::kGround;
+          Ground(byte, out);
+        }
       } else if (byte == 27) {
-        // ESC ESC: Alt+Esc, or Alt before a sequence (ESC ESC [ A). A further
-        // ESC ends the Alt+Esc so far as a key of its own.
-        if (alt_) Emit(KeyEvent::Key(0), out);
+        // ESC ESC: Alt+Esc, or Alt before a sequence (ESC ESC [ A).
         alt_ = true;
       } else {
         alt_ = true;
@@ -114,6 +122,19 @@ void KeyDecoder::Utf8(uint8_t byte, KeyEvents& out) {
 // The body of ESC [ ... or ESC O ...: parameter bytes (0x30..0x3F) and
 // intermediate bytes (0x20..0x2F) up to a final byte (0x40..0x7E).
 void KeyDecoder::Sequence(uint8_t byte, KeyEvents& out) {
+  // The Linux console's F1..F5, ESC [ [ A .. ESC [ [ E: a '[' right after
+  // the CSI, then the final byte.
+  if (linux_fn_) {
+    linux_fn_ = false;
+    state_ = State::kGround;
+    Emit(KeyEvent::Key(0), out);
+    if (byte < 0x40 || byte > 0x7E) Ground(byte, out);  // no final byte: it stands on its own
+    return;
+  }
+  if (byte == '[' && seq_len_ == 0) {
+    linux_fn_ = true;
+    return;
+  }
   if (byte >= 0x40 && byte <= 0x7E) {
     state_ = State::kGround;
     return Emit(KeyEvent::Key(0), out);

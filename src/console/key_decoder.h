@@ -10,10 +10,13 @@
 //   DEL (127), Ctrl-H (8)           8 (Backspace)
 //   ESC alone (then quiet)          27 (Esc)
 //   ESC [ params intermediates final (CSI: cursor, function, editing keys,
-//   bracketed paste markers), ESC O ... final (SS3)
+//   bracketed paste markers), ESC [ [ final (the Linux console's F1..F5),
+//   ESC O ... final (SS3)
 //                                   0 (a key without a character)
 //   ESC then another key (Alt+key)  0, the key read whole (a UTF-8 character,
 //                                   a control byte)
+//   ESC ESC, then quiet or a byte   0 (Alt+Esc), then that byte on its own
+//   that starts no sequence
 //   Ctrl-C (3)                      a Break event, not a key
 //   other control bytes 0..31       their own codes
 //   printable ASCII                 itself
@@ -74,11 +77,12 @@ class KeyDecoder {
   void Emit(KeyEvent e, KeyEvents& out);  // a key after an Alt prefix is 0
 
   State state_ = State::kGround;
-  bool alt_ = false;   // an ESC came before the key being read
-  int seq_len_ = 0;    // CSI/SS3: bytes of the body so far
-  char32_t cp_ = 0;    // UTF-8: code point so far
-  int need_ = 0;       // UTF-8: continuation bytes still to come
-  uint8_t lo_ = 0x80;  // UTF-8: allowed range of the next continuation byte
+  bool alt_ = false;       // an ESC came before the key being read
+  int seq_len_ = 0;        // CSI/SS3: bytes of the body so far
+  bool linux_fn_ = false;  // CSI: ESC [ [ read, one final byte to come
+  char32_t cp_ = 0;        // UTF-8: code point so far
+  int need_ = 0;           // UTF-8: continuation bytes still to come
+  uint8_t lo_ = 0x80;      // UTF-8: allowed range of the next continuation byte
   uint8_t hi_ = 0xBF;
 };
 

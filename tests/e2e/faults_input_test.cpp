@@ -1,0 +1,359 @@
+// Input from a real terminal at its worst: a paste of ten thousand bytes
+// (also before the program set raw mode), a whole run's answers at once,
+// every byte value and the common escape sequences, whole and cut in two.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "faults_support.h"
+
+namespace e2e {
+namespace {
+
+// ---- a paste of ten thousand bytes ----------------------------------------
+
+struct PasteCase {
+  const char* name;
+  bool before_start;  // typed while the terminal is still in its normal mode
+};
+void PrintTo(const PasteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FaultPaste : public ::testing::TestWithParam<PasteCase> {};
+
+// Five lines of 2000 bytes: each read takes its own line, shows and keeps
+// only the line's first 126 bytes, and the count's line ("x ...") stops the
+// run with 106 on the dialogue's screen.
+TEST_P(FaultPaste, TenThousandBytesEachReadItsOwnLine) {
+  const std::string firsts[] = {"1", "2", "3", "4", "x"};
+  std::string paste;
+  std::vector<std::string> shown;
+  for (const std::string& first : firsts) {
+    std::string line = first + " ";
+    for (int k = 0; line.size() < 1999; ++k)
+      line += static_cast<char>('a' + (k * 7 + first[0]) % 26);
+    shown.push_back(line.substr(0, 126));
+    paste += line + "\r";
+  }
+  ASSERT_EQ(paste.size(), 10000u);
+  RunOptions o;
+  if (GetParam().before_start) o.typed_ahead = paste;
+  PtyProcess p(o);
+  if (!GetParam().before_start) {
+    ASSERT_TRUE(WaitFirstPrompt(p));
+    p.Type(paste);
+  }
+  ASSERT_TRUE(p.WaitExit(10s)) << p.view().Dump();
+  EXPECT_EQ(p.status().code, 106);
+  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  ScreenModel m(80, 25);
+  m.WriteLine(kHeading);
+  const std::string prompts[] = {kPromptX, kPromptY, kPromptR, kPromptA, kPromptN};
+  for (size_t k = 0; k < 5; ++k) {
+    m.Put(prompts[k]);
+    m.TypeLine(shown[k]);
+  }
+  EXPECT_TRUE(ScreenIs(p.view(), m));
+  EXPECT_TRUE(p.StdoutBytes().starts_with("Runtime error 106 at ")) << p.StdoutBytes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultPaste,
+                         ::testing::Values(PasteCase{"AfterStart", false},
+                                           PasteCase{"BeforeRawMode", true}),
+                         [](const ::testing::TestParamInfo<PasteCase>& c) {
+                           return std::string(c.param.name);
+                         });
+
+// ---- a whole run's answers at once -------------------------------------------
+
+// Typed one answer at a time, each pause's screen checked before its Enter,
+// the run sends the terminal exactly the bytes it sends when everything was
+// typed at once.
+TEST(FaultTypeAhead, PacedRunSendsWhatTheRunFedAtOnceSends) {
+  const WholeRun& run = TheRun();
+  PtyProcess p(FrozenClock());
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  const std::string prompts[] = {kPromptX, kPromptY, kPromptR, kPromptA, kPromptN};
+  for (size_t k = 0; k < 5; ++k) {
+    ASSERT_TRUE(p.WaitFor([&](const TermView& v) {
+      return v.RowTrimmed(static_cast<int>(k) + 2) + " " == prompts[k];
+    })) << p.view().Dump();
+    p.Type(run.answers[k] + "\r");
+  }
+  ASSERT_TRUE(Shows(p, run.menu));
+  p.Type("3\r");
+  for (int page = 1; page <= WholeRun::kPages; ++page) {
+    ASSERT_TRUE(Shows(p, run.pauses[static_cast<size_t>(page - 1)])) << "page " << page;
+    p.Type("\r");
+  }
+  ASSERT_TRUE(p.WaitExit());
+  EXPECT_EQ(p.status().code, 0);
+  EXPECT_TRUE(ScreenIs(p.view(), run.end));
+  EXPECT_TRUE(p.output() == ReferenceOutput()) << IsReferencePrefix(p.output()).message();
+}
+
+// Every answer of the run typed before the program started: the same
+// listing, byte for byte, after the terminal's own echo of the typing.
+TEST(FaultTypeAhead, RunTypedBeforeStartFinishesWithTheRightListing) {
+  PtyProcess p(FrozenClock({.typed_ahead = WholeRun::Script()}));
+  ASSERT_TRUE(p.WaitExit()) << p.view().Dump();
+  EXPECT_EQ(p.status().code, 0);
+  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_TRUE(ScreenIs(p.view(), TheRun().end));
+  const std::string& all = p.output();
+  EXPECT_TRUE(IsReferencePrefix(all));
+  EXPECT_EQ(all.size() - all.find('\x1b'), ReferenceOutput().size());
+}
+
+// ---- every byte value, escape sequences, cut in two ---------------------------
+//
+// Each case is typed at the count prompt, with an answer above 1000, so the
+// count is asked again and the next case follows on the next row. A byte
+// lost from the answer would leave a count of at most 1000 (the run goes on
+// to the menu); a byte or a piece of a sequence taken as a character would
+// show in the echo and, but for the printable cases, make the count
+// unreadable (106).
+
+enum class Effect {
+  kNone,       // ignored: the line is the answer
+  kCharacter,  // echoed and stored: typed after the answer and a blank
+  kEnter,      // an empty line first: the read waits, the answer on the next row
+  kLoneEsc,    // Esc with nothing after it: erases (nothing), after a quiet spell
+  kRecallOne,  // Ctrl-D: the first byte of the previous line, then the answer
+  kRecallAll,  // Ctrl-F: the whole previous line, then the answer
+};
+
+struct KeyCase {
+  std::string name;
+  std::string bytes;
+  Effect effect = Effect::kNone;
+  std::string glyph = "";  // kCharacter: what the terminal shows
+};
+
+// Runs the cases one after the other in one program, each whole and, when
+// `splits`, also cut in two at every byte (the two pieces written a moment
+// apart, well within the escape wait).
+class KeyTableRun {
+ public:
+  KeyTableRun() {
+    EXPECT_TRUE(WaitFirstPrompt(p_));
+    p_.Type("0\r0\r0.25\r1\r");
+  }
+
+  void Run(const KeyCase& c, bool splits) {
+    for (size_t cut = 0; cut < (splits ? c.bytes.size() : 1); ++cut) {
+      if (::testing::Test::HasFatalFailure() || failed_) return;
+      One(c, cut);
+    }
+  }
+
+  // The run ends normally: a count of 0, the menu, any choice.
+  void Finish() {
+    if (failed_) return;
+    p_.Type("0\r");
+    EXPECT_TRUE(p_.WaitForRow(6, kMenuLines[5])) << p_.view().Dump();
+    p_.Type("3\r");
+    ASSERT_TRUE(p_.WaitExit());
+    EXPECT_EQ(p_.status().code, 0);
+    EXPECT_TRUE(SameTermios(p_.termios_before(), p_.termios_now()));
+  }
+
+ private:
+  // The next answer: above 1000 once any recalled bytes come in front.
+  std::string Answer(const std::string& before) {
+    for (;;) {
+      std::string a = std::to_string(next_++);
+      std::string token = (before + a).substr(0, (before + a).find(' '));
+      if (std::stoll(token) % 65536 > 1000) return a;
+    }
+  }
+
+  void One(const KeyCase& c, size_t cut) {
+    const std::string bytes = c.bytes;
+    const std::string first = bytes.substr(0, cut), rest = bytes.substr(cut);
+    std::string line;
+    std::vector<std::string> rows;
+    auto type = [&](const std::string& a, const std::string& b) {
+      p_.Type(a);
+      if (cut > 0) p_.Pause(3ms);
+      p_.Type(b);
+    };
+    switch (c.effect) {
+      case Effect::kNone:
+      case Effect::kEnter: {
+        const std::string a = Answer("");
+        type(first, rest + a + "\r");
+        line = a;
+        if (c.effect == Effect::kEnter) rows.push_back(kPromptN);
+        rows.push_back(c.effect == Effect::kEnter ? a : kPromptN + a);
+        break;
+      }
+      case Effect::kCharacter: {
+        const std::string a = Answer("");
+        type(a + " " + first, rest + "\r");
+        line = a + " " + c.glyph;
+        rows.push_back(kPromptN + line);
+        break;
+      }
+      case Effect::kLoneEsc: {
+        const std::string a = Answer("");
+        p_.Type(bytes);
+        p_.Pause(150ms);
+        p_.Type(a + "\r");
+        line = a;
+        rows.push_back(kPromptN + a);
+        break;
+      }
+      case Effect::kRecallOne:
+      case Effect::kRecallAll: {
+        const std::string recalled = c.effect == Effect::kRecallOne ? prev_.substr(0, 1) : prev_;
+        const std::string a = Answer(recalled);
+        type(first, rest + a + "\r");
+        line = recalled + a;
+        rows.push_back(kPromptN + line);
+        break;
+      }
+    }
+    rows.push_back(kPromptN);
+    const bool shown = p_.WaitFor(
+        [&](const TermView& v) {
+          const CursorPos cur = v.Cursor();
+          if (cur.col != 45 || cur.row < static_cast<int>(rows.size())) return false;
+          for (size_t k = 0; k < rows.size(); ++k) {
+            std::string want = rows[k];
+            while (!want.empty() && want.back() == ' ') want.pop_back();
+            if (v.RowTrimmed(cur.row - static_cast<int>(rows.size() - 1 - k)) != want) return false;
+          }
+          return true;
+        },
+        5s);
+    if (!shown) {
+      failed_ = true;
+      ADD_FAILURE() << c.name << " cut after byte " << cut << ": want the rows ending\n"
+                    << rows.front() << "\n"
+                    << p_.view().Dump();
+    }
+    prev_ = line;
+  }
+
+  PtyProcess p_;
+  int next_ = 1001;
+  std::string prev_ = "1";  // the previous line, as shown
+  bool failed_ = false;
+};
+
+// Bytes 0 to 255 (all but Ctrl-C, which ends the run) and a few UTF-8
+// characters, each followed by an answer.
+TEST(FaultKeys, EveryByteValueDoesWhatTheKeyTableSays) {
+  std::vector<KeyCase> cases;
+  for (int b = 0; b < 256; ++b) {
+    if (b == 3) continue;
+    KeyCase c{"byte " + std::to_string(b), std::string(1, static_cast<char>(b))};
+    if (b == 10 || b == 13) {
+      c.effect = Effect::kEnter;
+    } else if (b == 27) {
+      c.effect = Effect::kLoneEsc;
+    } else if (b == 4) {
+      c.effect = Effect::kRecallOne;
+    } else if (b == 6) {
+      c.effect = Effect::kRecallAll;
+    } else if (b >= 32 && b < 127) {
+      c.effect = Effect::kCharacter;
+      c.glyph = c.bytes;
+    }
+    cases.push_back(c);
+  }
+  // Code page 866 characters are echoed; others and malformed UTF-8 are not.
+  for (const char* ch : {"Ж", "ё", "№", "█", "░", "═"})
+    cases.push_back({std::string("character ") + ch, ch, Effect::kCharacter, ch});
+  for (const char* ch : {"€", "é", "😀", "\xc0\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80"})
+    cases.push_back({"no character " + testing::PrintToString(std::string(ch)), ch});
+  KeyTableRun run;
+  for (const KeyCase& c : cases) run.Run(c, c.bytes.size() > 1);
+  run.Finish();
+}
+
+// The escape sequences terminals send for cursor, editing and function keys
+// (CSI and SS3 forms, with modifiers), the Linux console's function keys,
+// bracketed-paste markers, focus and mouse reports, Alt with a key: each is
+// one key without a character, whole or cut anywhere.
+TEST(FaultKeys, EscapeSequencesWholeAndCutAnywhereAreOneKey) {
+  const char* sequences[] = {
+      "\x1b[A",
+      "\x1b[B",
+      "\x1b[C",
+      "\x1b[D",
+      "\x1bOA",
+      "\x1bOB",
+      "\x1bOC",
+      "\x1bOD",
+      "\x1b[H",
+      "\x1b[F",
+      "\x1bOH",
+      "\x1bOF",
+      "\x1b[1~",
+      "\x1b[4~",
+      "\x1b[7~",
+      "\x1b[8~",
+      "\x1b[2~",
+      "\x1b[3~",
+      "\x1b[5~",
+      "\x1b[6~",
+      "\x1bOP",
+      "\x1bOQ",
+      "\x1bOR",
+      "\x1bOS",
+      "\x1b[11~",
+      "\x1b[15~",
+      "\x1b[17~",
+      "\x1b[24~",
+      "\x1b[[A",
+      "\x1b[[E",
+      "\x1b[1;5A",
+      "\x1b[1;2P",
+      "\x1b[1;3C",
+      "\x1b[3;5~",
+      "\x1b[15;2~",
+      "\x1bO2P",
+      "\x1b[Z",
+      "\x1b[200~",
+      "\x1b[201~",
+      "\x1b[I",
+      "\x1b[O",
+      "\x1b[<0;12;5M",
+      "\x1bx",
+      "\x1b"
+      "5",
+      "\x1b\x1b[A",
+      "\x1b\xd0\x96",
+      "\x1b\x1b",
+      "\x1b\t",
+  };
+  KeyTableRun run;
+  for (const char* s : sequences) run.Run({testing::PrintToString(std::string(s)), s}, true);
+  run.Finish();
+}
+
+// Esc alone acts after its short wait, with no further key; Esc and a digit
+// typed 100 ms apart are two keys (the line erased, then the digit).
+TEST(FaultKeys, EscAloneActsSoonAndEscThenDigitLaterAreTwoKeys) {
+  PtyProcess p;
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  p.Type("55");
+  ASSERT_TRUE(p.WaitForCursor(25, 2));
+  const auto typed = std::chrono::steady_clock::now();
+  p.Type("\x1b");
+  ASSERT_TRUE(p.WaitForCursor(23, 2, 2s));
+  // About 50 ms; the bound leaves room for a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - typed, 1s);
+  p.Type("66\x1b");
+  p.Pause(100ms);
+  ASSERT_TRUE(p.WaitForCursor(23, 2, 2s)) << p.view().Dump();
+  p.Type("7\r");
+  ASSERT_TRUE(p.WaitForRow(3, kPromptY.substr(0, 20)));
+  EXPECT_EQ(p.view().RowTrimmed(2), kPromptX + "7");
+}
+
+}  // namespace
+}  // namespace e2e
