@@ -14,10 +14,16 @@
 #pragma once
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace tochki {
+
+// The steps rely on IEEE doubles evaluated as doubles (no wider
+// intermediates, which would round twice).
+static_assert(std::numeric_limits<double>::is_iec559 && FLT_EVAL_METHOD == 0);
 
 namespace real_detail {
 

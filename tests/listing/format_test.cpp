@@ -130,6 +130,26 @@ TEST(RealToText, RoundingEdges) {
   EXPECT_EQ(RealToText(Real(), 300, 4).Length(), 255);
 }
 
+// Storing or appending a longer text keeps its first 255 bytes.
+TEST(ShortString, KeepsTheFirst255Bytes) {
+  std::string long_text;
+  for (int k = 0; k < 300; ++k) long_text += static_cast<char>('a' + k % 26);
+  ShortString s(long_text);
+  EXPECT_EQ(s.View(), long_text.substr(0, 255));
+  s.Assign("12345");
+  EXPECT_EQ(s.View(), "12345");  // storing replaces the whole content
+  s.Append(long_text);
+  EXPECT_EQ(s.View(), "12345" + long_text.substr(0, 250));
+  s.Append("x");
+  EXPECT_EQ(s.Length(), 255);
+  // The widest row of the listing (5 + 45 + 45 + 6) is kept whole.
+  ShortString row = IntToText(1000, 5);
+  row.Append(RealToText(-Real::Largest(), 10, 4));
+  row.Append(RealToText(-Real::Largest(), 10, 4));
+  row.Append(IntToText(2, 6));
+  EXPECT_EQ(row.Length(), 101);
+}
+
 // Reals halfway between two decimals at some place: j * 2^s with j odd.
 Real Dyadic(uint64_t j, int s) {
   int len = 64 - std::countl_zero(j);
