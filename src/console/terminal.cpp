@@ -78,13 +78,16 @@ termios RawModes() {
 }
 
 // Puts the modes and the signal handlers back as found, once. All signals
-// are held meanwhile, so a handler that ends the run cannot cut it short.
+// are held from here to the end of the process, which follows: a handler
+// that ends the run cannot cut the restore short, and a signal that arrives
+// after its handler was put back (the SIGHUP of a hang-up that a failed read
+// found first, say) cannot take the exit code with its default action.
 // Async-signal-safe; the exit sequence's restore hook.
 void PutBack() {
   int saved_errno = errno;
-  sigset_t all, old;
+  sigset_t all;
   sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, &old);
+  sigprocmask(SIG_BLOCK, &all, nullptr);
   if (g_started && !g_put_back) {
     g_put_back = 1;
     // Only modes this run set: continued in the background, the terminal
@@ -96,7 +99,6 @@ void PutBack() {
       if (g_replaced[k] && kHandling[k].act != Act::kIgnore)
         sigaction(kHandling[k].sig, &g_old_actions[k], nullptr);
   }
-  sigprocmask(SIG_SETMASK, &old, nullptr);
   errno = saved_errno;
 }
 
