@@ -338,14 +338,10 @@ uint8_t Terminal::WaitKey() {
     // A Ctrl-Break with no key behind it: a key without a character, so the
     // caller's break poll comes next.
     if (break_noted_) return 0;
-    int timeout = -1;
-    if (decoder_.Pending()) {
-      timeout = EscapeWaitLeft();
-      if (timeout == 0) {
-        EndQuietSequence();
-        continue;
-      }
-    }
+    // A sequence in progress waits what is left of its time, and once that
+    // is over still takes bytes already there (the program may have been
+    // slow to get to them): only a quiet terminal ends it.
+    int timeout = decoder_.Pending() ? EscapeWaitLeft() : -1;
     pollfd fds[2] = {{g_tty, POLLIN, 0}, {g_pipe[0], POLLIN, 0}};
     int r = poll(fds, 2, timeout);
     if (r < 0) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 #include "faults_support.h"
 
@@ -119,7 +120,7 @@ enum class Effect {
   kNone,       // ignored: the line is the answer
   kCharacter,  // echoed and stored: typed after the answer and a blank
   kEnter,      // an empty line first: the read waits, the answer on the next row
-  kLoneEsc,    // Esc with nothing after it: erases (nothing), after a quiet spell
+  kLoneEsc,    // Esc with nothing after it: erases the line
   kRecallOne,  // Ctrl-D: the first byte of the previous line, then the answer
   kRecallAll,  // Ctrl-F: the whole previous line, then the answer
 };
@@ -133,33 +134,55 @@ struct KeyCase {
 
 // Runs the cases one after the other in one program, each whole and, when
 // `splits`, also cut in two at every byte (the two pieces written a moment
-// apart, well within the escape wait).
+// apart, well within the escape wait). Should the test itself be held up
+// between the two pieces past the escape wait (a loaded machine), the
+// program rightly reads two keys; that cut is then tried again in a fresh
+// run instead of counting as a fault.
 class KeyTableRun {
  public:
-  KeyTableRun() {
-    EXPECT_TRUE(WaitFirstPrompt(p_));
-    p_.Type("0\r0\r0.25\r1\r");
-  }
+  KeyTableRun() { Start(); }
 
   void Run(const KeyCase& c, bool splits) {
     for (size_t cut = 0; cut < (splits ? c.bytes.size() : 1); ++cut) {
       if (::testing::Test::HasFatalFailure() || failed_) return;
-      One(c, cut);
+      for (int attempt = 1;; ++attempt) {
+        const Outcome o = One(c, cut);
+        if (o == Outcome::kShown) break;
+        if (o == Outcome::kHeldUp && attempt < 4) {
+          Start();
+          continue;
+        }
+        failed_ = true;
+        ADD_FAILURE() << c.name << " cut after byte " << cut << ": want the rows ending\n"
+                      << want_.front() << "\n"
+                      << p_->view().Dump();
+        return;
+      }
     }
   }
 
   // The run ends normally: a count of 0, the menu, any choice.
   void Finish() {
     if (failed_) return;
-    p_.Type("0\r");
-    EXPECT_TRUE(p_.WaitForRow(6, kMenuLines[5])) << p_.view().Dump();
-    p_.Type("3\r");
-    ASSERT_TRUE(p_.WaitExit());
-    EXPECT_EQ(p_.status().code, 0);
-    EXPECT_TRUE(SameTermios(p_.termios_before(), p_.termios_now()));
+    p_->Type("0\r");
+    EXPECT_TRUE(p_->WaitForRow(6, kMenuLines[5])) << p_->view().Dump();
+    p_->Type("3\r");
+    ASSERT_TRUE(p_->WaitExit());
+    EXPECT_EQ(p_->status().code, 0);
+    EXPECT_TRUE(SameTermios(p_->termios_before(), p_->termios_now()));
   }
 
  private:
+  enum class Outcome { kShown, kWrong, kHeldUp };
+
+  // A run at the count prompt, the previous line "1".
+  void Start() {
+    p_ = std::make_unique<PtyProcess>();
+    EXPECT_TRUE(WaitFirstPrompt(*p_));
+    p_->Type("0\r0\r0.25\r1\r");
+    prev_ = "1";
+  }
+
   // The next answer: above 1000 once any recalled bytes come in front.
   std::string Answer(const std::string& before) {
     for (;;) {
@@ -169,15 +192,19 @@ class KeyTableRun {
     }
   }
 
-  void One(const KeyCase& c, size_t cut) {
+  Outcome One(const KeyCase& c, size_t cut) {
+    PtyProcess& p = *p_;
     const std::string bytes = c.bytes;
     const std::string first = bytes.substr(0, cut), rest = bytes.substr(cut);
     std::string line;
     std::vector<std::string> rows;
+    bool held_up = false;
     auto type = [&](const std::string& a, const std::string& b) {
-      p_.Type(a);
-      if (cut > 0) p_.Pause(3ms);
-      p_.Type(b);
+      const auto t0 = std::chrono::steady_clock::now();
+      p.Type(a);
+      if (cut > 0) p.Pause(3ms);
+      p.Type(b);
+      held_up = cut > 0 && std::chrono::steady_clock::now() - t0 > 30ms;
     };
     switch (c.effect) {
       case Effect::kNone:
@@ -197,10 +224,15 @@ class KeyTableRun {
         break;
       }
       case Effect::kLoneEsc: {
+        // A digit first, so the Esc has something to erase that shows.
         const std::string a = Answer("");
-        p_.Type(bytes);
-        p_.Pause(150ms);
-        p_.Type(a + "\r");
+        p.Type("7");
+        if (!p.WaitFor([](const TermView& v) { return v.Cursor().col == 46; }))
+          return Outcome::kWrong;
+        p.Type(bytes);
+        if (!p.WaitFor([](const TermView& v) { return v.Cursor().col == 45; }))
+          return Outcome::kWrong;
+        p.Type(a + "\r");
         line = a;
         rows.push_back(kPromptN + a);
         break;
@@ -216,7 +248,8 @@ class KeyTableRun {
       }
     }
     rows.push_back(kPromptN);
-    const bool shown = p_.WaitFor(
+    want_ = rows;
+    const bool shown = p.WaitFor(
         [&](const TermView& v) {
           const CursorPos cur = v.Cursor();
           if (cur.col != 45 || cur.row < static_cast<int>(rows.size())) return false;
@@ -227,19 +260,16 @@ class KeyTableRun {
           }
           return true;
         },
-        5s);
-    if (!shown) {
-      failed_ = true;
-      ADD_FAILURE() << c.name << " cut after byte " << cut << ": want the rows ending\n"
-                    << rows.front() << "\n"
-                    << p_.view().Dump();
-    }
+        held_up ? 2s : 5s);
     prev_ = line;
+    if (shown) return Outcome::kShown;
+    return held_up ? Outcome::kHeldUp : Outcome::kWrong;
   }
 
-  PtyProcess p_;
+  std::unique_ptr<PtyProcess> p_;
   int next_ = 1001;
-  std::string prev_ = "1";  // the previous line, as shown
+  std::string prev_;  // the previous line, as shown
+  std::vector<std::string> want_;
   bool failed_ = false;
 };
 
