@@ -10,7 +10,7 @@ namespace tochki {
 
 namespace real_detail {
 
-void Stop(int error, const Site& site) {
+void Stop(int error, Site site) {
   RuntimeStop(error, site);
 }
 

@@ -80,8 +80,9 @@ class Real {
   static constexpr Real SmallestPositive() { return FromParts(false, 1, kHidden); }
 
   constexpr Real operator-() const {
-    Real r = *this;
-    r.bits_ ^= static_cast<uint64_t>(bits_ != 0) << 63;  // 0 stays +0
+    Real r;
+    const uint64_t flipped = bits_ ^ (uint64_t{1} << 63);
+    r.bits_ = bits_ == 0 ? 0 : flipped;  // 0 stays +0
     return r;
   }
 

@@ -45,8 +45,9 @@ struct Bits {
   }
 };
 
-// The stop of a failed step; out of line so the hot paths stay small.
-[[noreturn]] void Stop(int error, const Site& site);
+// The stop of a failed step; out of line so the hot paths stay small, and
+// taking the site by value so the hot paths need not keep it in memory.
+[[noreturn]] void Stop(int error, Site site);
 
 // Whether a result s (a 40-bit midpoint) goes up in magnitude: the exact
 // result above |s| goes up, below it goes down, equal to it goes to even.
@@ -132,7 +133,9 @@ inline Outcome TryAdd(Real x, Real y) {
 }
 
 inline Outcome TrySub(Real x, Real y) {
-  return TryAdd(x, -y);
+  using namespace real_detail;
+  const double a = x.ToDouble(), b = y.ToDouble(), s = a - b;
+  return RoundResult(s, [&] { return AddTieUp(a, -b, s); });
 }
 
 inline Outcome TryMul(Real x, Real y) {

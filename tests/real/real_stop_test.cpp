@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,15 +59,22 @@ const StopCase kStops[] = {
     {"sqrt(-smallest)", 207, [] { RootStep(-Real::SmallestPositive()); }},
 };
 
-const std::regex kReport("Runtime error (\\d{3}) at ([0-9A-F]{4}:[0-9A-F]{4})\\.\r\n");
-
-// The location in the report of a stopping child, or "" if the report is not
-// exactly one well-formed line for `code`.
+// The location in the report of a stopping child, or "" if the output is
+// not exactly the one report line "Runtime error NNN at SSSS:OOOO." CR LF
+// for `code`.
 std::string StopLocation(const ChildResult& r, int code) {
-  std::smatch m;
-  if (!r.exited || r.exit_code != code || !std::regex_match(r.out, m, kReport)) return "";
-  if (std::stoi(m[1].str()) != code) return "";
-  return m[2].str();
+  char head[24];
+  std::snprintf(head, sizeof head, "Runtime error %03d at ", code);
+  const std::string& out = r.out;
+  if (!r.exited || r.exit_code != code || out.size() != 33 || out.compare(0, 21, head) != 0 ||
+      out.compare(30, 3, ".\r\n") != 0 || out[25] != ':')
+    return "";
+  const std::string loc = out.substr(21, 9);
+  for (size_t k = 0; k < loc.size(); ++k) {
+    const char c = loc[k];
+    if (k != 4 && !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return "";
+  }
+  return loc;
 }
 
 TEST(RealStop, ReportLineAndExitCode) {
