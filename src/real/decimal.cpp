@@ -51,35 +51,16 @@ void DivPow10(Bignum& n, int k) {
     n.DivSmall(static_cast<uint64_t>(kPow10[k < kPow10Chunk ? k : kPow10Chunk]));
 }
 
-// The value m * 2^e2 rounded to 40 bits, ties to even, then range-checked.
-// When m is not exact its lowest bit is sticky (set for a dropped non-zero
-// remainder), and m then has at least 42 bits so the sticky bit lies below
-// the rounding bit.
+// The value m * 2^e2 (m > 0) rounded to 40 bits, ties to even, then
+// range-checked, by the Real's own rounding. When m is not exact its lowest
+// bit is sticky (set for a dropped non-zero remainder), and m then has at
+// least 42 bits so the sticky bit lies below the rounding bit.
 RoundedReal Round(u128 m, int e2) {
+  const Outcome o = RoundClassify(false, e2, m);
   RoundedReal r;
-  int len = BitLength(m);
-  int e = e2 + len - Real::kSigBits + kExpOffset;
-  uint64_t sig;
-  if (len <= Real::kSigBits) {
-    sig = static_cast<uint64_t>(m) << (Real::kSigBits - len);
-  } else {
-    int sh = len - Real::kSigBits;
-    sig = static_cast<uint64_t>(m >> sh);
-    u128 rest = m & ((u128{1} << sh) - 1);
-    u128 half = u128{1} << (sh - 1);
-    if (rest > half || (rest == half && (sig & 1) != 0)) ++sig;
-    if (sig == (uint64_t{1} << Real::kSigBits)) {
-      sig >>= 1;
-      ++e;
-    }
-  }
-  if (e > 255) {
-    r.overflow = true;
-  } else if (e < 1) {
-    r.underflow = true;
-  } else {
-    r.value = Real::FromParts(false, e, sig);
-  }
+  r.overflow = o.error != 0;
+  r.underflow = !r.overflow && o.value.IsZero();
+  r.value = o.value;
   return r;
 }
 
