@@ -117,10 +117,10 @@ void Indep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-// The chain stays in range: add and sub alternate the sign of the step, mul
-// and div take operands near 1 (x * y / y' ...), the root of a value near 1
-// is near 1; each result is brought back next to the operands by an exact
-// step that both types make alike (mixing in the next operand's sign).
+// The chain stays in range over its 1024 steps, restarted from the same
+// value each iteration: add and sub negate each result (an exact step, in
+// both types), so the operands' random signs make a random walk; mul and div
+// take factors between 0.81 and 1.19; the root runs on towards 1.
 template <class Op, class T>
 void Chain(benchmark::State& state) {
   const std::vector<T>&xs = Xs<T>(), &ys = Ys<T>();
