@@ -201,7 +201,13 @@ void SequenceMode(std::string_view input, const uint8_t* data, size_t size) {
         byte(kind % 9 == 3 ? '[' : 'O');
         int len = v % (KeyDecoder::kMaxSequence + 1);
         for (int n = 0; n < len; ++n) byte(static_cast<uint8_t>(0x20 + r.Next() % 0x20));
-        byte(static_cast<uint8_t>(0x40 + r.Next() % 0x3F));
+        uint8_t final_byte = static_cast<uint8_t>(0x40 + r.Next() % 0x3F);
+        if (kind % 9 == 3 && len == 0 && final_byte == '[') {
+          // ESC [ [ is the Linux console's F1..F5 and takes one more byte.
+          byte('[');
+          final_byte = static_cast<uint8_t>('A' + r.Next() % 5);
+        }
+        byte(final_byte);
         want.push_back(KeyEvent::Key(0));
         break;
       }

@@ -14,6 +14,7 @@ KeyEvents KeyDecoder::Feed(uint8_t byte) {
       if (byte == '[' || byte == 'O') {
         state_ = State::kSequence;
         seq_len_ = 0;
+        csi_ = byte == '[';
         linux_fn_ = false;
       } else if (alt_) {
         // After ESC ESC, anything but a sequence: the two were Alt+Esc, a
@@ -123,7 +124,7 @@ void KeyDecoder::Utf8(uint8_t byte, KeyEvents& out) {
 // intermediate bytes (0x20..0x2F) up to a final byte (0x40..0x7E).
 void KeyDecoder::Sequence(uint8_t byte, KeyEvents& out) {
   // The Linux console's F1..F5, ESC [ [ A .. ESC [ [ E: a '[' right after
-  // the CSI, then the final byte.
+  // the CSI, then the final byte. After ESC O a '[' is the final byte.
   if (linux_fn_) {
     linux_fn_ = false;
     state_ = State::kGround;
@@ -131,7 +132,7 @@ void KeyDecoder::Sequence(uint8_t byte, KeyEvents& out) {
     if (byte < 0x40 || byte > 0x7E) Ground(byte, out);  // no final byte: it stands on its own
     return;
   }
-  if (byte == '[' && seq_len_ == 0) {
+  if (byte == '[' && seq_len_ == 0 && csi_) {
     linux_fn_ = true;
     return;
   }

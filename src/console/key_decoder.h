@@ -79,6 +79,7 @@ class KeyDecoder {
   State state_ = State::kGround;
   bool alt_ = false;       // an ESC came before the key being read
   int seq_len_ = 0;        // CSI/SS3: bytes of the body so far
+  bool csi_ = false;       // the sequence began ESC [ (not ESC O)
   bool linux_fn_ = false;  // CSI: ESC [ [ read, one final byte to come
   char32_t cp_ = 0;        // UTF-8: code point so far
   int need_ = 0;           // UTF-8: continuation bytes still to come

@@ -57,6 +57,8 @@ const DecodeCase kCases[] = {
     {"FunctionKeys", "\x1bOP\x1b[15~\x1b[24;2~", false, {K(0), K(0), K(0)}},
     {"BracketedPasteMarkers", "\x1b[200~5\x1b[201~", false, {K(0), K('5'), K(0)}},
     {"MouseReport", "\x1b[<0;12;5M", false, {K(0)}},
+    {"LinuxConsoleFunctionKeys", "\x1b[[A\x1b[[E", false, {K(0), K(0)}},
+    {"Ss3EndsAtABracket", "\x1bO[R", false, {K(0), K('R')}},
     {"AltDigit",
      "\x1b"
      "1",
