@@ -437,10 +437,17 @@ TEST_P(FaultStop, ContinuedInTheForegroundTakesTheTerminalBack) {
   if (c.via_bg) {
     ASSERT_TRUE(j.Background());
     j.Signal(SIGCONT);
-    ASSERT_TRUE(j.WaitState('T'));  // its read from the background stops it again
+    ASSERT_TRUE(j.WaitState('T'));  // it stops again, the terminal untouched
     ASSERT_TRUE(j.Foreground());
   }
+  const size_t before_continue = p.output().size();
   j.Signal(SIGCONT);
+  // The repaint starts with a clear (ESC [ 2 J); the screen checked after
+  // it is the program's own, not what the terminal echoed while it was
+  // stopped.
+  ASSERT_TRUE(p.WaitFor([&](const TermView&) {
+    return p.output().find("\x1b[2J", before_continue) != std::string::npos;
+  })) << "no repaint";
   ScreenModel m(80, 25);
   m.WriteLine(kHeading);
   m.Put(kPromptX);
