@@ -2,6 +2,7 @@
 // (also before the program set raw mode), a whole run's answers at once,
 // every byte value and the common escape sequences, whole and cut in two.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <memory>
@@ -383,6 +384,25 @@ TEST(FaultKeys, EscAloneActsSoonAndEscThenDigitLaterAreTwoKeys) {
   p.Type("7\r");
   ASSERT_TRUE(p.WaitForRow(3, kPromptY.substr(0, 20)));
   EXPECT_EQ(p.view().RowTrimmed(2), kPromptX + "7");
+}
+
+// A sequence the program has started to read, the program then stopped
+// from outside while the rest of it arrives: continued long after the escape
+// wait, it still finds the rest there and reads one key, not a cut.
+TEST(FaultKeys, SequenceWhoseRestCameWhileStoppedIsOneKey) {
+  PtyProcess p;
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  p.Type("1");
+  ASSERT_TRUE(p.WaitForCursor(24, 2));
+  p.Type("\x1b[1;5");
+  p.Pause(10ms);
+  p.Signal(SIGSTOP);
+  p.Pause(20ms);
+  p.Type("A2\r");
+  p.Pause(100ms);
+  p.Signal(SIGCONT);
+  ASSERT_TRUE(p.WaitForRow(3, kPromptY.substr(0, 20))) << p.view().Dump();
+  EXPECT_EQ(p.view().RowTrimmed(2), kPromptX + "12");
 }
 
 }  // namespace

@@ -468,6 +468,35 @@ TEST_P(FaultStop, ContinuedInTheForegroundTakesTheTerminalBack) {
   EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
 }
 
+// Stopped while the pages typed ahead are being drawn, then continued: the
+// listing goes on where it was, and the page it comes to rest at is right
+// cell by cell.
+TEST_P(FaultStop, StoppedWhilePagesAreDrawn) {
+  const StopCase& c = GetParam();
+  const WholeRun& run = TheRun();
+  Job j(FrozenClock());
+  PtyProcess& p = j.p();
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  p.Type(WholeRun::UpToPause(20));
+  ASSERT_TRUE(p.WaitFor([](const TermView& v) { return v.RowTrimmed(1) == kHeader; }));
+  j.Signal(c.stop);
+  ASSERT_TRUE(j.WaitState('T'));
+  if (c.via_bg) {
+    ASSERT_TRUE(j.Background());
+    j.Signal(SIGCONT);
+    ASSERT_TRUE(j.WaitState('T'));
+    ASSERT_TRUE(j.Foreground());
+  }
+  j.Signal(SIGCONT);
+  EXPECT_TRUE(Shows(p, run.pauses[19]));
+  EXPECT_TRUE(IsRaw(p.termios_now()));
+  p.Type(std::string(WholeRun::kPages - 19, '\r'));
+  ASSERT_TRUE(p.WaitExit(10s));
+  EXPECT_EQ(p.status().code, 0);
+  EXPECT_TRUE(ScreenIs(p.view(), run.end));
+  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, FaultStop,
                          ::testing::Values(StopCase{"TerminalStop", SIGTSTP, false},
                                            StopCase{"Stop", SIGSTOP, false},
