@@ -487,7 +487,12 @@ TEST_P(FaultStop, StoppedWhilePagesAreDrawn) {
     ASSERT_TRUE(j.WaitState('T'));
     ASSERT_TRUE(j.Foreground());
   }
+  p.Pause(20ms);  // everything it drew before the stop read
+  const size_t before_continue = p.output().size();
   j.Signal(SIGCONT);
+  ASSERT_TRUE(p.WaitFor([&](const TermView&) {
+    return p.output().find("\x1b[2J", before_continue) != std::string::npos;
+  })) << "no repaint";
   EXPECT_TRUE(Shows(p, run.pauses[19]));
   EXPECT_TRUE(IsRaw(p.termios_now()));
   p.Type(std::string(WholeRun::kPages - 19, '\r'));

@@ -60,8 +60,26 @@ void TermView::OnOutput(const char* s, size_t len, void* user) {
   if (self->sink_) self->sink_(std::string_view(s, len));
 }
 
+// Bytes at the end of `s` that begin a UTF-8 character still unfinished.
+static size_t UnfinishedTail(const std::string& s) {
+  for (size_t back = 1; back <= 3 && back <= s.size(); ++back) {
+    const auto b = static_cast<unsigned char>(s[s.size() - back]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return len > back ? back : 0;
+  }
+  return 0;
+}
+
+// libvterm takes a character cut between two reads as malformed, so an
+// unfinished one at the end waits for the rest (the program's writes can be
+// cut anywhere, by a signal say).
 void TermView::Feed(std::string_view bytes) {
-  vterm_input_write(vt_, bytes.data(), bytes.size());
+  std::string data = pending_ + std::string(bytes);
+  const size_t keep = UnfinishedTail(data);
+  pending_ = data.substr(data.size() - keep);
+  data.resize(data.size() - keep);
+  vterm_input_write(vt_, data.data(), data.size());
   vterm_screen_flush_damage(screen_);
 }
 

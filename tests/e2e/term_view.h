@@ -59,6 +59,7 @@ class TermView {
   VTermScreen* screen_;
   int bells_ = 0;
   int scrolled_off_ = 0;
+  std::string pending_;  // the start of a UTF-8 character whose rest has not come yet
   std::function<void(std::string_view)> sink_;
 };
 
