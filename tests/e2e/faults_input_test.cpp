@@ -388,21 +388,30 @@ TEST(FaultKeys, EscAloneActsSoonAndEscThenDigitLaterAreTwoKeys) {
 
 // A sequence the program has started to read, the program then stopped
 // from outside while the rest of it arrives: continued long after the escape
-// wait, it still finds the rest there and reads one key, not a cut.
+// wait, it still finds the rest there and reads one key, not a cut. (Should
+// the test itself be held up past the escape wait before the stop, the
+// program rightly saw a cut; that try is made again.)
 TEST(FaultKeys, SequenceWhoseRestCameWhileStoppedIsOneKey) {
-  PtyProcess p;
-  ASSERT_TRUE(WaitFirstPrompt(p));
-  p.Type("1");
-  ASSERT_TRUE(p.WaitForCursor(24, 2));
-  p.Type("\x1b[1;5");
-  p.Pause(10ms);
-  p.Signal(SIGSTOP);
-  p.Pause(20ms);
-  p.Type("A2\r");
-  p.Pause(100ms);
-  p.Signal(SIGCONT);
-  ASSERT_TRUE(p.WaitForRow(3, kPromptY.substr(0, 20))) << p.view().Dump();
-  EXPECT_EQ(p.view().RowTrimmed(2), kPromptX + "12");
+  for (int attempt = 1;; ++attempt) {
+    PtyProcess p;
+    ASSERT_TRUE(WaitFirstPrompt(p));
+    p.Type("1");
+    ASSERT_TRUE(p.WaitForCursor(24, 2));
+    const auto typed = std::chrono::steady_clock::now();
+    p.Type("\x1b[1;5");
+    p.Pause(10ms);
+    p.Signal(SIGSTOP);
+    const bool held_up = std::chrono::steady_clock::now() - typed > 35ms;
+    p.Pause(20ms);
+    p.Type("A2\r");
+    p.Pause(100ms);
+    p.Signal(SIGCONT);
+    const bool read = p.WaitForRow(3, kPromptY.substr(0, 20), held_up ? 2s : 10s);
+    if (!read && held_up && attempt < 4) continue;
+    ASSERT_TRUE(read) << p.view().Dump();
+    EXPECT_EQ(p.view().RowTrimmed(2), kPromptX + "12");
+    return;
+  }
 }
 
 }  // namespace
