@@ -111,6 +111,11 @@ TEST(FaultResize, MidDialogueAndMidListing) {
   p.Type("0.2");
   m.Put("0.2");
   ASSERT_TRUE(ShowsClipped(p, m, 60, 15));
+  // A sliver of a terminal: still drawn, clipped, nothing breaks.
+  p.Resize(10, 3);
+  ASSERT_TRUE(ShowsClipped(p, m, 10, 3));
+  p.Resize(60, 15);
+  ASSERT_TRUE(ShowsClipped(p, m, 60, 15));
   p.Type("5\r1\r1000\r");
   ASSERT_TRUE(ShowsClipped(p, run.menu, 60, 15));
   // Back to the size it started with: the whole screen again.
