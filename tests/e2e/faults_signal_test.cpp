@@ -337,6 +337,23 @@ TEST_P(FaultHangUp, EndsPromptlyWithoutSpinning) {
   }
 }
 
+// Hung up while stopped from outside: the hang-up continues it, and it ends
+// with 129 as promptly.
+TEST_P(FaultHangUp, WhileStopped) {
+  RunOptions o;
+  if (GetParam().sighup_ignored) o.ignored_signals = {SIGHUP};
+  PtyProcess p(o);
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  p.Type("12");
+  ASSERT_TRUE(p.WaitForCursor(25, 2));
+  p.Signal(SIGSTOP);
+  ASSERT_TRUE(Eventually([&] { return ReadStat(p.pid()).state == 'T'; }));
+  p.CloseMaster();
+  ASSERT_TRUE(p.WaitExit(5s)) << "still running after the hang-up";
+  EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
+  EXPECT_EQ(p.status().code, 129);
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, FaultHangUp,
                          ::testing::Values(HangUpCase{"MasterClosed", false},
                                            HangUpCase{"MasterClosedUnderNohup", true}),
