@@ -6,18 +6,18 @@
 // After the table it prints
 //   ratio read_vs_strtod <ParseReal time / strtod time> goal 1.00
 //   ratio text_vs_snprintf <RealToText time / snprintf time> goal 1.00
-// from the CPU time per iteration of each (with repetitions, the fastest).
+// from the fastest CPU time per iteration of each over 3 repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "console/number_syntax.h"
 #include "listing/format.h"
+#include "ratio_report.h"
 #include "real/real.h"
 
 namespace {
@@ -57,7 +57,7 @@ void BM_ReadParseReal(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(tokens.size()));
 }
-BENCHMARK(BM_ReadParseReal);
+BENCHMARK(BM_ReadParseReal)->MinTime(0.2)->ComputeStatistics("fastest", tochki_bench::Fastest);
 
 void BM_ReadStrtod(benchmark::State& state) {
   const auto& tokens = Tokens();
@@ -71,7 +71,7 @@ void BM_ReadStrtod(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(tokens.size()));
 }
-BENCHMARK(BM_ReadStrtod);
+BENCHMARK(BM_ReadStrtod)->MinTime(0.2)->ComputeStatistics("fastest", tochki_bench::Fastest);
 
 // The Reals of the tokens, as the listing would show them.
 const std::vector<Real>& Values() {
@@ -93,7 +93,7 @@ void BM_TextRealToText(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
-BENCHMARK(BM_TextRealToText);
+BENCHMARK(BM_TextRealToText)->MinTime(0.2)->ComputeStatistics("fastest", tochki_bench::Fastest);
 
 void BM_TextSnprintf(benchmark::State& state) {
   std::vector<double> values;
@@ -108,45 +108,15 @@ void BM_TextSnprintf(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
-BENCHMARK(BM_TextSnprintf);
-
-// The console table, and each benchmark's fastest CPU time per iteration
-// kept for the ratios.
-class KeepingReporter : public benchmark::ConsoleReporter {
- public:
-  KeepingReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      // With --benchmark_report_aggregates_only only the aggregates come:
-      // the median then stands for the fastest.
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.error_occurred || !(r.run_type == Run::RT_Iteration || median)) continue;
-      const std::string name = r.run_name.function_name;
-      const double t = r.GetAdjustedCPUTime();
-      auto it = cpu_ns.find(name);
-      if (it == cpu_ns.end() || t < it->second) cpu_ns[name] = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> cpu_ns;
-};
+BENCHMARK(BM_TextSnprintf)->MinTime(0.2)->ComputeStatistics("fastest", tochki_bench::Fastest);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  KeepingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const struct {
-    const char *name, *mine, *theirs;
-  } pairs[] = {{"read_vs_strtod", "BM_ReadParseReal", "BM_ReadStrtod"},
-               {"text_vs_snprintf", "BM_TextRealToText", "BM_TextSnprintf"}};
-  for (const auto& p : pairs) {
-    auto mine = reporter.cpu_ns.find(p.mine), theirs = reporter.cpu_ns.find(p.theirs);
-    if (mine != reporter.cpu_ns.end() && theirs != reporter.cpu_ns.end() && theirs->second > 0)
-      std::printf("ratio %s %.3f goal 1.00\n", p.name, mine->second / theirs->second);
-  }
+  bool bad_args = false;
+  const auto cpu_ns = tochki_bench::RunKeepingFastest(argc, argv, &bad_args);
+  if (bad_args) return 1;
+  tochki_bench::PrintRatio(cpu_ns, "read_vs_strtod", "BM_ReadParseReal", "BM_ReadStrtod", 1.0);
+  tochki_bench::PrintRatio(cpu_ns, "text_vs_snprintf", "BM_TextRealToText", "BM_TextSnprintf", 1.0);
   return 0;
 }

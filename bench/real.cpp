@@ -17,12 +17,12 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "ratio_report.h"
 
 namespace {
 
@@ -148,11 +148,14 @@ void Chain(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-#define TOCHKI_BENCH_OP(Op)                                \
-  BENCHMARK(Indep<Op, Real>)->Name("Indep/real/" #Op);     \
-  BENCHMARK(Indep<Op, double>)->Name("Indep/double/" #Op); \
-  BENCHMARK(Chain<Op, Real>)->Name("Chain/real/" #Op);     \
-  BENCHMARK(Chain<Op, double>)->Name("Chain/double/" #Op);
+// Each benchmark at least 0.2 s a repetition, its fastest repetition kept.
+#define TOCHKI_BENCH_ONE(fn, name) \
+  BENCHMARK(fn)->Name(name)->MinTime(0.2)->ComputeStatistics("fastest", tochki_bench::Fastest)
+#define TOCHKI_BENCH_OP(Op)                                   \
+  TOCHKI_BENCH_ONE((Indep<Op, Real>), "Indep/real/" #Op);     \
+  TOCHKI_BENCH_ONE((Indep<Op, double>), "Indep/double/" #Op); \
+  TOCHKI_BENCH_ONE((Chain<Op, Real>), "Chain/real/" #Op);     \
+  TOCHKI_BENCH_ONE((Chain<Op, double>), "Chain/double/" #Op);
 
 TOCHKI_BENCH_OP(AddOp)
 TOCHKI_BENCH_OP(SubOp)
@@ -160,51 +163,22 @@ TOCHKI_BENCH_OP(MulOp)
 TOCHKI_BENCH_OP(DivOp)
 TOCHKI_BENCH_OP(SqrtOp)
 
-// The console table, and each benchmark's fastest CPU time per iteration
-// (over --benchmark_repetitions, if given) kept for the ratios.
-class KeepingReporter : public benchmark::ConsoleReporter {
- public:
-  KeepingReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      // With --benchmark_report_aggregates_only only the aggregates come:
-      // the median then stands for the fastest.
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.error_occurred || !(r.run_type == Run::RT_Iteration || median)) continue;
-      const std::string name = r.run_name.function_name;
-      const double t = r.GetAdjustedCPUTime();
-      auto it = cpu_ns.find(name);
-      if (it == cpu_ns.end() || t < it->second) cpu_ns[name] = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> cpu_ns;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  KeepingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  bool bad_args = false;
+  const auto cpu_ns = tochki_bench::RunKeepingFastest(argc, argv, &bad_args);
+  if (bad_args) return 1;
   const struct {
     const char *op, *name;
-  } ops[] = {{"AddOp", AddOp::kName},
-             {"SubOp", SubOp::kName},
-             {"MulOp", MulOp::kName},
-             {"DivOp", DivOp::kName},
-             {"SqrtOp", SqrtOp::kName}};
+  } ops[] = {
+      {"AddOp", "add"}, {"SubOp", "sub"}, {"MulOp", "mul"}, {"DivOp", "div"}, {"SqrtOp", "sqrt"}};
   for (const char* shape : {"Indep", "Chain"}) {
     for (const auto& op : ops) {
-      auto real = reporter.cpu_ns.find(std::string(shape) + "/real/" + op.op);
-      auto dbl = reporter.cpu_ns.find(std::string(shape) + "/double/" + op.op);
-      if (real == reporter.cpu_ns.end() || dbl == reporter.cpu_ns.end() || dbl->second <= 0)
-        continue;
       std::string name = std::string("real_") + op.name + "_" + shape;
       for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      std::printf("ratio %s %.3f goal 4.00\n", name.c_str(), real->second / dbl->second);
+      tochki_bench::PrintRatio(cpu_ns, name.c_str(), std::string(shape) + "/real/" + op.op,
+                               std::string(shape) + "/double/" + op.op, 4.0);
     }
   }
   return 0;

@@ -38,43 +38,44 @@ int CompareScaled(u128 a, int t, u128 b) {
   return static_cast<int>(a > b) - static_cast<int>(a < b);
 }
 
-// The tie-break from the side of |s| on which the exact magnitude lies.
-uint64_t TieUpFromSide(int side, double s) {
-  if (side != 0) return side > 0 ? 1 : 0;
-  return (std::bit_cast<uint64_t>(s) >> 13) & 1;  // exactly the midpoint: to even
+// s rounded by the side of |s| on which the exact magnitude lies.
+Outcome RoundBySide(int side, double s) {
+  uint64_t tie_up = side > 0 ? 1 : 0;
+  if (side == 0) tie_up = (std::bit_cast<uint64_t>(s) >> 13) & 1;  // on the midpoint: to even
+  return Round(s, tie_up);
 }
 
 }  // namespace
 
-uint64_t AddTieUp(double a, double b, double s) {
+Outcome AddAtTie(double a, double b, double s) {
   // The error-free sum: a + b = s + e exactly, e a double too (Knuth's
   // two-sum; exact in round-to-nearest without overflow).
   const double bb = s - a;
   const double e = (a - (s - bb)) + (b - bb);
   const int side = e == 0 ? 0 : ((e > 0) == (s > 0) ? 1 : -1);
-  return TieUpFromSide(side, s);
+  return RoundBySide(side, s);
 }
 
-uint64_t MulTieUp(Real x, Real y, double s) {
+Outcome MulAtTie(Real x, Real y, double s) {
   // |x * y| = P * 2^(ex + ey - 336) against S * 2^(field - 1075).
   const u128 p = static_cast<u128>(x.Significand()) * y.Significand();
   const Unpacked v = Unpack(s);
   const int t = (x.BiasedExponent() + y.BiasedExponent() - 2 * kScale) - (v.field - 1075);
-  return TieUpFromSide(CompareScaled(p, t, v.sig), s);
+  return RoundBySide(CompareScaled(p, t, v.sig), s);
 }
 
-uint64_t DivTieUp(Real x, Real y, double s) {
+Outcome DivAtTie(Real x, Real y, double s) {
   // |x / y| against |s|: A * 2^(ea - eb) against S * B * 2^(field - 1075).
   const Unpacked v = Unpack(s);
   const int t = x.BiasedExponent() - y.BiasedExponent() - (v.field - 1075);
-  return TieUpFromSide(CompareScaled(x.Significand(), t, v.sig * y.Significand()), s);
+  return RoundBySide(CompareScaled(x.Significand(), t, v.sig * y.Significand()), s);
 }
 
-uint64_t SqrtTieUp(Real x, double s) {
+Outcome SqrtAtTie(Real x, double s) {
   // x against s^2: A * 2^(ex - 168) against S^2 * 2^(2 (field - 1075)).
   const Unpacked v = Unpack(s);
   const int t = (x.BiasedExponent() - kScale) - 2 * (v.field - 1075);
-  return TieUpFromSide(CompareScaled(x.Significand(), t, v.sig * v.sig), s);
+  return RoundBySide(CompareScaled(x.Significand(), t, v.sig * v.sig), s);
 }
 
 }  // namespace real_detail
@@ -113,7 +114,7 @@ Real Real::FromDouble(double d, const Site& site) {
   }
   // The double is exact, so a midpoint goes to even; a subnormal, far below
   // the smallest Real, rounds to 0.
-  return real_detail::Checked(real_detail::Round(bits, (bits >> 13) & 1), site);
+  return real_detail::Checked(real_detail::Round(d, (bits >> 13) & 1), site);
 }
 
 }  // namespace tochki

@@ -45,9 +45,10 @@ class Real {
   static constexpr Real FromParts(bool negative, int biased_exponent, uint64_t significand) {
     Real r;
     if (biased_exponent == 0) return r;
-    r.bits_ = (uint64_t{negative} << 63) |
-              (static_cast<uint64_t>(biased_exponent + kDoubleOffset) << 52) |
-              ((significand & (kHidden - 1)) << kDroppedBits);
+    r.value_ =
+        std::bit_cast<double>((uint64_t{negative} << 63) |
+                              (static_cast<uint64_t>(biased_exponent + kDoubleOffset) << 52) |
+                              ((significand & (kHidden - 1)) << kDroppedBits));
     return r;
   }
   // The 6-byte pattern: byte 0 the biased exponent, bytes 1..5 the 39-bit
@@ -62,18 +63,18 @@ class Real {
   static Real FromUint(uint64_t v);
 
   // The same value as a double: exact, since 40 bits fit into 53.
-  constexpr double ToDouble() const { return std::bit_cast<double>(bits_); }
+  constexpr double ToDouble() const { return value_; }
   // The double rounded to the nearest Real (ties to even); a result beyond
   // the range stops the run with 205 at `site`. For tests and constants.
   static Real FromDouble(double d, const Site& site = Site::here());
 
-  constexpr bool IsZero() const { return bits_ == 0; }
-  constexpr bool Negative() const { return (bits_ >> 63) != 0; }
+  constexpr bool IsZero() const { return value_ == 0; }
+  constexpr bool Negative() const { return value_ < 0; }
   constexpr int BiasedExponent() const {
-    return IsZero() ? 0 : static_cast<int>((bits_ >> 52) & 0x7FF) - kDoubleOffset;
+    return IsZero() ? 0 : static_cast<int>((Bits() >> 52) & 0x7FF) - kDoubleOffset;
   }
   constexpr uint64_t Significand() const {
-    return IsZero() ? 0 : ((bits_ >> kDroppedBits) & (kHidden - 1)) | kHidden;
+    return IsZero() ? 0 : ((Bits() >> kDroppedBits) & (kHidden - 1)) | kHidden;
   }
 
   static constexpr Real Largest() { return FromParts(false, 255, (uint64_t{1} << 40) - 1); }
@@ -81,8 +82,7 @@ class Real {
 
   constexpr Real operator-() const {
     Real r;
-    const uint64_t flipped = bits_ ^ (uint64_t{1} << 63);
-    r.bits_ = bits_ == 0 ? 0 : flipped;  // 0 stays +0
+    r.value_ = value_ == 0 ? 0.0 : -value_;  // 0 stays +0
     return r;
   }
 
@@ -91,13 +91,14 @@ class Real {
  private:
   friend struct real_detail::Bits;
 
-  // Stored as the bits of the double with the same value, which is exact
-  // (40 of the 53 bits, the exponent far inside the double's range): the
-  // arithmetic then runs on the double unit. The 13 low fraction bits are 0,
-  // and 0 is all zeros (never -0.0).
+  // Stored as the double with the same value, which is exact (40 of the 53
+  // bits, the exponent far inside the double's range): the arithmetic then
+  // runs on the double unit. The 13 low fraction bits are 0, and 0 is +0.0
+  // (never -0.0), so equality of the doubles is equality of the Reals.
   static constexpr int kDroppedBits = 13;             // 52 - 39
   static constexpr int kDoubleOffset = 1023 - kBias;  // double exponent field - e
-  uint64_t bits_ = 0;
+  constexpr uint64_t Bits() const { return std::bit_cast<uint64_t>(value_); }
+  double value_ = 0.0;
 };
 
 // Exact comparison by sign, then by magnitude: -1, 0 or 1.

@@ -37,25 +37,39 @@ inline constexpr unsigned kMinField = 1023 - 128, kMaxField = 1023 + 126;
 
 // Access to the stored bits, for the arithmetic only.
 struct Bits {
-  static constexpr uint64_t Of(Real r) { return r.bits_; }
-  static constexpr Real Make(uint64_t bits) {
+  // From a double that holds a Real's value exactly (or +0).
+  static constexpr Real Make(double v) {
     Real r;
-    r.bits_ = bits;
+    r.value_ = v;
     return r;
   }
 };
+
+// v with `inc` added to its bits and the 13 dropped bits cleared, done on
+// a vector of two doubles so that v stays in its floating-point register
+// where the target has vector registers (a round trip through an integer
+// register would double the latency of a step).
+inline double AddAndClear(double v, uint64_t inc) {
+  using Doubles = double __attribute__((vector_size(16)));
+  using Words = uint64_t __attribute__((vector_size(16)));
+  const Doubles both = {v, v};
+  const Words bits = (std::bit_cast<Words>(both) + inc) & ~kDropped;
+  return std::bit_cast<Doubles>(bits)[0];
+}
 
 // The stop of a failed step; out of line so the hot paths stay small, and
 // taking the site by value so the hot paths need not keep it in memory.
 [[noreturn]] void Stop(int error, Site site);
 
-// Whether a result s (a 40-bit midpoint) goes up in magnitude: the exact
-// result above |s| goes up, below it goes down, equal to it goes to even.
-// Out of line: reached about once in 8192 steps on varied operands.
-uint64_t AddTieUp(double a, double b, double s);
-uint64_t MulTieUp(Real x, Real y, double s);
-uint64_t DivTieUp(Real x, Real y, double s);
-uint64_t SqrtTieUp(Real x, double s);
+// A result s that lies on a 40-bit midpoint, rounded by the side of |s|
+// on which the exact result lies: above goes up, below goes down, on it to
+// even. Out of line, and the whole rest of the step, so the common path
+// keeps s in its register: reached about once in 8192 steps on varied
+// operands.
+Outcome AddAtTie(double a, double b, double s);
+Outcome MulAtTie(Real x, Real y, double s);
+Outcome DivAtTie(Real x, Real y, double s);
+Outcome SqrtAtTie(Real x, double s);
 
 inline Real Checked(const Outcome& o, const Site& site) {
   if (o.error != 0) [[unlikely]]
@@ -63,32 +77,29 @@ inline Real Checked(const Outcome& o, const Site& site) {
   return o.value;
 }
 
-// The rounding of every step. `u` holds the bits of a double v (0, or a
-// normal double of either sign) and `tie_up` says whether a v exactly
-// halfway between two 40-bit numbers goes up in magnitude (it matters for
-// no other v). Returns v rounded to 40 bits, nearest, ties as `tie_up`
-// says; then a magnitude above the largest Real is error 205 and one below
-// the smallest positive Real is 0. A carry out of the 40 bits moves into
-// the exponent field by itself.
-inline Outcome Round(uint64_t u, uint64_t tie_up) {
-  const uint64_t r = (u + (kHalf - 1) + tie_up) & ~kDropped;
-  const unsigned field = static_cast<unsigned>(r >> 52) & 0x7FF;
-  if (field - kMinField > kMaxField - kMinField) [[unlikely]] {
-    if (field > kMaxField) return {Real(), 205};
-    return {};  // below the smallest positive Real (or 0 itself): +0
+// The rounding of every step. `v` is a finite double (0, subnormal or
+// normal, either sign) and `tie_up` says whether a v exactly halfway
+// between two 40-bit numbers goes up in magnitude (it matters for no other
+// v). Returns v rounded to 40 bits, nearest, ties as `tie_up` says; then a
+// magnitude above the largest Real is error 205 and one below the smallest
+// positive Real is 0. A carry out of the 40 bits moves into the exponent
+// field by itself.
+inline Outcome Round(double v, uint64_t tie_up) {
+  const double r = AddAndClear(v, (kHalf - 1) + tie_up);
+  // The carry raises the exponent field by at most one, so only a v in the
+  // lowest or highest binade, or outside, needs the field of r itself.
+  const unsigned field = static_cast<unsigned>(std::bit_cast<uint64_t>(v) >> 52) & 0x7FF;
+  if (field - kMinField >= kMaxField - kMinField) [[unlikely]] {
+    const unsigned rounded = static_cast<unsigned>(std::bit_cast<uint64_t>(r) >> 52) & 0x7FF;
+    if (rounded > kMaxField) return {Real(), 205};
+    if (rounded < kMinField) return {};  // below the smallest positive Real (or 0): +0
   }
   return {Bits::Make(r), 0};
 }
 
-// A result s of the double unit, rounded to 40 bits; `tie` gives the
-// tie-break when s lies exactly on a midpoint.
-template <class TieUp>
-inline Outcome RoundResult(double s, TieUp tie) {
-  const uint64_t u = std::bit_cast<uint64_t>(s);
-  uint64_t tie_up = 0;
-  if ((u & kDropped) == kHalf) [[unlikely]]
-    tie_up = tie();
-  return Round(u, tie_up);
+// Whether a result s of the double unit lies exactly on a 40-bit midpoint.
+inline bool OnMidpoint(double s) {
+  return (std::bit_cast<uint64_t>(s) & kDropped) == kHalf;
 }
 
 }  // namespace real_detail
@@ -113,7 +124,7 @@ inline Outcome RoundClassify(bool negative, int exp2, u128 mag) {
   }
   const uint64_t u = (uint64_t{negative} << 63) | (static_cast<uint64_t>(lead + 1023) << 52) |
                      (t & ((uint64_t{1} << 52) - 1));
-  return Round(u, sticky ? 1 : (t >> 13) & 1);
+  return Round(std::bit_cast<double>(u), sticky ? 1 : (t >> 13) & 1);
 }
 
 inline Real RoundPack(bool negative, int exp2, u128 mag, const Site& site) {
@@ -129,19 +140,25 @@ inline int Compare(const Real& x, const Real& y) {
 inline Outcome TryAdd(Real x, Real y) {
   using namespace real_detail;
   const double a = x.ToDouble(), b = y.ToDouble(), s = a + b;
-  return RoundResult(s, [&] { return AddTieUp(a, b, s); });
+  if (OnMidpoint(s)) [[unlikely]]
+    return AddAtTie(a, b, s);
+  return Round(s, 0);
 }
 
 inline Outcome TrySub(Real x, Real y) {
   using namespace real_detail;
   const double a = x.ToDouble(), b = y.ToDouble(), s = a - b;
-  return RoundResult(s, [&] { return AddTieUp(a, -b, s); });
+  if (OnMidpoint(s)) [[unlikely]]
+    return AddAtTie(a, -b, s);
+  return Round(s, 0);
 }
 
 inline Outcome TryMul(Real x, Real y) {
   using namespace real_detail;
   const double s = x.ToDouble() * y.ToDouble();
-  return RoundResult(s, [&] { return MulTieUp(x, y, s); });
+  if (OnMidpoint(s)) [[unlikely]]
+    return MulAtTie(x, y, s);
+  return Round(s, 0);
 }
 
 inline Outcome TryDiv(Real x, Real y) {
@@ -149,7 +166,9 @@ inline Outcome TryDiv(Real x, Real y) {
   if (y.IsZero()) [[unlikely]]
     return {Real(), 200};
   const double s = x.ToDouble() / y.ToDouble();
-  return RoundResult(s, [&] { return DivTieUp(x, y, s); });
+  if (OnMidpoint(s)) [[unlikely]]
+    return DivAtTie(x, y, s);
+  return Round(s, 0);
 }
 
 inline Outcome TrySqrt(Real x) {
@@ -157,7 +176,9 @@ inline Outcome TrySqrt(Real x) {
   if (x.Negative()) [[unlikely]]
     return {Real(), 207};
   const double s = std::sqrt(x.ToDouble());
-  return RoundResult(s, [&] { return SqrtTieUp(x, s); });
+  if (OnMidpoint(s)) [[unlikely]]
+    return SqrtAtTie(x, s);
+  return Round(s, 0);
 }
 
 inline Real Add(Real x, Real y, const Site& site) {
