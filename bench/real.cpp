@@ -55,35 +55,30 @@ const Operands& TheOperands() {
 
 // The operations, written alike for both types.
 struct AddOp {
-  static constexpr const char* kName = "add";
   template <class T>
   static T Apply(T x, T y) {
     return x + y;
   }
 };
 struct SubOp {
-  static constexpr const char* kName = "sub";
   template <class T>
   static T Apply(T x, T y) {
     return x - y;
   }
 };
 struct MulOp {
-  static constexpr const char* kName = "mul";
   template <class T>
   static T Apply(T x, T y) {
     return x * y;
   }
 };
 struct DivOp {
-  static constexpr const char* kName = "div";
   template <class T>
   static T Apply(T x, T y) {
     return x / y;
   }
 };
 struct SqrtOp {
-  static constexpr const char* kName = "sqrt";
   static Real Apply(Real x, Real) { return Sqrt(-x < x ? x : -x); }
   static double Apply(double x, double) { return std::sqrt(std::fabs(x)); }
 };
