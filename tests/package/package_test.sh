@@ -40,6 +40,12 @@ done <"$work/libs"
 version="$("$work/root/usr/bin/tochki" --version)"
 echo "$version" | grep -q "^tochki [0-9]" || fail "--version printed '$version'"
 "$work/root/usr/bin/tochki" --help | grep -q "Usage" || fail "--help printed no usage"
+# With no controlling terminal (a new session) the installed binary gets as
+# far as opening the terminal and refuses with exit code 1.
+rc=0
+setsid -w "$work/root/usr/bin/tochki" </dev/null >/dev/null 2>"$work/notty" || rc=$?
+[ "$rc" -eq 1 ] && grep -q /dev/tty "$work/notty" ||
+  fail "without a terminal: exit code $rc, '$(cat "$work/notty")'"
 zcat "$work/root/usr/share/man/man1/tochki.1.gz" | mandoc -T lint -W warning ||
   fail "manual page has lint warnings"
 zcat "$work/root/usr/share/man/man1/tochki.1.gz" | groff -k -ww -man -Tutf8 >/dev/null 2>"$work/groff.log"
