@@ -1,9 +1,9 @@
 // Inline definitions of the Real arithmetic; included by real/real.h only.
 //
-// A Real is held as the bits of the double with the same value, so each
-// step first lets the double unit form its result s: the exact result
-// rounded to 53 bits (correctly rounded for + - * / and the root, with no
-// overflow or underflow of the double for any pair of Reals). Rounding s
+// A Real holds the double with the same value, so each step first lets
+// the double unit form its result s: the exact result rounded to 53 bits
+// (correctly rounded for + - * / and the root, with no overflow or
+// underflow of the double for any pair of Reals). Rounding s
 // to 40 bits gives the exact result rounded to 40 bits, except when s lies
 // exactly halfway between two 40-bit numbers: every such midpoint is itself
 // a 53-bit number, so no midpoint can lie strictly between the exact result
@@ -24,6 +24,9 @@ namespace tochki {
 // The steps rely on IEEE doubles evaluated as doubles (no wider
 // intermediates, which would round twice).
 static_assert(std::numeric_limits<double>::is_iec559 && FLT_EVAL_METHOD == 0);
+#if defined(__FAST_MATH__)
+#error "the Real arithmetic needs exact IEEE double steps: build without -ffast-math"
+#endif
 
 namespace real_detail {
 
