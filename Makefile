@@ -23,10 +23,13 @@ CMAKE        := cmake -G Ninja
 # program it starts. A report exits with 86, a code no test expects, and
 # AddressSanitizer's reports (leaks included) are also kept in SAN_LOGS, so a
 # report from a program whose exit code a test does not look at still fails
-# the run. verify_asan_link_order=0: the frozen-clock tests preload
+# the run. Stack use after return and the order of static initialisation are
+# checked too. verify_asan_link_order=0: the frozen-clock tests preload
 # libfaketime ahead of the sanitizer's run-time.
 SAN_LOGS     := $(abspath $(ASAN_BUILD))/sanitizer-logs
-ASAN_OPTS    := detect_leaks=1:exitcode=86:verify_asan_link_order=0:log_path=$(SAN_LOGS)/asan
+ASAN_OPTS    := detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1
+ASAN_OPTS    := $(ASAN_OPTS):strict_init_order=1:exitcode=86:verify_asan_link_order=0
+ASAN_OPTS    := $(ASAN_OPTS):log_path=$(SAN_LOGS)/asan
 UBSAN_OPTS   := print_stacktrace=1:halt_on_error=1:exitcode=86
 
 .PHONY: all deps build run test unit asan tidy fuzz-smoke fuzz bench install package clean
