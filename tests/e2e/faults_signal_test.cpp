@@ -527,5 +527,57 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultStop,
                            return std::string(c.param.name);
                          });
 
+// ---- faults of every kind mixed through one run -------------------------------
+
+// Drawn from a seeded generator, after each answer, at each pause and right
+// after the Enter that draws the next page: a burst of SIGWINCH, a stop and
+// continue (SIGTSTP, or SIGSTOP), a resize there and back, or nothing. Every
+// pause's screen is right cell by cell, and the run ends normally.
+TEST(FaultMix, SeededFaultsThroughAWholeRun) {
+  const WholeRun& run = TheRun();
+  Job j(FrozenClock());
+  PtyProcess& p = j.p();
+  std::mt19937 rng(0x5EED0006);
+  auto fault = [&] {
+    switch (rng() % 5) {
+      case 0:
+        for (int k = 0; k < 5; ++k) j.Signal(SIGWINCH);
+        break;
+      case 1:
+      case 2:
+        j.Signal(rng() % 2 ? SIGTSTP : SIGSTOP);
+        EXPECT_TRUE(j.WaitState('T'));
+        j.Signal(SIGCONT);
+        break;
+      case 3:
+        p.Resize(60, 20);
+        p.Pause(2ms);
+        p.Resize(80, 25);
+        break;
+      default:
+        break;
+    }
+  };
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  for (const std::string& answer : run.answers) {
+    p.Type(answer + "\r");
+    fault();
+  }
+  ASSERT_TRUE(Shows(p, run.menu));
+  p.Type("3\r");
+  fault();
+  for (int page = 1; page <= WholeRun::kPages; ++page) {
+    ASSERT_TRUE(Shows(p, run.pauses[static_cast<size_t>(page - 1)])) << "page " << page;
+    fault();
+    ASSERT_TRUE(Shows(p, run.pauses[static_cast<size_t>(page - 1)])) << "page " << page;
+    p.Type("\r");
+    if (page < WholeRun::kPages) fault();  // the last Enter ends the run
+  }
+  ASSERT_TRUE(p.WaitExit(10s));
+  EXPECT_EQ(p.status().code, 0);
+  EXPECT_TRUE(ScreenIs(p.view(), run.end));
+  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+}
+
 }  // namespace
 }  // namespace e2e
