@@ -23,7 +23,9 @@ namespace tochki::testref {
 constexpr int kScale = 168;  // |value| = significand * 2^(exponent - 168)
 
 // How many times the default case counts run: 1, or TOCHKI_LONG_TESTS=N
-// (N > 1) times, 32 times for TOCHKI_LONG_TESTS=1.
+// (N > 1) times, 32 times for TOCHKI_LONG_TESTS=1. The long run of every
+// differential test of the numbers, from a build directory:
+//   TOCHKI_LONG_TESTS=1 ctest -j8 -R 'Mpfr|Exact|Gmp'
 inline long LongFactor() {
   const char* env = std::getenv("TOCHKI_LONG_TESTS");
   if (env == nullptr || *env == '\0') return 1;

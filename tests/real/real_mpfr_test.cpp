@@ -7,7 +7,12 @@
 // ties, carries and cancellation, mixed with plain random ones.
 //
 // A million cases per operation; TOCHKI_LONG_TESTS=1 runs 32 times as many
-// (or TOCHKI_LONG_TESTS=N runs N times as many, for N > 1).
+// (or TOCHKI_LONG_TESTS=N runs N times as many, for N > 1). The long run of
+// all the differential tests of the numbers, from a build directory:
+//   TOCHKI_LONG_TESTS=1 ctest -j8 -R 'Mpfr|Exact|Gmp'
+// Midpoint results (the double result exactly halfway between two 40-bit
+// numbers, the case the steps settle apart) come up tens of thousands of
+// times per operation in the default run.
 #include <gmp.h>
 #include <gtest/gtest.h>
 #include <mpfr.h>
