@@ -19,6 +19,12 @@
 //   SIGTSTP    the modes are put back and the process stops; when continued
 //              raw mode is set again and the screen repainted
 //   SIGCONT    (after a stop from outside) the same as continuing from SIGTSTP
+//
+// A job in the background never takes the terminal: started there, or
+// continued there (a shell's bg), it stops as a background job that reads
+// its terminal does, and takes the terminal (modes saved, raw mode, repaint)
+// once continued in the foreground. Modes are put back only if this run set
+// them.
 #pragma once
 
 #include <cstdint>
