@@ -22,9 +22,9 @@
 //
 // A job in the background never takes the terminal: started there, or
 // continued there (a shell's bg), it stops as a background job that reads
-// its terminal does, and takes the terminal (modes saved, raw mode, repaint)
-// once continued in the foreground. Modes are put back only if this run set
-// them.
+// its terminal does, and takes the terminal (raw mode, repaint) once
+// continued in the foreground; the modes saved at start are the ones found
+// there. Modes are put back only if this run set them.
 #pragma once
 
 #include <cstdint>
