@@ -61,7 +61,7 @@ asan: deps
 	exit $$rc
 
 tidy: build
-	./scripts/run-clang-tidy $(BUILD)
+	./scripts/run-clang-tidy $(BUILD) $(JOBS)
 
 $(FUZZ_BUILD)/build.ninja: | deps
 	CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
