@@ -1,13 +1,21 @@
 #!/bin/sh
-# Builds the Debian package from the build directory given as $1, checks its
-# contents and dependencies, unpacks it into a scratch root and runs the
-# installed binary and manual page from there.
+# Installs from the build directory given as $1 into a scratch prefix; then
+# builds the Debian package, checks its contents and dependencies, unpacks
+# it into a scratch root and runs the installed binary and manual page from
+# there.
 set -eu
 build="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 fail() { echo "package_test: $*" >&2; exit 1; }
+
+# cmake --install (what make install PREFIX=... runs): the binary and the
+# manual page under the prefix.
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install failed"; }
+[ -x "$work/prefix/bin/tochki" ] || fail "no bin/tochki under the install prefix"
+[ -f "$work/prefix/share/man/man1/tochki.1.gz" ] || fail "no share/man/man1/tochki.1.gz under the prefix"
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack failed"; }
