@@ -98,7 +98,8 @@ std::set<std::string> Options(const std::vector<std::string>& lines) {
   return opts;
 }
 
-// The usage text and the manual page tell the same options and exit codes.
+// The usage text and the manual page tell the same options, exit codes and
+// version.
 TEST(E2eUsage, AgreesWithTheManualPage) {
   PtyProcess p({.args = {"--help"}});
   ASSERT_TRUE(p.WaitExit());
@@ -125,6 +126,8 @@ TEST(E2eUsage, AgreesWithTheManualPage) {
   EXPECT_EQ(usage_opts, (std::set<std::string>{"--help", "--version"}));
   EXPECT_EQ(man_opts, usage_opts);
   EXPECT_EQ(Options(Section(man, ".SH SYNOPSIS", ".SH")), usage_opts);
+  // The page's footer names the version that --version prints.
+  EXPECT_NE(man.find("\"tochki " TOCHKI_VERSION_TEXT "\""), std::string::npos);
 }
 
 TEST(E2eStartUp, UnknownArgumentIsNamedOnTheFirstLineOfStderr) {
