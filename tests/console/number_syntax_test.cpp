@@ -174,30 +174,12 @@ std::string RandomDigits(std::mt19937_64& rng, int n) {
 }
 
 // The decimal digits of the midpoint between two adjacent 40-bit numbers
-// near 2^b, with the power of ten they stand for.
-std::string MidpointDigits(std::mt19937_64& rng, int* scale) {
+// at a random exponent, with the power of ten they stand for.
+std::string RandomMidpointDigits(std::mt19937_64& rng, int* scale) {
   int e = static_cast<int>(rng() % 256);  // 0: just below the smallest
   uint64_t sig = Real::kHidden | (rng() & (Real::kHidden - 1));
   if (rng() % 4 == 0) sig = rng() % 2 ? Real::kHidden : 2 * Real::kHidden - 1;
-  mpz_t m;
-  mpz_init_set_ui(m, 2 * sig + 1);
-  int q = e - 169;
-  if (q >= 0) {
-    mpz_mul_2exp(m, m, static_cast<unsigned long>(q));
-    q = 0;
-  } else {
-    mpz_t p;
-    mpz_init(p);
-    mpz_ui_pow_ui(p, 5, static_cast<unsigned long>(-q));
-    mpz_mul(m, m, p);
-    mpz_clear(p);
-  }
-  char* s = mpz_get_str(nullptr, 10, m);
-  std::string digits(s);
-  std::free(s);
-  mpz_clear(m);
-  *scale = q;
-  return digits;
+  return testref::MidpointDigits(sig, e, scale);
 }
 
 Token RandomToken(std::mt19937_64& rng) {
@@ -206,7 +188,7 @@ Token RandomToken(std::mt19937_64& rng) {
   int k = 0;
   switch (rng() % 4) {
     case 0: {  // a midpoint, cut to at most 39 digits, maybe nudged by one
-      digits = MidpointDigits(rng, &k);
+      digits = RandomMidpointDigits(rng, &k);
       size_t keep = 30 + rng() % 10;
       if (digits.size() > keep) {
         k += static_cast<int>(digits.size() - keep);

@@ -81,23 +81,8 @@ TEST(DecimalToReal, KnownValues) {
 // 40-bit number above: exact when its digits fit 128 bits, and always the
 // 38-digit decimals just below and above it.
 void CheckMidpoint(uint64_t sig, int e) {
-  mpz_t m;
-  mpz_init_set_ui(m, 2 * sig + 1);
-  int q = e - 169;
-  if (q >= 0) {
-    mpz_mul_2exp(m, m, static_cast<unsigned long>(q));
-    q = 0;
-  } else {
-    mpz_t p5;
-    mpz_init(p5);
-    mpz_ui_pow_ui(p5, 5, static_cast<unsigned long>(-q));
-    mpz_mul(m, m, p5);
-    mpz_clear(p5);
-  }
-  char* s = mpz_get_str(nullptr, 10, m);
-  std::string digits(s);
-  std::free(s);
-  mpz_clear(m);
+  int q = 0;
+  std::string digits = testref::MidpointDigits(sig, e, &q);
   if (digits.size() <= 38) {
     u128 d = Parse128(digits);
     Check(d, q);

@@ -22,6 +22,31 @@ namespace tochki::testref {
 
 constexpr int kScale = 168;  // |value| = significand * 2^(exponent - 168)
 
+// The exact decimal digits of the midpoint between sig * 2^(e - kScale) and
+// the next 40-bit number above, with the power of ten they stand for
+// (*scale <= 0).
+inline std::string MidpointDigits(uint64_t sig, int e, int* scale) {
+  mpz_t m;
+  mpz_init_set_ui(m, 2 * sig + 1);
+  int q = e - kScale - 1;
+  if (q >= 0) {
+    mpz_mul_2exp(m, m, static_cast<unsigned long>(q));
+    q = 0;
+  } else {
+    mpz_t p5;
+    mpz_init(p5);
+    mpz_ui_pow_ui(p5, 5, static_cast<unsigned long>(-q));
+    mpz_mul(m, m, p5);
+    mpz_clear(p5);
+  }
+  char* s = mpz_get_str(nullptr, 10, m);
+  std::string digits(s);
+  std::free(s);
+  mpz_clear(m);
+  *scale = q;
+  return digits;
+}
+
 // How many times the default case counts run: 1, or TOCHKI_LONG_TESTS=N
 // (N > 1) times, 32 times for TOCHKI_LONG_TESTS=1. The long run of every
 // differential test of the numbers, from a build directory:
