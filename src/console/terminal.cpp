@@ -352,7 +352,14 @@ uint8_t Terminal::WaitKey() {
       EndQuietSequence();
       continue;
     }
+    if (fds[1].revents) DrainSignalPipe();
     if (fds[0].revents) ReadInput();
+  }
+}
+
+void Terminal::DrainSignalPipe() {
+  char buf[64];
+  while (read(g_pipe[0], buf, sizeof buf) > 0) {
   }
 }
 
@@ -382,10 +389,10 @@ void Terminal::Beep() {
   Send("\a");
 }
 
+// The handlers' flags are read on every key and every piece of output; the
+// self-pipe only wakes the wait in WaitKey, which empties it when poll says
+// it holds bytes, so the flags are looked at again right after.
 void Terminal::ActOnSignals() {
-  char buf[64];
-  while (read(g_pipe[0], buf, sizeof buf) > 0) {
-  }
   bool repaint = false;
   if (g_tstp) {
     g_tstp = 0;

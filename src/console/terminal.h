@@ -71,6 +71,7 @@ class Terminal : public ConsoleIo {
   void EndQuietSequence();
   int EscapeWaitLeft() const;  // ms, while the decoder has a sequence open
   void ActOnSignals();
+  void DrainSignalPipe();
   void Repaint();
   void Send(std::string_view bytes);
 
