@@ -14,9 +14,15 @@ constexpr char kClear[] = "\x1b[H\x1b[2J";
 // CUP in its shortest form.
 std::string Cup(int col, int row) {
   if (col == 1 && row == 1) return "\x1b[H";
-  std::string s = "\x1b[" + std::to_string(row);
-  if (col != 1) s += ";" + std::to_string(col);
-  s += "H";
+  // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, falsely)
+  // about the literal-plus-temporary form of operator+.
+  std::string s = "\x1b[";
+  s += std::to_string(row);
+  if (col != 1) {
+    s += ';';
+    s += std::to_string(col);
+  }
+  s += 'H';
   return s;
 }
 

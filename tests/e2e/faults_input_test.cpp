@@ -354,8 +354,7 @@ TEST(FaultKeys, EscapeSequencesWholeAndCutAnywhereAreOneKey) {
       "\x1b[O",
       "\x1b[<0;12;5M",
       "\x1bx",
-      "\x1b"
-      "5",
+      "\x1b\x35",  // ESC then '5' (Alt+5)
       "\x1b\x1b[A",
       "\x1b\xd0\x96",
       "\x1b\x1b",
