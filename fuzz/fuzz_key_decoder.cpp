@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/key_decoder.h"
 #include "fuzz_check.h"
 

@@ -1,7 +1,7 @@
 #include "console/console.h"
 
+#include "base/stop.h"
 #include "console/number_syntax.h"
-#include "console/stop.h"
 
 namespace tochki {
 

@@ -15,11 +15,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/site.h"
 #include "console/console_io.h"
 #include "console/line_editor.h"
 #include "console/screen.h"
 #include "real/real.h"
-#include "real/site.h"
 
 namespace tochki {
 

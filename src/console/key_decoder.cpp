@@ -1,6 +1,6 @@
 #include "console/key_decoder.h"
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace tochki {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace tochki {
 

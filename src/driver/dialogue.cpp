@@ -1,6 +1,6 @@
 #include "driver/dialogue.h"
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace tochki {
 

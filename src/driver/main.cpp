@@ -5,10 +5,11 @@
 
 #include "console/console.h"
 #include "console/screen.h"
-#include "console/terminal.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
-#include "driver/run_state.h"
+#include "platform/process_end.h"
+#include "platform/terminal.h"
+#include "run/run_state.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ int PrintAnswer(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tochki::InstallProcessEnd();
   using tochki::CommandLine;
   CommandLine cl = tochki::ParseCommandLine(argc, argv);
   switch (cl.action) {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "listing/format.h"
 
 namespace tochki {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "driver/run_state.h"
+#include "run/run_state.h"
 
 namespace tochki {
 

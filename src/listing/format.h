@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "listing/short_string.h"
+#include "base/short_string.h"
 #include "real/real.h"
 
 namespace tochki {

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "console/stop.h"
+#include "base/stop.h"
 
 namespace tochki {
 

@@ -24,7 +24,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "real/site.h"
+#include "base/site.h"
 
 namespace tochki {
 

@@ -1,6 +1,5 @@
 #include "region/classify.h"
 
-#include "region/clock.h"
 #include "region/random.h"
 #include "region/rezult.h"
 
@@ -68,10 +67,6 @@ void Classify(RunState& state, uint32_t seed) {
     state.i = static_cast<uint16_t>(k);
     ClassifyPoint(state, gen, c);
   }
-}
-
-void ClassificationPhase(RunState& state) {
-  Classify(state, SeedFromTime(ReadTimeOfDay()));
 }
 
 }  // namespace tochki

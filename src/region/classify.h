@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "driver/run_state.h"
+#include "run/run_state.h"
 
 namespace tochki {
 
@@ -15,8 +15,5 @@ namespace tochki {
 // range stops the run with 205 at the first point that reaches it.
 // max must not exceed 1000 (the table's size).
 void Classify(RunState& state, uint32_t seed);
-
-// Classify seeded from the local time of day, read once.
-void ClassificationPhase(RunState& state);
 
 }  // namespace tochki

@@ -6,16 +6,10 @@
 #include <bit>
 #include <cstdint>
 
+#include "base/time_of_day.h"
 #include "real/real.h"
 
 namespace tochki {
-
-struct TimeOfDay {
-  int hour = 0;        // 0..23
-  int minute = 0;      // 0..59
-  int second = 0;      // 0..59
-  int hundredths = 0;  // 0..99
-};
 
 // Low 16 bits hour*256 + minute, high 16 bits second*256 + hundredths.
 constexpr uint32_t SeedFromTime(const TimeOfDay& t) {

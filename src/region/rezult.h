@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "driver/run_state.h"
 #include "real/real.h"
+#include "run/run_state.h"
 
 namespace tochki {
 

@@ -1,6 +1,6 @@
 // Code page 866: the table against the system's iconv converter, the
 // reverse lookup, UTF-8 output and the compile-time text converter.
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
 #include "console/console.h"
-#include "console/cp866.h"
 #include "support/scripted_io.h"
 
 namespace tochki {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
 #include "console/console.h"
-#include "console/cp866.h"
-#include "driver/run_state.h"
 #include "listing/display.h"
+#include "run/run_state.h"
 #include "support/scripted_io.h"
 
 namespace tochki::testing {

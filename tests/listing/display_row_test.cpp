@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "driver/run_state.h"
 #include "listing/display.h"
+#include "run/run_state.h"
 
 namespace tochki {
 namespace {

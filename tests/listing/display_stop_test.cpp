@@ -7,7 +7,7 @@
 
 #include <regex>
 
-#include "console/stop.h"
+#include "base/stop.h"
 #include "listing/display_fixture.h"
 #include "region/child_process.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/stop.h"
+#include "base/stop.h"
 #include "real/real.h"
 #include "region/child_process.h"
 

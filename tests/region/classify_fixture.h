@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "driver/run_state.h"
 #include "region/reference.h"
+#include "run/run_state.h"
 
 namespace tochki::testing {
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "region/clock.h"
+#include "platform/clock.h"
 
 namespace tochki {
 namespace {

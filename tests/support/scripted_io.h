@@ -28,8 +28,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/cp866.h"
 #include "console/console_io.h"
-#include "console/cp866.h"
 #include "console/screen.h"
 
 namespace tochki::test_support {

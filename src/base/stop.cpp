@@ -1,18 +1,23 @@
-#include "console/stop.h"
-
-#include <unistd.h>
+#include "base/stop.h"
 
 #include <atomic>
-#include <cerrno>
+#include <cstdlib>
 
 namespace tochki {
 
 namespace {
 std::atomic<RestoreHook> restore_hook{nullptr};
+std::atomic<ProcessEnd> process_end{nullptr};
 
 void RunRestoreHook() {
   RestoreHook hook = restore_hook.exchange(nullptr);
   if (hook) hook();
+}
+
+[[noreturn]] void EndProcess(int code, const char* report, int length) {
+  ProcessEnd end = process_end.load();
+  if (end) end(code, report, length);
+  std::abort();
 }
 
 char HexDigit(unsigned v) {
@@ -22,6 +27,10 @@ char HexDigit(unsigned v) {
 
 void SetRestoreHook(RestoreHook hook) {
   restore_hook.store(hook);
+}
+
+void SetProcessEnd(ProcessEnd end) {
+  process_end.store(end);
 }
 
 int FormatReport(int code, Location where, char* buf) {
@@ -44,23 +53,14 @@ int FormatReport(int code, Location where, char* buf) {
 
 void ExitProgram(int code) {
   RunRestoreHook();
-  _exit(code & 255);
+  EndProcess(code, nullptr, 0);
 }
 
 void RuntimeStop(int code, Location where) {
   RunRestoreHook();
   char buf[40];
-  int n = FormatReport(code, where, buf);
-  // Byte by byte, as the report is specified; a failed write (closed or
-  // full standard output) loses the rest of the report but not the exit code.
-  for (int k = 0; k < n; ++k) {
-    ssize_t r;
-    do {
-      r = write(STDOUT_FILENO, buf + k, 1);
-    } while (r < 0 && errno == EINTR);
-    if (r != 1) break;
-  }
-  _exit(code & 255);
+  const int n = FormatReport(code, where, buf);
+  EndProcess(code, buf, n);
 }
 
 }  // namespace tochki

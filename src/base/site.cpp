@@ -1,4 +1,4 @@
-#include "real/site.h"
+#include "base/site.h"
 
 namespace tochki {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "listing/short_string.h"
+#include "base/short_string.h"
 #include "real/real.h"
-#include "region/dot.h"
+#include "run/dot.h"
 
 namespace tochki {
 

@@ -1,8 +1,8 @@
 // The local time of day, to hundredths of a second, for seeding the
-// generator. The one place in the region code that asks the system.
+// generator.
 #pragma once
 
-#include "region/random.h"
+#include "base/time_of_day.h"
 
 namespace tochki {
 

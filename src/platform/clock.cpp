@@ -1,4 +1,4 @@
-#include "region/clock.h"
+#include "platform/clock.h"
 
 #include <ctime>
 
