@@ -1,6 +1,7 @@
 // Terminal: the console's keyboard and screen on the controlling terminal
-// (/dev/tty). The only part of the program that knows termios, signals and
-// poll.
+// (/dev/tty), over termios and poll; the signal handling and job control it
+// sets up are in platform/signals.h, the state both share in
+// platform/terminal_state.h.
 //
 //   Open()    opens /dev/tty and reads its size; changes nothing yet
 //   Start()   for the run: saves the terminal's modes and the signal
@@ -40,6 +41,8 @@
 
 namespace tochki {
 
+class TerminalState;
+
 struct TerminalSize {
   int cols = 0;
   int rows = 0;
@@ -47,6 +50,8 @@ struct TerminalSize {
 
 class Terminal : public ConsoleIo {
  public:
+  Terminal();
+
   // Opens the controlling terminal. On failure: false, and `error` names the
   // cause in one line. Only one Terminal may be open in a process.
   bool Open(std::string& error);
@@ -75,6 +80,7 @@ class Terminal : public ConsoleIo {
   void Repaint();
   void Send(std::string_view bytes);
 
+  TerminalState& state_;  // the process's one
   Screen* screen_ = nullptr;
   std::optional<Renderer> renderer_;
   KeyDecoder decoder_;

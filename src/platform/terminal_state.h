@@ -1,0 +1,46 @@
+// The process-wide state of the terminal: what the signal handlers and the
+// exit sequence's restore reach, so it cannot belong to a Terminal. There is
+// exactly one, TerminalState::The(); it cannot be copied and no other can be
+// made.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+namespace tochki {
+
+class TerminalState {
+ public:
+  // The signals the run handles (platform/signals.cpp lists them).
+  static constexpr int kHandledSignals = 22;
+
+  static TerminalState& The() { return the_one_; }
+
+  TerminalState(const TerminalState&) = delete;
+  TerminalState& operator=(const TerminalState&) = delete;
+
+  // Sets the terminal's modes; works from a background process group too.
+  void SetModes(const termios& t) const;
+  // The modes found at start, made raw: no echo, no line editing, no
+  // signals from keys, no output processing, 8-bit bytes, one byte a read.
+  termios RawModes() const;
+
+  int tty = -1;
+  int pipe[2] = {-1, -1};  // self-pipe: handlers write, the main flow reads
+  termios saved{};         // the modes found at start
+  volatile sig_atomic_t started = 0;
+  volatile sig_atomic_t put_back = 0;
+  volatile sig_atomic_t raw = 0;    // the modes are this run's raw ones, to be put back
+  volatile sig_atomic_t conts = 0;  // SIGCONTs so far
+  volatile sig_atomic_t winch = 0;
+  volatile sig_atomic_t tstp = 0;
+  volatile sig_atomic_t cont = 0;
+  struct sigaction old_actions[kHandledSignals] = {};  // the handlers replaced
+  bool replaced[kHandledSignals] = {};
+
+ private:
+  constexpr TerminalState() = default;
+  static TerminalState the_one_;
+};
+
+}  // namespace tochki
