@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "faults_support.h"
+#include "report_line.h"
 
 namespace e2e {
 namespace {
@@ -57,7 +58,7 @@ TEST_P(FaultPaste, TenThousandBytesEachReadItsOwnLine) {
     m.TypeLine(shown[k]);
   }
   EXPECT_TRUE(ScreenIs(p.view(), m));
-  EXPECT_TRUE(p.StdoutBytes().starts_with("Runtime error 106 at ")) << p.StdoutBytes();
+  EXPECT_TRUE(IsReport(p.StdoutBytes(), 106));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultPaste,

@@ -4,9 +4,8 @@
 // out in the test (run_model.h) from the same clock's seed.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "pty_process.h"
+#include "report_line.h"
 #include "run_model.h"
 #include "screen_check.h"
 
@@ -262,10 +261,7 @@ TEST(E2eRun, OverflowStopsWith205BeforeTheMenu) {
   ASSERT_TRUE(p.WaitExit()) << p.view().Dump();
   EXPECT_TRUE(p.status().exited);
   EXPECT_EQ(p.status().code, 205);
-  const std::string out = p.StdoutBytes();
-  EXPECT_TRUE(
-      std::regex_match(out, std::regex("Runtime error 205 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-      << "stdout: " << out;
+  EXPECT_TRUE(IsReport(p.StdoutBytes(), 205));
   EXPECT_TRUE(ScreenIs(p.view(), DialogueScreen(80, 25, {"0", "0", "0.25", "1e20", "100"})));
   EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
 }
@@ -284,10 +280,7 @@ TEST(E2eRun, UnreadableChoiceStopsWith106) {
   ASSERT_TRUE(p.WaitExit()) << p.view().Dump();
   EXPECT_TRUE(p.status().exited);
   EXPECT_EQ(p.status().code, 106);
-  const std::string out = p.StdoutBytes();
-  EXPECT_TRUE(
-      std::regex_match(out, std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-      << "stdout: " << out;
+  EXPECT_TRUE(IsReport(p.StdoutBytes(), 106));
   EXPECT_TRUE(ScreenIs(p.view(), m));
   EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
 }

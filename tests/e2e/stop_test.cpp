@@ -4,16 +4,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <regex>
-
 #include "pty_process.h"
+#include "report_line.h"
 #include "screen_check.h"
 
 namespace e2e {
 namespace {
 
 const std::vector<std::string> kPrompts = {kPromptX, kPromptY, kPromptR, kPromptA, kPromptN};
-const std::regex kReport106("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
 
 // Answers the first prompts with `good`, then gives `bad`; returns the
 // location of the report.
@@ -31,7 +29,7 @@ std::string RunToBadAnswer(PtyProcess& p, const std::vector<std::string>& good,
   rows.push_back(kPrompts[good.size()] + bad);
   EXPECT_TRUE(ScreenIs(p.view(), rows, {1, static_cast<int>(rows.size()) + 1}));
   std::string out = p.StdoutBytes();
-  EXPECT_TRUE(std::regex_match(out, kReport106)) << "stdout: " << out;
+  EXPECT_TRUE(IsReport(out, 106));
   return out.size() > 30 ? out.substr(21, 9) : "";
 }
 
@@ -84,9 +82,7 @@ TEST(E2eStop, ReportOnTheTerminalStartsAtTheCursor) {
   p.Type("1\r-\r");
   ASSERT_TRUE(p.WaitExit());
   EXPECT_EQ(p.status().code, 106);
-  EXPECT_TRUE(std::regex_match(p.view().RowTrimmed(4),
-                               std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
-      << p.view().Dump();
+  EXPECT_TRUE(IsReport(p.view().RowTrimmed(4), 106, false)) << p.view().Dump();
   EXPECT_EQ(p.view().RowTrimmed(3), kPromptY + "-");
   EXPECT_EQ(p.view().Cursor(), (CursorPos{1, 5}));
 }

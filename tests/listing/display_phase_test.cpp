@@ -99,58 +99,123 @@ TEST(DisplayPhase, UnmatchedChoiceEndsOnTheHeaderLine) {
   }
 }
 
-TEST(DisplayPhase, TwentyRowsEndingAtPointMaxPauseOnce) {
-  Listing l;
-  l.Fill(30, [](int k) { return k > 10 ? 1 : 0; });  // points 11..30
-  EXPECT_EQ(l.Run("1\r", 5), 1);
-  std::vector<std::string> page;
-  for (int k = 11; k <= 30; ++k) page.push_back(l.RowOf(k));
-  page.insert(page.end(), {"", "", kPrompt, ""});
-  ExpectRows(Take(l.screen), page);  // scrolled by the reply on row 25
+// Lines of an expected screen: the rows of points first..last, or a text.
+struct Lines {
+  Lines(int k) : first(k), last(k) {}
+  Lines(std::string t) : text(std::move(t)) {}
+  Lines(const char* t) : text(t) {}
+  Lines(int from, int to) : first(from), last(to) {}
+  int first = 0, last = -1;
+  std::string text;
+};
+Lines Points(int first, int last) {
+  return {first, last};
 }
 
-TEST(DisplayPhase, TwentyOneRowsEndingAtPointMax) {
-  Listing l;
-  l.Fill(21, [](int) { return 2; });
-  EXPECT_EQ(l.Run("2\r", 5), 2);
-  ExpectRows(Take(l.screen), {kHeader, l.RowOf(21), "", "", kPrompt, ""});
-  ExpectCursor(Take(l.screen), 1, 7);
-}
+struct Shown {
+  std::vector<Lines> lines;
+  int row;  // the cursor's row, in column 1
+};
 
-TEST(DisplayPhase, TwentyRowsBeforeMaxAndNothingAfter) {
-  Listing l;
-  l.Fill(25, [](int k) { return k <= 20 ? 1 : 0; });
-  EXPECT_EQ(l.Run("1\r", 5), 1);
-  ExpectRows(Take(l.screen), {kHeader});
-  ExpectCursor(Take(l.screen), 1, 2);
-  // Menu, page 1, then points 21..25 each clear the screen again.
-  EXPECT_EQ(l.io.clears, 1 + 1 + 5);
-}
+// The points and the keys of a run of the phase.
+struct PhaseRun {
+  int cols;
+  uint16_t max;
+  int verdict;                // of the points in `listed`; the others have another
+  std::vector<Lines> listed;  // the points with that verdict
+  const char* choice;
+  int replies;  // reply lines typed
+  const char* reply;
+};
 
-TEST(DisplayPhase, LastRowBeforeMaxEndsWithoutPause) {
-  Listing l;
-  l.Fill(10, [](int k) { return k == 1 || k == 4 || k == 7 ? 1 : 0; });
-  EXPECT_EQ(l.Run("1\r", 5), 0);
-  ExpectRows(Take(l.screen), {kHeader, l.RowOf(1), l.RowOf(4), l.RowOf(7)});
-  ExpectCursor(Take(l.screen), 1, 5);
-  EXPECT_EQ(l.io.KeysLeft(), 5);  // no reply taken
-}
+// The end of a page: a full page, a page ending with point max, and the
+// last listed row before max, which closes nothing.
+struct PageEnd {
+  const char* what;
+  PhaseRun setup;
+  int pauses;        // made, each taking one reply
+  Shown last_pause;  // the screen at the last pause (when there is one)
+  Shown end;         // the screen the phase ends on
+  int clears;        // ClrScr calls: the menu's, then one per page opened
+  int keys_left;     // typed keys the phase did not take
+};
 
-TEST(DisplayPhase, OnePointListedAndAnyReply) {
-  Listing l;
-  l.Fill(1, [](int) { return 1; });
-  EXPECT_EQ(l.Run("1 and the rest of the line\r", 1, "whatever is typed\r"), 1);
-  ExpectRows(l.AtPause(0), {kHeader, l.RowOf(1), "", "", kPrompt});
-  ExpectCursor(l.AtPause(0), 1, 6);
-  ExpectRows(Take(l.screen), {kHeader, l.RowOf(1), "", "", kPrompt, "whatever is typed"});
-  EXPECT_EQ(l.io.KeysLeft(), 0);
-}
-
-TEST(DisplayPhase, PageOnAFortyColumnScreen) {
-  Listing l(40, 25);
-  l.Fill(3, [](int) { return 0; });
-  EXPECT_EQ(l.Run("0\r", 1), 1);
-  ExpectRows(Take(l.screen), {kHeader, l.RowOf(1), l.RowOf(2), l.RowOf(3), "", "", kPrompt, ""});
+TEST(DisplayPhase, PageEnds) {
+  const PageEnd cases[] = {
+      // Points 1..10 each open a page again, point 11 opens the one listed;
+      // the reply on row 25 scrolls the page up by a row.
+      {"twenty rows ending at point max pause once",
+       {80, 30, 1, {Points(11, 30)}, "1\r", 5, "\r"},
+       1,
+       {{kHeader, Points(11, 30), "", "", kPrompt}, 25},
+       {{Points(11, 30), "", "", kPrompt, ""}, 25},
+       1 + 11,
+       4},
+      {"twenty-one rows ending at point max: two pauses",
+       {80, 21, 2, {Points(1, 21)}, "2\r", 5, "\r"},
+       2,
+       {{kHeader, 21, "", "", kPrompt}, 6},
+       {{kHeader, 21, "", "", kPrompt, ""}, 7},
+       1 + 2,
+       3},
+      // Page 1, then points 21..25 each clear the screen again.
+      {"twenty rows before max and nothing after",
+       {80, 25, 1, {Points(1, 20)}, "1\r", 5, "\r"},
+       1,
+       {{kHeader, Points(1, 20), "", "", kPrompt}, 25},
+       {{kHeader}, 2},
+       1 + 1 + 5,
+       4},
+      {"last row before max ends without pause",
+       {80, 10, 1, {1, 4, 7}, "1\r", 5, "\r"},
+       0,
+       {},
+       {{kHeader, 1, 4, 7}, 5},
+       1 + 1,
+       5},
+      {"one point listed and any reply",
+       {80, 1, 1, {1}, "1 and the rest of the line\r", 1, "whatever is typed\r"},
+       1,
+       {{kHeader, 1, "", "", kPrompt}, 6},
+       {{kHeader, 1, "", "", kPrompt, "whatever is typed"}, 7},
+       1 + 1,
+       0},
+      {"a page on a forty-column screen",
+       {40, 3, 0, {Points(1, 3)}, "0\r", 1, "\r"},
+       1,
+       {{kHeader, Points(1, 3), "", "", kPrompt}, 8},
+       {{kHeader, Points(1, 3), "", "", kPrompt, ""}, 9},
+       1 + 1,
+       0},
+  };
+  for (const PageEnd& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PhaseRun& in = c.setup;
+    Listing l(in.cols, 25);
+    auto listed = [&](int k) {
+      for (const Lines& span : in.listed)
+        if (k >= span.first && k <= span.last) return true;
+      return false;
+    };
+    l.Fill(in.max, [&](int k) { return listed(k) ? in.verdict : in.verdict == 0 ? 1 : 0; });
+    auto rows = [&](const std::vector<Lines>& lines) {
+      std::vector<std::string> out;
+      for (const Lines& span : lines) {
+        if (span.first == 0) out.push_back(span.text);
+        for (int k = span.first; k >= 1 && k <= span.last; ++k) out.push_back(l.RowOf(k));
+      }
+      return out;
+    };
+    ASSERT_EQ(l.Run(in.choice, in.replies, in.reply), c.pauses);
+    if (c.pauses > 0) {
+      ExpectRows(l.AtPause(c.pauses - 1), rows(c.last_pause.lines));
+      ExpectCursor(l.AtPause(c.pauses - 1), 1, c.last_pause.row);
+    }
+    ExpectRows(Take(l.screen), rows(c.end.lines));
+    ExpectCursor(Take(l.screen), 1, c.end.row);
+    EXPECT_EQ(l.io.clears, c.clears);
+    EXPECT_EQ(l.io.KeysLeft(), c.keys_left);
+  }
 }
 
 // Rows of 100 characters on an 80-column screen take two rows each, so the

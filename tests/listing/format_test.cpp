@@ -56,6 +56,7 @@ TEST(RealToText, ListingExamples) {
       {"0", "    0.0000"},
       {"0.5", "    0.5000"},
       {"-0.5", "   -0.5000"},
+      {"-3.25", "   -3.2500"},
       {"2.71828", "    2.7183"},
       {"0.00004", "    0.0000"},
       {"-0.00004", "   -0.0000"},
@@ -78,19 +79,6 @@ TEST(RealToText, ListingExamples) {
   EXPECT_EQ(Text(-Real::Largest(), 10, 4), "-17014118346" + std::string(28, '0') + ".0000");
   EXPECT_EQ(Text(Real::SmallestPositive(), 10, 4), "    0.0000");
   EXPECT_EQ(Text(-Real::SmallestPositive(), 10, 4), "   -0.0000");
-}
-
-TEST(RealToText, ExampleRows) {
-  auto row = [](int32_t i, const char* x, const char* y, int32_t flag) {
-    ShortString r = IntToText(i, 5);
-    r.Append(RealToText(Nearest(x), 10, 4));
-    r.Append(RealToText(Nearest(y), 10, 4));
-    r.Append(IntToText(flag, 6));
-    return std::string(r.View());
-  };
-  EXPECT_EQ(row(1, "0.5", "2.71828", 1), "    1    0.5000    2.7183     1");
-  EXPECT_EQ(row(1000, "12345.6789", "-3.25", 2), " 100012345.6789   -3.2500     2");
-  EXPECT_EQ(row(20, "-0.00004", "123456.789", 0), "   20   -0.0000123456.7890     0");
 }
 
 // Exactly representable halves and the other edges of the rounding rule.

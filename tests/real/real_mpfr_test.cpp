@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <random>
 #include <string>
 
@@ -194,8 +193,6 @@ struct Case {
   Real x, y;
 };
 
-using PairMaker = std::function<Case(Generator&)>;
-
 Case AddPair(Generator& g) {
   const Real x = g.Any();
   int ey;
@@ -297,55 +294,62 @@ Case SqrtCase(Generator& g) {
   return {g.Make(g.Exponent(), g.Chance(10)), Real()};
 }
 
-// Runs `count` cases; prints up to 20 failures in hex, returns the count.
-long RunCases(const char* name, uint64_t seed, const PairMaker& make,
-              const std::function<Outcome(Case)>& mine,
-              const std::function<Outcome(Reference&, Case)>& theirs, bool unary = false) {
-  Generator g(seed);
+// One operation, its operands and its two sides: the Real's step and MPFR.
+struct Operation {
+  const char* name;
+  uint64_t seed;
+  Case (*make)(Generator&);
+  Outcome (*mine)(Case);
+  Outcome (*theirs)(Reference&, Case);
+  bool unary = false;
+};
+void PrintTo(const Operation& op, std::ostream* os) {
+  *os << op.name;
+}
+
+// Runs the operation's cases; prints up to 20 failures in hex, returns the
+// count.
+long RunCases(const Operation& op) {
+  Generator g(op.seed);
   Reference ref;
   long failures = 0;
   const long count = CaseCount();
   for (long n = 0; n < count; ++n) {
-    const Case c = make(g);
-    const Outcome got = mine(c), want = theirs(ref, c);
+    const Case c = op.make(g);
+    const Outcome got = op.mine(c), want = op.theirs(ref, c);
     if (Same(got, want)) continue;
     if (++failures <= 20) {
-      std::printf("%s(%s%s%s): got %s, expected %s\n", name, Hex(c.x).c_str(), unary ? "" : ", ",
-                  unary ? "" : Hex(c.y).c_str(), Hex(got).c_str(), Hex(want).c_str());
+      std::printf("%s(%s%s%s): got %s, expected %s\n", op.name, Hex(c.x).c_str(),
+                  op.unary ? "" : ", ", op.unary ? "" : Hex(c.y).c_str(), Hex(got).c_str(),
+                  Hex(want).c_str());
     }
   }
   return failures;
 }
 
-TEST(RealMpfrTest, Add) {
-  EXPECT_EQ(0, RunCases(
-                   "Add", 1, AddPair, [](Case c) { return TryAdd(c.x, c.y); },
-                   [](Reference& r, Case c) { return r.Apply(mpfr_add, c.x, c.y); }));
+const Operation kOperations[] = {
+    {"Add", 1, AddPair, [](Case c) { return TryAdd(c.x, c.y); },
+     [](Reference& r, Case c) { return r.Apply(mpfr_add, c.x, c.y); }},
+    {"Sub", 2, AddPair, [](Case c) { return TrySub(c.x, c.y); },
+     [](Reference& r, Case c) { return r.Apply(mpfr_sub, c.x, c.y); }},
+    {"Mul", 3, MulPair, [](Case c) { return TryMul(c.x, c.y); },
+     [](Reference& r, Case c) { return r.Apply(mpfr_mul, c.x, c.y); }},
+    {"Div", 4, DivPair, [](Case c) { return TryDiv(c.x, c.y); },
+     [](Reference& r, Case c) { return r.Apply(mpfr_div, c.x, c.y); }},
+    {"Sqrt", 5, SqrtCase, [](Case c) { return TrySqrt(c.x); },
+     [](Reference& r, Case c) { return r.Root(c.x); }, true},
+};
+
+class RealMpfrOperation : public ::testing::TestWithParam<Operation> {};
+
+TEST_P(RealMpfrOperation, MatchesMpfr) {
+  EXPECT_EQ(0, RunCases(GetParam()));
 }
 
-TEST(RealMpfrTest, Sub) {
-  EXPECT_EQ(0, RunCases(
-                   "Sub", 2, AddPair, [](Case c) { return TrySub(c.x, c.y); },
-                   [](Reference& r, Case c) { return r.Apply(mpfr_sub, c.x, c.y); }));
-}
-
-TEST(RealMpfrTest, Mul) {
-  EXPECT_EQ(0, RunCases(
-                   "Mul", 3, MulPair, [](Case c) { return TryMul(c.x, c.y); },
-                   [](Reference& r, Case c) { return r.Apply(mpfr_mul, c.x, c.y); }));
-}
-
-TEST(RealMpfrTest, Div) {
-  EXPECT_EQ(0, RunCases(
-                   "Div", 4, DivPair, [](Case c) { return TryDiv(c.x, c.y); },
-                   [](Reference& r, Case c) { return r.Apply(mpfr_div, c.x, c.y); }));
-}
-
-TEST(RealMpfrTest, Sqrt) {
-  EXPECT_EQ(0, RunCases(
-                   "Sqrt", 5, SqrtCase, [](Case c) { return TrySqrt(c.x); },
-                   [](Reference& r, Case c) { return r.Root(c.x); }, true));
-}
+INSTANTIATE_TEST_SUITE_P(RealMpfr, RealMpfrOperation, ::testing::ValuesIn(kOperations),
+                         [](const ::testing::TestParamInfo<Operation>& op) {
+                           return std::string(op.param.name);
+                         });
 
 // The operators that stop agree with the steps that report, where no stop
 // is due, and no step yields a negative zero.
