@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "real/decimal_reference.h"
+#include "support/decimal_reference.h"
 
 namespace tochki {
 namespace {

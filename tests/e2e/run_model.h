@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "pty_process.h"
-#include "region/reference.h"
 #include "screen_check.h"
+#include "support/classify_reference.h"
 
 namespace e2e {
 

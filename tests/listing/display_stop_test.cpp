@@ -9,7 +9,7 @@
 
 #include "base/stop.h"
 #include "listing/display_fixture.h"
-#include "region/child_process.h"
+#include "support/child_process.h"
 
 namespace tochki {
 namespace {

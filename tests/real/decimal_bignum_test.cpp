@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "real/bignum.h"
-#include "real/decimal_reference.h"
+#include "support/decimal_reference.h"
 
 namespace tochki {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "real/decimal.h"
-#include "real/decimal_reference.h"
+#include "support/decimal_reference.h"
 
 namespace tochki {
 namespace {

@@ -5,12 +5,12 @@
 // the stop itself.)
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
 
 #include "real/real.h"
+#include "support/decimal_reference.h"
 
 namespace tochki {
 namespace {
@@ -38,14 +38,6 @@ Outcome Stop(int code) {
   return {Real(), code};
 }
 
-std::string Show(const Outcome& o) {
-  if (o.error != 0) return "stop " + std::to_string(o.error);
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%s%02X:%010llX", o.value.Negative() ? "-" : "+",
-                o.value.BiasedExponent(), static_cast<unsigned long long>(o.value.Significand()));
-  return buf;
-}
-
 struct BinaryCase {
   const char* what;
   Real x, y;
@@ -56,7 +48,7 @@ void CheckAll(const char* op, Outcome (*step)(Real, Real),
               std::initializer_list<BinaryCase> cases) {
   for (const BinaryCase& c : cases) {
     const Outcome got = step(c.x, c.y);
-    EXPECT_EQ(Show(c.want), Show(got)) << op << ": " << c.what;
+    EXPECT_EQ(testref::Hex(c.want), testref::Hex(got)) << op << ": " << c.what;
     EXPECT_FALSE(got.value.IsZero() && got.value.Negative()) << op << ": " << c.what;
   }
 }
@@ -176,7 +168,7 @@ TEST(RealEdgesTest, Sqrt) {
       {"-smallest", -kSmallest, Stop(207)},
       {"(2^40 - 1)^2 rounded", Exact(kMax, 0) * Exact(kMax, 0), Ok(Exact(kMax, 0))},
   };
-  for (const auto& c : cases) EXPECT_EQ(Show(c.want), Show(TrySqrt(c.x))) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(testref::Hex(c.want), testref::Hex(TrySqrt(c.x))) << c.what;
 }
 
 TEST(RealEdgesTest, FromInt) {

@@ -6,10 +6,7 @@
 // and underflow edges, crossed with significand bit patterns that produce
 // ties, carries and cancellation, mixed with plain random ones.
 //
-// A million cases per operation; TOCHKI_LONG_TESTS=1 runs 32 times as many
-// (or TOCHKI_LONG_TESTS=N runs N times as many, for N > 1). The long run of
-// all the differential tests of the numbers, from a build directory:
-//   TOCHKI_LONG_TESTS=1 ctest -j8 -R 'Mpfr|Exact|Gmp'
+// A million cases per operation, times LongFactor() (TOCHKI_LONG_TESTS).
 // Midpoint results (the double result exactly halfway between two 40-bit
 // numbers, the case the steps settle apart) come up tens of thousands of
 // times per operation in the default run.
@@ -20,36 +17,22 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 
 #include "real/real.h"
+#include "support/decimal_reference.h"
 
 namespace tochki {
 namespace {
 
-constexpr int kScale = 168;  // value = significand * 2^(exponent - 168)
+using testref::Hex;
+using testref::kScale;
 
 long CaseCount() {
-  long n = 1000000;
-  if (const char* env = std::getenv("TOCHKI_LONG_TESTS"); env != nullptr && *env != '\0') {
-    long k = std::atol(env);
-    n *= k > 1 ? k : 32;
-  }
-  return n;
+  return 1000000 * testref::LongFactor();
 }
 
-std::string Hex(Real r) {
-  char buf[32];
-  if (r.IsZero()) return "0";
-  std::snprintf(buf, sizeof buf, "%c%02X:%010llX", r.Negative() ? '-' : '+', r.BiasedExponent(),
-                static_cast<unsigned long long>(r.Significand()));
-  return buf;
-}
-std::string Hex(const Outcome& o) {
-  return o.error != 0 ? "stop " + std::to_string(o.error) : Hex(o.value);
-}
 bool Same(const Outcome& a, const Outcome& b) {
   return a.error == b.error && (a.error != 0 || a.value == b.value);
 }
@@ -108,14 +91,8 @@ class Reference {
 
  private:
   Outcome Result() {
-    if (mpfr_zero_p(r_)) return {};
-    const long e = mpfr_get_z_2exp(z_, r_);  // r = z * 2^e, |z| in [2^39, 2^40)
-    const bool negative = mpz_sgn(z_) < 0;
-    mpz_abs(z_, z_);
-    const long biased = e + kScale;
-    if (biased > 255) return {Real(), 205};
-    if (biased < 1) return {};
-    return {Real::FromParts(negative, static_cast<int>(biased), mpz_get_ui(z_)), 0};
+    const testref::Read r = testref::FromMpfr(r_);
+    return r.ok ? Outcome{r.value, 0} : Outcome{Real(), 205};
   }
 
   mpfr_t x_, y_, r_;

@@ -13,7 +13,7 @@
 
 #include "base/stop.h"
 #include "real/real.h"
-#include "region/child_process.h"
+#include "support/child_process.h"
 
 namespace tochki {
 namespace {

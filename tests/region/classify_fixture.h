@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "region/reference.h"
 #include "run/run_state.h"
+#include "support/classify_reference.h"
 
 namespace tochki::testing {
 

@@ -4,9 +4,9 @@
 
 #include <regex>
 
-#include "region/child_process.h"
 #include "region/classify.h"
 #include "region/classify_fixture.h"
+#include "support/child_process.h"
 
 namespace tochki {
 namespace {

@@ -1,8 +1,8 @@
-// Independent references for the decimal conversions: MPFR reads decimal
-// text correctly rounded at 40 bits (its exponent range is far wider than
-// the Real's, so the Real range rules are applied here), and GMP integers
-// give the exact digits of a Real's binary value, following the listing's
-// rounding rules step by step.
+// Independent references for the numbers' tests: MPFR reads decimal text
+// correctly rounded at 40 bits (its exponent range is far wider than the
+// Real's, so the Real range rules are applied here), and GMP integers give
+// the exact digits of a Real's binary value, following the listing's
+// rounding rules step by step. Reals and outcomes are shown in hex.
 #pragma once
 
 #include <gmp.h>
@@ -66,6 +66,10 @@ inline std::string Hex(Real r) {
   return buf;
 }
 
+inline std::string Hex(const Outcome& o) {
+  return o.error != 0 ? "stop " + std::to_string(o.error) : Hex(o.value);
+}
+
 // A reading: `ok` false when the value is above the largest Real.
 struct Read {
   bool ok = false;
@@ -76,15 +80,9 @@ inline std::string Show(const Read& r) {
   return r.ok ? Hex(r.value) : "invalid";
 }
 
-// The decimal number `text` (MPFR syntax, e.g. "123e-45") rounded to 40
-// bits, nearest-even, then put in the Real range: above the largest is not
-// ok, below 2^-128 is 0.
-inline Read MpfrRead(const std::string& text) {
-  mpfr_t v;
-  mpfr_init2(v, 40);
-  char* end = nullptr;
-  mpfr_strtofr(v, text.c_str(), &end, 10, MPFR_RNDN);
-  if (end == nullptr || *end != '\0') std::abort();  // the test built bad text
+// A number of at most 40 bits, already rounded, put in the Real range: above
+// the largest is not ok, below 2^-128 is 0.
+inline Read FromMpfr(mpfr_srcptr v) {
   Read r{true, Real()};
   if (!mpfr_zero_p(v)) {
     mpz_t z;
@@ -108,6 +106,18 @@ inline Read MpfrRead(const std::string& text) {
       r.value = Real::FromParts(negative, static_cast<int>(biased), sig);
     }
   }
+  return r;
+}
+
+// The decimal number `text` (MPFR syntax, e.g. "123e-45") rounded to 40
+// bits, nearest-even, then put in the Real range.
+inline Read MpfrRead(const std::string& text) {
+  mpfr_t v;
+  mpfr_init2(v, 40);
+  char* end = nullptr;
+  mpfr_strtofr(v, text.c_str(), &end, 10, MPFR_RNDN);
+  if (end == nullptr || *end != '\0') std::abort();  // the test built bad text
+  const Read r = FromMpfr(v);
   mpfr_clear(v);
   return r;
 }
