@@ -42,7 +42,6 @@ class Console {
   void PollBreak();
 
   int InOutRes() const { return in_out_res_; }
-  Screen& screen() { return screen_; }
   LineBuffer& line_buffer() { return line_; }
 
  private:

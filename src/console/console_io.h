@@ -1,5 +1,5 @@
 // ConsoleIo: what the console operations need from the outside world. The
-// terminal (console/terminal.*) implements it over /dev/tty; the unit tests
+// terminal (platform/terminal.*) implements it over /dev/tty; the unit tests
 // implement it with scripted keys and no terminal.
 #pragma once
 
@@ -27,9 +27,6 @@ class ConsoleIo {
 
   // Shows the screen's current state on the terminal: one piece of output.
   virtual void Show(Screen& screen) = 0;
-
-  // A BEL was put on the screen.
-  virtual void Beep() = 0;
 };
 
 }  // namespace tochki

@@ -48,9 +48,6 @@ class Renderer {
   // The terminal's size changed (SIGWINCH). What it shows is unknown until
   // the next Repaint or Frame (which then repaints whole).
   void SetTerminalSize(int term_cols, int term_rows);
-  // What the terminal shows is unknown (after SIGCONT, say); the next Frame
-  // repaints whole.
-  void Forget() { known_ = false; }
 
   // One piece of output: the bytes that bring the terminal from what it
   // shows to the screen's state. Takes the screen's changes.
@@ -58,9 +55,6 @@ class Renderer {
   // The whole screen, clipped to the terminal's size: clear, then every
   // non-blank cell, then the cursor. Takes the screen's changes.
   std::string Repaint(Screen& screen);
-
-  int TermCols() const { return term_cols_; }
-  int TermRows() const { return term_rows_; }
 
  private:
   void Clear(std::string& out);

@@ -179,10 +179,6 @@ void Terminal::Show(Screen& screen) {
   Send(renderer_->Frame(screen));
 }
 
-void Terminal::Beep() {
-  Send("\a");
-}
-
 // The handlers' flags are read on every key and every piece of output; the
 // self-pipe only wakes the wait in WaitKey, which empties it when poll says
 // it holds bytes, so the flags are looked at again right after.

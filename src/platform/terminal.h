@@ -66,7 +66,6 @@ class Terminal : public ConsoleIo {
   bool PollBreakKey() override;
   void DiscardTypeAhead() override;
   void Show(Screen& screen) override;
-  void Beep() override;
 
  private:
   void Decode(const KeyEvents& events);

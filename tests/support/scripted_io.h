@@ -19,7 +19,7 @@
 // script.
 // Show() counts frames and takes the screen's changes (scrolls, clears and
 // beeps are summed up); on_show, if set, runs on each Show (a death test can
-// print the screen to stderr there). Beep() is counted as well.
+// print the screen to stderr there).
 #pragma once
 
 #include <cstdint>
@@ -73,7 +73,6 @@ class ScriptedIo : public ConsoleIo {
     beeps += c.beeps;
     if (on_show) on_show(screen);
   }
-  void Beep() override { ++beeps; }
 
   int KeysLeft() const { return static_cast<int>(script_.size()); }
 
