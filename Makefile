@@ -1,5 +1,7 @@
 # The two set-up commands are `make run` and `make test`; both install what
-# is missing first (scripts/install-deps), then configure and build.
+# is missing first (scripts/install-deps, only what the target needs: the
+# build tools for run, install and package, the test tool chain too for
+# test, bench and fuzz), then configure and build.
 #
 #   make run        build and start tochki
 #   make test       every test: the suite on the normal build and on an
@@ -18,6 +20,9 @@ PREFIX       ?= /usr/local
 FUZZ_SECONDS ?= 3600
 FUZZ_SMOKE   ?= 15
 CMAKE        := cmake -G Ninja
+# Every build `make test` makes is a developer's build: warnings are errors
+# there (and only there: a plain cmake configure keeps them warnings).
+DEVELOPER    := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
 # Sanitizer settings for `make asan`; the e2e harness hands them on to the
 # program it starts. A report exits with 86, a code no test expects, and
@@ -32,26 +37,39 @@ ASAN_OPTS    := $(ASAN_OPTS):strict_init_order=1:exitcode=86:verify_asan_link_or
 ASAN_OPTS    := $(ASAN_OPTS):log_path=$(SAN_LOGS)/asan
 UBSAN_OPTS   := print_stacktrace=1:halt_on_error=1:exitcode=86
 
-.PHONY: all deps build run test unit asan tidy fuzz-smoke fuzz bench install package clean
+.PHONY: all deps deps-build build program run test unit asan tidy fuzz-build fuzz-smoke fuzz bench install package clean
 
 all: build
 
 deps:
-	@./scripts/install-deps
+	@./scripts/install-deps test
 
+deps-build:
+	@./scripts/install-deps build
+
+# The developer's build in $(BUILD): the program, the tests and the
+# benchmarks, warnings as errors. (Configuring an up-to-date tree again
+# takes a moment and changes nothing.)
 build: deps
-	@test -f $(BUILD)/build.ninja || $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON $(DEVELOPER) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone. A tree configured before is used as it is; a new one
+# gets no tests, so the build tools are all it needs.
+program: deps-build
+	@test -f $(BUILD)/build.ninja || $(CMAKE) -S . -B $(BUILD) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTOCHKI_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target all
+
+run: program
 	@$(BUILD)/tochki
 
 unit: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 asan: deps
-	@test -f $(ASAN_BUILD)/build.ninja || $(CMAKE) -S . -B $(ASAN_BUILD) \
-	  -DCMAKE_BUILD_TYPE=Debug -DTOCHKI_SANITIZE=ON -DTOCHKI_BENCH=OFF
+	$(CMAKE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTOCHKI_SANITIZE=ON \
+	  -DBUILD_TESTING=ON -DTOCHKI_BENCH=OFF $(DEVELOPER) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@rm -rf $(SAN_LOGS) && mkdir -p $(SAN_LOGS)
 	@rc=0; cd $(ASAN_BUILD) && ASAN_OPTIONS=$(ASAN_OPTS) UBSAN_OPTIONS=$(UBSAN_OPTS) \
@@ -63,16 +81,15 @@ asan: deps
 tidy: build
 	./scripts/run-clang-tidy $(BUILD) $(JOBS)
 
-$(FUZZ_BUILD)/build.ninja: | deps
+fuzz-build: deps
 	CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DTOCHKI_FUZZ=ON -DTOCHKI_TESTS=OFF -DTOCHKI_BENCH=OFF
-
-fuzz-smoke: $(FUZZ_BUILD)/build.ninja
+	  -DTOCHKI_FUZZ=ON -DBUILD_TESTING=OFF -DTOCHKI_BENCH=OFF $(DEVELOPER) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz-smoke: fuzz-build
 	./fuzz/run $(FUZZ_BUILD) $(FUZZ_SMOKE)
 
-fuzz: $(FUZZ_BUILD)/build.ninja
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+fuzz: fuzz-build
 	./fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 test: unit asan tidy fuzz-smoke
@@ -80,10 +97,10 @@ test: unit asan tidy fuzz-smoke
 bench: build
 	./bench/run $(BUILD)
 
-install: build
+install: program
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-package: build
+package: program
 	cd $(BUILD) && cpack -G DEB
 
 clean:
