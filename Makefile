@@ -6,7 +6,8 @@
 #   make run        build and start tochki
 #   make test       every test: the suite on the normal build and on an
 #                   AddressSanitizer+UBSan build, clang-tidy over src/, each
-#                   fuzz target for a short bounded time over its corpus
+#                   fuzz target for a short bounded time over its corpus,
+#                   the suite on Release builds with GCC and with clang
 #   make bench      the performance suite (bench/run)
 #   make fuzz       the fuzz targets for FUZZ_SECONDS each (default 3600)
 #   make install    PREFIX=/usr/local (default) binary and manual page
@@ -15,6 +16,8 @@
 BUILD        ?= build
 ASAN_BUILD   ?= build-asan
 FUZZ_BUILD   ?= build-fuzz
+RELEASE_GCC  ?= build-release-gcc
+RELEASE_CLANG ?= build-release-clang
 JOBS         ?= $(shell nproc)
 PREFIX       ?= /usr/local
 FUZZ_SECONDS ?= 3600
@@ -37,7 +40,7 @@ ASAN_OPTS    := $(ASAN_OPTS):strict_init_order=1:exitcode=86:verify_asan_link_or
 ASAN_OPTS    := $(ASAN_OPTS):log_path=$(SAN_LOGS)/asan
 UBSAN_OPTS   := print_stacktrace=1:halt_on_error=1:exitcode=86
 
-.PHONY: all deps deps-build build program run test unit asan tidy fuzz-build fuzz-smoke fuzz bench install package clean
+.PHONY: all deps deps-build build program run test unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang bench install package clean
 
 all: build
 
@@ -92,7 +95,26 @@ fuzz-smoke: fuzz-build
 fuzz: fuzz-build
 	./fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-test: unit asan tidy fuzz-smoke
+# The program, the test suite and the benchmarks built in Release (-O3) with
+# GCC and with clang, warnings as errors, so that neither compiler's
+# optimised build can break unseen; the suite then runs on each.
+# $(call release,DIR,CC,CXX)
+define release
+	CC=$(2) CXX=$(3) $(CMAKE) -S . -B $(1) -DCMAKE_BUILD_TYPE=Release \
+	  -DBUILD_TESTING=ON -DTOCHKI_BENCH=ON $(DEVELOPER) >/dev/null
+	cmake --build $(1) -j $(JOBS)
+	cd $(1) && ctest --output-on-failure -j $(JOBS)
+endef
+
+release: release-gcc release-clang
+
+release-gcc: deps
+	$(call release,$(RELEASE_GCC),gcc,g++)
+
+release-clang: deps
+	$(call release,$(RELEASE_CLANG),clang,clang++)
+
+test: unit asan tidy fuzz-smoke release
 
 bench: build
 	./bench/run $(BUILD)
@@ -104,4 +126,4 @@ package: program
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_GCC) $(RELEASE_CLANG)
