@@ -137,7 +137,7 @@ class Child {
   // When the last read from the master returned (before the emulator saw
   // its bytes), in microseconds of the monotonic clock.
   double last_read_us() const { return last_read_us_; }
-  const e2e::TermView& view() const { return view_; }
+  const tochki::test::TermView& view() const { return view_; }
   const std::string& output() const { return out_; }
 
   void Type(const std::string& bytes) {
@@ -147,7 +147,7 @@ class Child {
 
   // Reads what the program writes until the condition holds; dies after
   // `timeout_ms` without it.
-  void WaitFor(const std::function<bool(const e2e::TermView&)>& cond, const char* what,
+  void WaitFor(const std::function<bool(const tochki::test::TermView&)>& cond, const char* what,
                int timeout_ms = 20000) {
     double deadline = NowUs() + timeout_ms * 1000.0;
     while (!cond(view_)) {
@@ -206,7 +206,7 @@ class Child {
     return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
   }
 
-  e2e::TermView view_;
+  tochki::test::TermView view_;
   std::string name_;
   int master_ = -1;
   pid_t pid_ = -1;
@@ -215,7 +215,7 @@ class Child {
 };
 
 // The UTF-8 bytes of the text rows `from`..`to` show (see the top).
-size_t TextShown(const e2e::TermView& v, int from, int to) {
+size_t TextShown(const tochki::test::TermView& v, int from, int to) {
   size_t n = 0;
   for (int r = from; r <= to; ++r) n += v.RowTrimmed(r).size();
   return n;
@@ -232,12 +232,12 @@ void Ratio(const char* name, double value, double goal) {
   std::fflush(stdout);
 }
 
-bool PromptShown(const e2e::TermView& v, int row, const std::string& prompt, int col) {
-  return v.RowTrimmed(row) == Trimmed(prompt) && v.Cursor() == e2e::CursorPos{col, row};
+bool PromptShown(const tochki::test::TermView& v, int row, const std::string& prompt, int col) {
+  return v.RowTrimmed(row) == Trimmed(prompt) && v.Cursor() == tochki::test::CursorPos{col, row};
 }
 
 // The first screen: the heading and the first prompt, the cursor after it.
-bool FirstPrompt(const e2e::TermView& v) {
+bool FirstPrompt(const tochki::test::TermView& v) {
   return v.RowTrimmed(1) == kHeading && PromptShown(v, 2, kPromptX, 23);
 }
 
@@ -265,7 +265,7 @@ void Dialogue(Child& c) {
                         {kPromptN, 6, "1000"}};
   for (const Step& s : steps) {
     int col = 1 + Utf8Length(s.prompt);
-    c.WaitFor([&](const e2e::TermView& v) { return PromptShown(v, s.row, s.prompt, col); },
+    c.WaitFor([&](const tochki::test::TermView& v) { return PromptShown(v, s.row, s.prompt, col); },
               "a prompt");
     c.Type(std::string(s.answer) + "\r");
   }
@@ -275,8 +275,8 @@ void Dialogue(Child& c) {
 // shown; calls `at_last_pause` while the program waits at the last pause.
 size_t Listing(Child& c, const std::function<void()>& at_last_pause) {
   c.WaitFor(
-      [](const e2e::TermView& v) {
-        return v.RowTrimmed(6) == kMenuLast && v.Cursor() == e2e::CursorPos{1, 7};
+      [](const tochki::test::TermView& v) {
+        return v.RowTrimmed(6) == kMenuLast && v.Cursor() == tochki::test::CursorPos{1, 7};
       },
       "the menu");
   size_t shown = TextShown(c.view(), 1, 6) + 1;  // and the choice "3" typed on row 7
@@ -285,9 +285,9 @@ size_t Listing(Child& c, const std::function<void()>& at_last_pause) {
     char first[8];
     std::snprintf(first, sizeof first, "%5d", page * 20 + 1);
     c.WaitFor(
-        [&](const e2e::TermView& v) {
+        [&](const tochki::test::TermView& v) {
           return v.Row(2).starts_with(first) && v.RowTrimmed(24) == kPause &&
-                 v.Cursor() == e2e::CursorPos{1, 25};
+                 v.Cursor() == tochki::test::CursorPos{1, 25};
         },
         "a page's pause");
     shown += TextShown(c.view(), 1, 24);
@@ -307,7 +307,7 @@ void MeasureBytes(const std::string& tochki, const std::string& faketime) {
 
   const std::string& out = c.output();
   size_t split = DisplayStart(out);
-  e2e::TermView dialogue(kCols, kRows);
+  tochki::test::TermView dialogue(kCols, kRows);
   dialogue.Feed(std::string_view(out).substr(0, split));
   size_t dialogue_shown = TextShown(dialogue, 1, kRows);
   std::printf("  dialogue: %zu bytes sent, %zu bytes of text shown\n", split, dialogue_shown);
@@ -349,8 +349,8 @@ void MeasureEcho(const std::string& tochki, const std::string& ref) {
     double t0 = NowUs();
     c.Type(digit ? "5" : "\x7f");
     c.WaitFor(
-        [&](const e2e::TermView& v) {
-          return v.Cursor() == e2e::CursorPos{col, 2} &&
+        [&](const tochki::test::TermView& v) {
+          return v.Cursor() == tochki::test::CursorPos{col, 2} &&
                  v.RowTrimmed(2) == (digit ? Trimmed(kPromptX) + " 5" : Trimmed(kPromptX));
         },
         "a key's echo");
@@ -376,8 +376,8 @@ void MeasureRss(const std::string& tochki, const std::string& ref) {
     c.WaitFor(FirstPrompt, "the first prompt");
     c.Type("5");
     c.WaitFor(
-        [](const e2e::TermView& v) {
-          return v.Cursor() == e2e::CursorPos{24, 2};
+        [](const tochki::test::TermView& v) {
+          return v.Cursor() == tochki::test::CursorPos{24, 2};
         },
         "a key's echo");
     theirs = c.PeakRssKiB();

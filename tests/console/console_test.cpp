@@ -12,12 +12,8 @@
 
 #include "support/scripted_io.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
-
-using test_support::Row;
-using test_support::ScriptedIo;
-using test_support::ScriptEnded;
 
 class ConsoleTest : public ::testing::Test {
  protected:
@@ -176,4 +172,4 @@ TEST_F(ConsoleTest, CheckConsoleStopsWithTheReport) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

@@ -8,8 +8,14 @@
 #include <set>
 #include <string>
 
-namespace tochki::cp866 {
+namespace tochki::test {
 namespace {
+
+using cp866::AppendUtf8;
+using cp866::FromUnicode;
+using cp866::Text;
+using cp866::ToUnicode;
+using cp866::Utf8Length;
 
 // The upper half (bytes 128..255) converted by iconv, as UTF-8.
 std::string IconvUtf8(uint8_t byte) {
@@ -74,4 +80,4 @@ TEST(Cp866, TextConvertsAtCompileTime) {
 }
 
 }  // namespace
-}  // namespace tochki::cp866
+}  // namespace tochki::test

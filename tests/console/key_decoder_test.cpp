@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tochki {
+namespace tochki::test {
 namespace {
 
 constexpr KeyEvent K(int code) {
@@ -161,4 +161,4 @@ TEST(KeyDecoder, EverySplitPointOfEachSequence) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

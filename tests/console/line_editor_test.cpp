@@ -9,10 +9,8 @@
 
 #include "support/scripted_io.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
-
-using test_support::Row;
 
 struct EditCase {
   const char* name;
@@ -126,4 +124,4 @@ TEST(LineEditor, EnterStoresCrLfAndCompletesTheLine) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

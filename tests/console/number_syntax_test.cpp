@@ -10,7 +10,7 @@
 
 #include "support/decimal_reference.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
 
 TEST(ParseInt, Table) {
@@ -67,7 +67,7 @@ TEST(ParseInt, Table) {
 
 // The Real nearest to a decimal text, from MPFR.
 Real Nearest(const char* text) {
-  testref::Read r = testref::MpfrRead(text);
+  Read r = MpfrRead(text);
   EXPECT_TRUE(r.ok) << text;
   return r.value;
 }
@@ -142,7 +142,7 @@ TEST(ParseReal, Table) {
     ParsedReal r = ParseReal(c.token);
     EXPECT_EQ(r.ok, c.value != nullptr) << '"' << c.token << '"';
     if (c.value != nullptr && r.ok) {
-      EXPECT_EQ(testref::Hex(r.value), testref::Hex(Nearest(c.value))) << '"' << c.token << '"';
+      EXPECT_EQ(Hex(r.value), Hex(Nearest(c.value))) << '"' << c.token << '"';
     }
   }
 }
@@ -164,7 +164,7 @@ TEST(ParseReal, LongTokens) {
 // A random token and what it must read as, from MPFR.
 struct Token {
   std::string text;
-  testref::Read want;
+  Read want;
 };
 
 std::string RandomDigits(std::mt19937_64& rng, int n) {
@@ -179,7 +179,7 @@ std::string RandomMidpointDigits(std::mt19937_64& rng, int* scale) {
   int e = static_cast<int>(rng() % 256);  // 0: just below the smallest
   uint64_t sig = Real::kHidden | (rng() & (Real::kHidden - 1));
   if (rng() % 4 == 0) sig = rng() % 2 ? Real::kHidden : 2 * Real::kHidden - 1;
-  return testref::MidpointDigits(sig, e, scale);
+  return MidpointDigits(sig, e, scale);
 }
 
 Token RandomToken(std::mt19937_64& rng) {
@@ -272,25 +272,24 @@ Token RandomToken(std::mt19937_64& rng) {
     return t;
   }
   std::string d = digits.substr(first);
-  if (!testref::MpfrRead(d).ok) return t;  // D itself beyond the largest Real
-  t.want = testref::MpfrRead(d + "e" + std::to_string(k));
+  if (!MpfrRead(d).ok) return t;  // D itself beyond the largest Real
+  t.want = MpfrRead(d + "e" + std::to_string(k));
   if (negative && t.want.ok) t.want.value = -t.want.value;
   return t;
 }
 
 TEST(ParseReal, RandomTokensMatchMpfr) {
   std::mt19937_64 rng(8086);
-  long cases = 100000 * testref::LongFactor();
+  long cases = 100000 * LongFactor();
   long mismatches = 0, valid = 0;
   for (long c = 0; c < cases && mismatches < 10; ++c) {
     Token t = RandomToken(rng);
     ParsedReal r = ParseReal(t.text);
-    testref::Read got{r.ok, r.ok ? r.value : Real()};
+    Read got{r.ok, r.ok ? r.value : Real()};
     valid += t.want.ok;
     if (!(got == t.want)) {
       ++mismatches;
-      ADD_FAILURE() << '"' << t.text << "\": got " << testref::Show(got) << ", want "
-                    << testref::Show(t.want);
+      ADD_FAILURE() << '"' << t.text << "\": got " << Show(got) << ", want " << Show(t.want);
     }
   }
   EXPECT_EQ(mismatches, 0);
@@ -298,4 +297,4 @@ TEST(ParseReal, RandomTokensMatchMpfr) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

@@ -14,7 +14,7 @@
 #include "console/console.h"
 #include "support/scripted_io.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
 
 // A terminal as the renderer may assume it: CUP, ED 2, CR, LF (scrolling on
@@ -283,7 +283,7 @@ TEST(Renderer, RepaintAfterAResizeIsClippedAndScrollsByRedrawing) {
 // The whole dialogue and a screenful of listing rows cost at most 1.3 times
 // the bytes of the text they leave on the screen.
 TEST(Renderer, DialogueBytesStayCloseToTheTextShown) {
-  struct RenderIo : test_support::ScriptedIo {
+  struct RenderIo : ScriptedIo {
     Renderer renderer{80, 25};
     TermModel term{80, 25};
     size_t sent = 0;
@@ -313,7 +313,7 @@ TEST(Renderer, DialogueBytesStayCloseToTheTextShown) {
   ExpectShows(io.term, screen, 80, 25);
   size_t dialogue_shown = 0;
   for (int r = 1; r <= 25; ++r) {
-    dialogue_shown += test_support::ToUtf8(test_support::Row(screen, r)).size();
+    dialogue_shown += ToUtf8(Row(screen, r)).size();
   }
   double dialogue_ratio = static_cast<double>(io.sent) / static_cast<double>(dialogue_shown);
   EXPECT_LE(dialogue_ratio, 1.3) << io.sent << " bytes for " << dialogue_shown;
@@ -333,4 +333,4 @@ TEST(Renderer, DialogueBytesStayCloseToTheTextShown) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

@@ -6,10 +6,8 @@
 
 #include "support/scripted_io.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
-
-using test_support::Row;
 
 TEST(Screen, ControlBytesMoveTheCursorOnly) {
   Screen s(10, 3);
@@ -61,4 +59,4 @@ TEST(Screen, ClrScrBlanksInTextAttrAndHomes) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

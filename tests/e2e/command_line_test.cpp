@@ -8,7 +8,7 @@
 
 #include "pty_process.h"
 
-namespace e2e {
+namespace tochki::test {
 namespace {
 
 struct CommandLineCase {
@@ -163,4 +163,4 @@ TEST(E2eStartUp, TerminalNarrowerThanFortyColumnsIsRefused) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace tochki::test

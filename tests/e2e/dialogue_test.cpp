@@ -6,7 +6,7 @@
 #include "run_model.h"
 #include "screen_check.h"
 
-namespace e2e {
+namespace tochki::test {
 namespace {
 
 // Types an answer once the cursor stands right after the prompt on `row`.
@@ -150,4 +150,4 @@ TEST(E2eDialogue, EditingKeysFromTheTerminal) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace tochki::test

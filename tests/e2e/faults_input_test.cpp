@@ -10,7 +10,7 @@
 #include "faults_support.h"
 #include "report_line.h"
 
-namespace e2e {
+namespace tochki::test {
 namespace {
 
 // ---- a paste of ten thousand bytes ----------------------------------------
@@ -312,54 +312,16 @@ TEST(FaultKeys, EveryByteValueDoesWhatTheKeyTableSays) {
 // one key without a character, whole or cut anywhere.
 TEST(FaultKeys, EscapeSequencesWholeAndCutAnywhereAreOneKey) {
   const char* sequences[] = {
-      "\x1b[A",
-      "\x1b[B",
-      "\x1b[C",
-      "\x1b[D",
-      "\x1bOA",
-      "\x1bOB",
-      "\x1bOC",
-      "\x1bOD",
-      "\x1b[H",
-      "\x1b[F",
-      "\x1bOH",
-      "\x1bOF",
-      "\x1b[1~",
-      "\x1b[4~",
-      "\x1b[7~",
-      "\x1b[8~",
-      "\x1b[2~",
-      "\x1b[3~",
-      "\x1b[5~",
-      "\x1b[6~",
-      "\x1bOP",
-      "\x1bOQ",
-      "\x1bOR",
-      "\x1bOS",
-      "\x1b[11~",
-      "\x1b[15~",
-      "\x1b[17~",
-      "\x1b[24~",
-      "\x1b[[A",
-      "\x1b[[E",
-      "\x1b[1;5A",
-      "\x1b[1;2P",
-      "\x1b[1;3C",
-      "\x1b[3;5~",
-      "\x1b[15;2~",
-      "\x1bO2P",
-      "\x1b[Z",
-      "\x1b[200~",
-      "\x1b[201~",
-      "\x1b[I",
-      "\x1b[O",
-      "\x1b[<0;12;5M",
+      "\x1b[A",     "\x1b[B",       "\x1b[C",    "\x1b[D",    "\x1bOA",     "\x1bOB",
+      "\x1bOC",     "\x1bOD",       "\x1b[H",    "\x1b[F",    "\x1bOH",     "\x1bOF",
+      "\x1b[1~",    "\x1b[4~",      "\x1b[7~",   "\x1b[8~",   "\x1b[2~",    "\x1b[3~",
+      "\x1b[5~",    "\x1b[6~",      "\x1bOP",    "\x1bOQ",    "\x1bOR",     "\x1bOS",
+      "\x1b[11~",   "\x1b[15~",     "\x1b[17~",  "\x1b[24~",  "\x1b[[A",    "\x1b[[E",
+      "\x1b[1;5A",  "\x1b[1;2P",    "\x1b[1;3C", "\x1b[3;5~", "\x1b[15;2~", "\x1bO2P",
+      "\x1b[Z",     "\x1b[200~",    "\x1b[201~", "\x1b[I",    "\x1b[O",     "\x1b[<0;12;5M",
       "\x1bx",
       "\x1b\x35",  // ESC then '5' (Alt+5)
-      "\x1b\x1b[A",
-      "\x1b\xd0\x96",
-      "\x1b\x1b",
-      "\x1b\t",
+      "\x1b\x1b[A", "\x1b\xd0\x96", "\x1b\x1b",  "\x1b\t",
   };
   KeyTableRun run;
   for (const char* s : sequences) run.Run({testing::PrintToString(std::string(s)), s}, true);
@@ -415,4 +377,4 @@ TEST(FaultKeys, SequenceWhoseRestCameWhileStoppedIsOneKey) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace tochki::test

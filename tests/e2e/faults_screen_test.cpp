@@ -8,7 +8,7 @@
 
 #include "faults_support.h"
 
-namespace e2e {
+namespace tochki::test {
 namespace {
 
 void Burst(PtyProcess& p, int count) {
@@ -145,4 +145,4 @@ TEST(FaultResize, MidDialogueAndMidListing) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace tochki::test

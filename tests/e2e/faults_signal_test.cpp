@@ -17,7 +17,7 @@
 
 #include "faults_support.h"
 
-namespace e2e {
+namespace tochki::test {
 namespace {
 
 // ---- a minimal job-control shell ------------------------------------------
@@ -580,4 +580,4 @@ TEST(FaultMix, SeededFaultsThroughAWholeRun) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace tochki::test

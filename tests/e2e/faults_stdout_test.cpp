@@ -7,7 +7,7 @@
 
 #include "faults_support.h"
 
-namespace e2e {
+namespace tochki::test {
 namespace {
 
 enum class Stdout { kClosed, kFull, kPipeWithoutReader };
@@ -96,4 +96,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StdoutCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
-}  // namespace e2e
+}  // namespace tochki::test

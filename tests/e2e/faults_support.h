@@ -12,7 +12,7 @@
 #include "run_model.h"
 #include "screen_check.h"
 
-namespace e2e {
+namespace tochki::test {
 
 // The run: 1000 points, every one listed (choice 3), so 50 full pages, each
 // closed by a pause that an empty line answers.
@@ -36,7 +36,7 @@ struct WholeRun {
     ShowMenu(m);
     menu = m;
     m.TypeLine("3");
-    const tochki::testing::RefRun run = ModelRun(inputs, kCount);
+    const RefRun run = ModelRun(inputs, kCount);
     ListingScreens l = ExpectedListing(m, run, Matching(run, kCount, 3), kCount, "");
     pauses = l.pauses;
     end = l.end;
@@ -115,4 +115,4 @@ inline ::testing::AssertionResult IsReferencePrefix(const std::string& all) {
          << "\n got: " << around(out, same) << "\n want: " << around(ref, same);
 }
 
-}  // namespace e2e
+}  // namespace tochki::test

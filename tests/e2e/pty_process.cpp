@@ -15,7 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace e2e {
+namespace tochki::test {
 
 namespace {
 
@@ -268,4 +268,4 @@ bool IsRaw(const termios& t) {
          t.c_cc[VMIN] == 1 && t.c_cc[VTIME] == 0;
 }
 
-}  // namespace e2e
+}  // namespace tochki::test

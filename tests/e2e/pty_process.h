@@ -19,7 +19,7 @@
 
 #include "term_view.h"
 
-namespace e2e {
+namespace tochki::test {
 
 using namespace std::chrono_literals;
 
@@ -124,4 +124,4 @@ bool SameTermios(const termios& a, const termios& b);
 // keys, no flow control, no output post-processing.
 bool IsRaw(const termios& t);
 
-}  // namespace e2e
+}  // namespace tochki::test

@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-namespace e2e {
+namespace tochki::test {
 
 // `text` is exactly the report of error `code`, with its line end when
 // `line_end` (standard output) or without it (a row read off the screen).
@@ -21,4 +21,4 @@ inline ::testing::AssertionResult IsReport(const std::string& text, int code,
          << "not the report of error " << code << ": \"" << text << '"';
 }
 
-}  // namespace e2e
+}  // namespace tochki::test

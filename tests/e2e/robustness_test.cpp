@@ -9,7 +9,7 @@
 #include "run_model.h"
 #include "screen_check.h"
 
-namespace e2e {
+namespace tochki::test {
 namespace {
 
 void ExpectEnd(PtyProcess& p, int code) {
@@ -130,4 +130,4 @@ TEST(E2eRobustness, CutSequencesAndMalformedUtf8) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace tochki::test

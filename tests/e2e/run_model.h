@@ -18,7 +18,7 @@
 #include "screen_check.h"
 #include "support/classify_reference.h"
 
-namespace e2e {
+namespace tochki::test {
 
 // The frozen clock of these tests and the seed it gives: the local time of
 // day 12:34:56.78, low 16 bits hour * 256 + minute, high 16 bits second *
@@ -41,10 +41,9 @@ struct Inputs {
   std::string Xc, Yc, Rc, a;  // as typed
 };
 
-inline tochki::testing::RefRun ModelRun(const Inputs& in, int count) {
-  const tochki::testing::RefInputs ref{TypedReal(in.Xc), TypedReal(in.Yc), TypedReal(in.Rc),
-                                       TypedReal(in.a)};
-  return tochki::testing::ReferenceClassify(ref, count, kFrozenSeed);
+inline RefRun ModelRun(const Inputs& in, int count) {
+  const RefInputs ref{TypedReal(in.Xc), TypedReal(in.Yc), TypedReal(in.Rc), TypedReal(in.a)};
+  return ReferenceClassify(ref, count, kFrozenSeed);
 }
 
 // Right-aligned in `width`; a longer text whole.
@@ -92,7 +91,7 @@ inline std::string Fixed4(double v) {
   return v < 0 ? "-" + text : text;
 }
 
-inline std::string RowText(int index, const tochki::testing::RefPoint& p) {
+inline std::string RowText(int index, const RefPoint& p) {
   return Field(std::to_string(index), 5) + Field(Fixed4(p.X), 10) + Field(Fixed4(p.Y), 10) +
          Field(std::to_string(p.Flag), 6);
 }
@@ -226,7 +225,7 @@ struct ListingScreens {
   ScreenModel end;
 };
 
-inline ListingScreens ExpectedListing(ScreenModel m, const tochki::testing::RefRun& run,
+inline ListingScreens ExpectedListing(ScreenModel m, const RefRun& run,
                                       const std::vector<int>& listed, int max,
                                       const std::string& reply) {
   ListingScreens out{{}, m};
@@ -254,11 +253,11 @@ inline ListingScreens ExpectedListing(ScreenModel m, const tochki::testing::RefR
 }
 
 // The indices 1..max whose verdict is `flag` (every index for 3).
-inline std::vector<int> Matching(const tochki::testing::RefRun& run, int max, int flag) {
+inline std::vector<int> Matching(const RefRun& run, int max, int flag) {
   std::vector<int> out;
   for (int k = 1; k <= max; ++k)
     if (flag == 3 || run.points.at(static_cast<size_t>(k - 1)).Flag == flag) out.push_back(k);
   return out;
 }
 
-}  // namespace e2e
+}  // namespace tochki::test

@@ -9,10 +9,8 @@
 #include "run_model.h"
 #include "screen_check.h"
 
-namespace e2e {
+namespace tochki::test {
 namespace {
-
-using tochki::testing::RefRun;
 
 struct RunCase {
   Inputs in;
@@ -286,4 +284,4 @@ TEST(E2eRun, UnreadableChoiceStopsWith106) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace tochki::test

@@ -8,7 +8,7 @@
 
 #include "term_view.h"
 
-namespace e2e {
+namespace tochki::test {
 
 // Rows 1.. of the screen must read `rows` (UTF-8; the rest of each row and
 // every further row blank), every cell in the terminal's default colours and
@@ -44,4 +44,4 @@ inline const std::string kPromptR = "Радиус окружности : ";
 inline const std::string kPromptA = "Сторона треугольника : ";
 inline const std::string kPromptN = "Сколько точек обсчитывать (не более 1000) : ";
 
-}  // namespace e2e
+}  // namespace tochki::test

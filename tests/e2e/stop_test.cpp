@@ -8,7 +8,7 @@
 #include "report_line.h"
 #include "screen_check.h"
 
-namespace e2e {
+namespace tochki::test {
 namespace {
 
 const std::vector<std::string> kPrompts = {kPromptX, kPromptY, kPromptR, kPromptA, kPromptN};
@@ -179,4 +179,4 @@ TEST(E2eStop, ClosedTerminalEndsTheRun) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace tochki::test

@@ -2,7 +2,7 @@
 
 #include <vterm.h>
 
-namespace e2e {
+namespace tochki::test {
 
 std::string Utf8(uint32_t cp) {
   std::string s;
@@ -127,4 +127,4 @@ std::string TermView::Dump() const {
   return s;
 }
 
-}  // namespace e2e
+}  // namespace tochki::test

@@ -9,7 +9,7 @@
 struct VTerm;
 struct VTermScreen;
 
-namespace e2e {
+namespace tochki::test {
 
 struct CellInfo {
   std::string text;  // the cell's character as UTF-8 ("" for an empty cell)
@@ -66,4 +66,4 @@ class TermView {
 // One code point as UTF-8.
 std::string Utf8(uint32_t cp);
 
-}  // namespace e2e
+}  // namespace tochki::test

@@ -15,11 +15,7 @@
 #include "run/run_state.h"
 #include "support/scripted_io.h"
 
-namespace tochki::testing {
-
-using test_support::Row;
-using test_support::ScriptedIo;
-using test_support::ToUtf8;
+namespace tochki::test {
 
 struct Snapshot {
   std::vector<std::string> rows;  // trimmed, rows 1..Rows()
@@ -135,4 +131,4 @@ inline void ExpectCursor(const Snapshot& snap, int col, int row) {
   EXPECT_EQ(snap.cursor.row, row);
 }
 
-}  // namespace tochki::testing
+}  // namespace tochki::test

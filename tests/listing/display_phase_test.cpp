@@ -4,21 +4,8 @@
 
 #include "listing/display_fixture.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
-
-using testing::ExpectCursor;
-using testing::ExpectRows;
-using testing::kAnnouncement;
-using testing::kHeader;
-using testing::kMenu0;
-using testing::kMenu1;
-using testing::kMenu2;
-using testing::kMenu3;
-using testing::kMenuQuestion;
-using testing::kPrompt;
-using testing::Listing;
-using testing::Take;
 
 const std::vector<std::string> kMenu = {kAnnouncement, kMenuQuestion, kMenu0,
                                         kMenu1,        kMenu2,        kMenu3};
@@ -247,4 +234,4 @@ TEST(DisplayPhase, WideRowsWrapAndScroll) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

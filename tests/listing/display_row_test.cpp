@@ -7,7 +7,7 @@
 #include "listing/display.h"
 #include "run/run_state.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
 
 std::string RowFor(uint16_t i, Real x, Real y, int flag) {
@@ -51,4 +51,4 @@ TEST(DisplayRow, LongestRowIsKeptWhole) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

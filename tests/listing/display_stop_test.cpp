@@ -11,18 +11,15 @@
 #include "listing/display_fixture.h"
 #include "support/child_process.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
-
-using testing::kAnnouncement;
-using testing::kMenu3;
 
 const Screen* shown_screen = nullptr;
 
 // Rows 1..10 of the screen, trimmed, one per line, then a marker.
 void DumpScreen() {
   std::string out;
-  for (int r = 1; r <= 10; ++r) out += test_support::Row(*shown_screen, r) + "\n";
+  for (int r = 1; r <= 10; ++r) out += Row(*shown_screen, r) + "\n";
   out += "--\n";
   ssize_t n = write(STDOUT_FILENO, out.data(), out.size());
   (void)n;
@@ -41,8 +38,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(DisplayStop, UnreadableChoiceStopsWith106) {
   for (const char* choice : {"abc\r", "5,5\r", "1.2.3\r"}) {
-    const testing::ChildResult r = testing::RunInChild([&] {
-      testing::Listing l;
+    const ChildResult r = RunInChild([&] {
+      Listing l;
       l.Fill(5, [](int) { return 1; });
       shown_screen = &l.screen;
       SetRestoreHook(DumpScreen);
@@ -68,8 +65,8 @@ TEST(DisplayStop, UnreadableChoiceStopsWith106) {
 }
 
 TEST(DisplayStop, BreakPendingActsAtTheAnnouncement) {
-  const testing::ChildResult r = testing::RunInChild([] {
-    testing::Listing l;
+  const ChildResult r = RunInChild([] {
+    Listing l;
     shown_screen = &l.screen;
     SetRestoreHook(DumpScreen);
     l.io.BreakNow();
@@ -89,4 +86,4 @@ TEST(DisplayStop, BreakPendingActsAtTheAnnouncement) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

@@ -10,12 +10,12 @@
 
 #include "support/decimal_reference.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
 
 // The Real nearest to a decimal text, from MPFR.
 Real Nearest(const std::string& text) {
-  testref::Read r = testref::MpfrRead(text);
+  Read r = MpfrRead(text);
   EXPECT_TRUE(r.ok) << text;
   return r.value;
 }
@@ -141,17 +141,17 @@ TEST(ShortString, KeepsTheFirst255Bytes) {
 // Reals halfway between two decimals at some place: j * 2^s with j odd.
 Real Dyadic(uint64_t j, int s) {
   int len = 64 - std::countl_zero(j);
-  int e = s + len - Real::kSigBits + testref::kScale;
+  int e = s + len - Real::kSigBits + kScale;
   if (e < 1 || e > 255) return Real();
   return Real::FromParts(false, e, j << (Real::kSigBits - len));
 }
 
 TEST(RealToText, MatchesExactExpansion) {
   std::mt19937_64 rng(31);
-  long cases = 20000 * testref::LongFactor();
+  long cases = 20000 * LongFactor();
   long mismatches = 0;
   for (long c = 0; c < cases && mismatches < 10; ++c) {
-    Real x = testref::RandomReal(rng);
+    Real x = RandomReal(rng);
     if (c % 2 == 1) {  // ties at the shown places, and magnitudes near 1
       int s = c % 4 == 1 ? -2 - static_cast<int>(rng() % 12) : static_cast<int>(rng() % 80) - 60;
       x = Dyadic((rng() >> (24 + rng() % 40)) | 1, s);
@@ -160,10 +160,10 @@ TEST(RealToText, MatchesExactExpansion) {
     int width = static_cast<int>(rng() % 48);
     for (int decimals = 0; decimals <= 12; ++decimals) {
       std::string got = Text(x, width, decimals);
-      std::string want = testref::ExactRealText(x, width, decimals);
+      std::string want = ExactRealText(x, width, decimals);
       if (got != want) {
         ++mismatches;
-        ADD_FAILURE() << testref::Hex(x) << " at " << width << "," << decimals << ": got \"" << got
+        ADD_FAILURE() << Hex(x) << " at " << width << "," << decimals << ": got \"" << got
                       << "\", want \"" << want << '"';
       }
     }
@@ -172,4 +172,4 @@ TEST(RealToText, MatchesExactExpansion) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

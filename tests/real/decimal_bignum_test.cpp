@@ -9,7 +9,7 @@
 #include "real/bignum.h"
 #include "support/decimal_reference.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
 
 class Mirror {
@@ -53,7 +53,7 @@ bool Same(const Bignum& b, const mpz_t z) {
 TEST(Bignum, OperationsMatchGmp) {
   std::mt19937_64 rng(20260101);
   Mirror za, zb, zr, zt;
-  long cases = 20000 * testref::LongFactor();
+  long cases = 20000 * LongFactor();
   for (long c = 0; c < cases; ++c) {
     int abits = static_cast<int>(rng() % (Bignum::kBits + 1));
     int bbits = static_cast<int>(rng() % (Bignum::kBits + 1));
@@ -132,4 +132,4 @@ TEST(Bignum, OperationsMatchGmp) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

@@ -11,7 +11,7 @@
 #include "real/decimal.h"
 #include "support/decimal_reference.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
 
 std::string U128Text(u128 v) {
@@ -33,13 +33,13 @@ u128 Parse128(const std::string& digits) {
 // Compares one reading with MPFR; returns false (with a failure) on a mismatch.
 bool Check(u128 d, int k) {
   RoundedReal got = DecimalToReal(d, k);
-  testref::Read want = testref::MpfrRead(U128Text(d) + "e" + std::to_string(k));
+  Read want = MpfrRead(U128Text(d) + "e" + std::to_string(k));
   bool want_underflow = want.ok && want.value.IsZero() && d != 0;
   bool same = got.overflow == !want.ok && got.underflow == want_underflow &&
               (!want.ok || got.value == want.value);
   EXPECT_TRUE(same) << U128Text(d) << "e" << k << ": got "
-                    << (got.overflow ? "overflow" : testref::Hex(got.value))
-                    << (got.underflow ? " (underflow)" : "") << ", want " << testref::Show(want);
+                    << (got.overflow ? "overflow" : Hex(got.value))
+                    << (got.underflow ? " (underflow)" : "") << ", want " << Show(want);
   return same;
 }
 
@@ -82,7 +82,7 @@ TEST(DecimalToReal, KnownValues) {
 // 38-digit decimals just below and above it.
 void CheckMidpoint(uint64_t sig, int e) {
   int q = 0;
-  std::string digits = testref::MidpointDigits(sig, e, &q);
+  std::string digits = MidpointDigits(sig, e, &q);
   if (digits.size() <= 38) {
     u128 d = Parse128(digits);
     Check(d, q);
@@ -98,7 +98,7 @@ void CheckMidpoint(uint64_t sig, int e) {
 
 TEST(DecimalToReal, MatchesMpfr) {
   std::mt19937_64 rng(4711);
-  long cases = 40000 * testref::LongFactor();
+  long cases = 40000 * LongFactor();
   for (long c = 0; c < cases; ++c) {
     // Midpoints: every exponent, the range edges more often, the biased
     // exponent 0 standing for the 40-bit numbers just below 2^-128.
@@ -120,4 +120,4 @@ TEST(DecimalToReal, MatchesMpfr) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

@@ -13,49 +13,49 @@
 #include "real/decimal.h"
 #include "support/decimal_reference.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
 
 // j * 2^s for an odd j below 2^40: exactly halfway between two multiples of
 // 10^(s+1) when s <= -2. Returns 0 when outside the Real range.
 Real Dyadic(uint64_t j, int s) {
   int len = 64 - std::countl_zero(j);
-  int e = s + len - Real::kSigBits + testref::kScale;
+  int e = s + len - Real::kSigBits + kScale;
   if (e < 1 || e > 255) return Real();
   return Real::FromParts(false, e, j << (Real::kSigBits - len));
 }
 
 void CheckValue(Real x, std::mt19937_64& rng) {
   int e = DecimalExponent(x);
-  ASSERT_EQ(e, testref::ExactDecimalExponent(x)) << testref::Hex(x);
+  ASSERT_EQ(e, ExactDecimalExponent(x)) << Hex(x);
   mpz_t num, den;
   mpz_init(num);
   mpz_init(den);
-  testref::ExactValue(x, num, den);
+  ExactValue(x, num, den);
   for (int q : {e - 1, e, e + 1, static_cast<int>(rng() % 121) - 60})
-    ASSERT_EQ(CompareWithPow10(x, q), testref::CompareScaledPow10(num, den, q, 1))
-        << testref::Hex(x) << " against 10^" << q;
+    ASSERT_EQ(CompareWithPow10(x, q), CompareScaledPow10(num, den, q, 1))
+        << Hex(x) << " against 10^" << q;
   mpz_clear(num);
   mpz_clear(den);
 
   int n = static_cast<int>(rng() % 19) + 1;
   LeadingDigits d = RoundToDigits(x, n);
   ASSERT_EQ(d.exponent, e);
-  ASSERT_EQ(std::to_string(d.digits), testref::ExactRoundAtPlace(x, e + 1 - n))
-      << testref::Hex(x) << " at " << n << " digits";
+  ASSERT_EQ(std::to_string(d.digits), ExactRoundAtPlace(x, e + 1 - n))
+      << Hex(x) << " at " << n << " digits";
 
   // Any place where the rounded value still fits 64 bits.
   int lo = std::max(e - 17, -60);
   int place = lo + static_cast<int>(rng() % static_cast<uint64_t>(60 - lo + 1));
-  ASSERT_EQ(std::to_string(RoundAtPlace(x, place)), testref::ExactRoundAtPlace(x, place))
-      << testref::Hex(x) << " at place " << place;
+  ASSERT_EQ(std::to_string(RoundAtPlace(x, place)), ExactRoundAtPlace(x, place))
+      << Hex(x) << " at place " << place;
 }
 
 TEST(RealToDecimal, MatchesExactArithmetic) {
   std::mt19937_64 rng(1234);
-  long cases = 20000 * testref::LongFactor();
+  long cases = 20000 * LongFactor();
   for (long c = 0; c < cases; ++c) {
-    CheckValue(testref::RandomReal(rng), rng);
+    CheckValue(RandomReal(rng), rng);
     if (HasFatalFailure()) return;
     uint64_t j = (rng() >> (rng() % 24 + 24)) | 1;
     Real half = Dyadic(j, -2 - static_cast<int>(rng() % 60));
@@ -78,4 +78,4 @@ TEST(RealToDecimal, EdgesOfTheRange) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

@@ -12,7 +12,7 @@
 #include "real/real.h"
 #include "support/decimal_reference.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
 
 constexpr uint64_t kMin = uint64_t{1} << 39, kMax = (uint64_t{1} << 40) - 1;
@@ -48,7 +48,7 @@ void CheckAll(const char* op, Outcome (*step)(Real, Real),
               std::initializer_list<BinaryCase> cases) {
   for (const BinaryCase& c : cases) {
     const Outcome got = step(c.x, c.y);
-    EXPECT_EQ(testref::Hex(c.want), testref::Hex(got)) << op << ": " << c.what;
+    EXPECT_EQ(Hex(c.want), Hex(got)) << op << ": " << c.what;
     EXPECT_FALSE(got.value.IsZero() && got.value.Negative()) << op << ": " << c.what;
   }
 }
@@ -168,7 +168,7 @@ TEST(RealEdgesTest, Sqrt) {
       {"-smallest", -kSmallest, Stop(207)},
       {"(2^40 - 1)^2 rounded", Exact(kMax, 0) * Exact(kMax, 0), Ok(Exact(kMax, 0))},
   };
-  for (const auto& c : cases) EXPECT_EQ(testref::Hex(c.want), testref::Hex(TrySqrt(c.x))) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(Hex(c.want), Hex(TrySqrt(c.x))) << c.what;
 }
 
 TEST(RealEdgesTest, FromInt) {
@@ -269,4 +269,4 @@ TEST(RealEdgesTest, Bytes) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

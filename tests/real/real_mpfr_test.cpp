@@ -23,14 +23,11 @@
 #include "real/real.h"
 #include "support/decimal_reference.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
 
-using testref::Hex;
-using testref::kScale;
-
 long CaseCount() {
-  return 1000000 * testref::LongFactor();
+  return 1000000 * LongFactor();
 }
 
 bool Same(const Outcome& a, const Outcome& b) {
@@ -91,7 +88,7 @@ class Reference {
 
  private:
   Outcome Result() {
-    const testref::Read r = testref::FromMpfr(r_);
+    const Read r = FromMpfr(r_);
     return r.ok ? Outcome{r.value, 0} : Outcome{Real(), 205};
   }
 
@@ -395,4 +392,4 @@ TEST(RealMpfrTest, Conversions) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

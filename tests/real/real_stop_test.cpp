@@ -15,11 +15,8 @@
 #include "real/real.h"
 #include "support/child_process.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
-
-using testing::ChildResult;
-using testing::RunInChild;
 
 const Real kLargest = Real::Largest();
 const Real kOne = Real::FromInt(1);
@@ -137,4 +134,4 @@ TEST(RealStop, StepsInRangeDoNotStop) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

@@ -12,14 +12,8 @@
 #include "region/classify.h"
 #include "region/classify_fixture.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
-
-using testing::Inputs;
-using testing::MakeRefInputs;
-using testing::MakeState;
-using testing::RefTrace;
-using testing::SeedBefore;
 
 constexpr uint32_t kM = 134775813u;
 
@@ -49,10 +43,10 @@ struct OnePoint {
 OnePoint RunOne(const Inputs& in, uint32_t first_state) {
   const uint32_t seed = SeedBefore(first_state);
   OnePoint p{};
-  testing::RefArith m;
-  testing::RefGenerator gen(seed);
-  testing::RefPoint rp;
-  p.ref_flag = testing::RefPointVerdict(m, gen, MakeRefInputs(in), rp, &p.trace);
+  RefArith m;
+  RefGenerator gen(seed);
+  RefPoint rp;
+  p.ref_flag = RefPointVerdict(m, gen, MakeRefInputs(in), rp, &p.trace);
   RunState s = MakeState(in, 1);
   Classify(s, seed);
   p.flag = s.Tochka[1].Flag;
@@ -182,4 +176,4 @@ TEST(ClassifyBoundary, PointsOnTheCircle) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

@@ -7,7 +7,7 @@
 #include "run/run_state.h"
 #include "support/classify_reference.h"
 
-namespace tochki::testing {
+namespace tochki::test {
 
 struct Inputs {
   double Xc, Yc, Rc, a;
@@ -34,4 +34,4 @@ inline uint32_t SeedBefore(uint32_t state) {
   return (state - 1u) * kInverse;
 }
 
-}  // namespace tochki::testing
+}  // namespace tochki::test

@@ -8,16 +8,10 @@
 #include "region/classify_fixture.h"
 #include "support/child_process.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
 
-using testing::Inputs;
-using testing::MakeRefInputs;
-using testing::MakeState;
-using testing::ReferenceClassify;
-using testing::RunInChild;
-
-testing::ChildResult ClassifyInChild(const Inputs& in, uint16_t count, uint32_t seed) {
+ChildResult ClassifyInChild(const Inputs& in, uint16_t count, uint32_t seed) {
   return RunInChild([&] {
     RunState s = MakeState(in, count);
     Classify(s, seed);
@@ -46,12 +40,12 @@ TEST(ClassifyOverflow, StopsWith205AtThePredictedPoint) {
   for (const OverflowCase& c : cases) {
     SCOPED_TRACE(c.name);
     for (uint32_t seed : {0x384E0C22u, 99u}) {
-      const testing::RefRun ref = ReferenceClassify(MakeRefInputs(c.in), 1000, seed);
+      const RefRun ref = ReferenceClassify(MakeRefInputs(c.in), 1000, seed);
       ASSERT_GT(ref.overflow_at, 0);
       const uint16_t k = static_cast<uint16_t>(ref.overflow_at);
 
       // The points before it are computed in range, and as the model says.
-      const testing::ChildResult before = ClassifyInChild(c.in, k - 1, seed);
+      const ChildResult before = ClassifyInChild(c.in, k - 1, seed);
       EXPECT_TRUE(before.exited);
       EXPECT_EQ(before.exit_code, 0) << "stopped before point " << k;
       EXPECT_EQ(before.out, "");
@@ -66,7 +60,7 @@ TEST(ClassifyOverflow, StopsWith205AtThePredictedPoint) {
       }
       // Point k stops the run, whatever the count beyond it.
       for (uint16_t count : {k, uint16_t{1000}}) {
-        const testing::ChildResult stop = ClassifyInChild(c.in, count, seed);
+        const ChildResult stop = ClassifyInChild(c.in, count, seed);
         EXPECT_TRUE(stop.exited);
         EXPECT_EQ(stop.exit_code, 205) << "count " << count << ", predicted point " << k;
         EXPECT_TRUE(std::regex_match(stop.out, report)) << stop.out;
@@ -81,9 +75,9 @@ TEST(ClassifyOverflow, SkippedTestsCannotOverflow) {
   // overflow; neither is reached, so the runs end normally with every verdict 0.
   for (double a : {-1e20, -0.9e38}) {
     const Inputs in{0, 0, 0, a};
-    const testing::RefRun ref = ReferenceClassify(MakeRefInputs(in), 1000, 5u);
+    const RefRun ref = ReferenceClassify(MakeRefInputs(in), 1000, 5u);
     ASSERT_EQ(ref.overflow_at, 0);
-    const testing::ChildResult run = ClassifyInChild(in, 1000, 5u);
+    const ChildResult run = ClassifyInChild(in, 1000, 5u);
     ASSERT_EQ(run.exit_code, 0) << a;
     RunState s = MakeState(in, 1000);
     Classify(s, 5u);
@@ -96,4 +90,4 @@ TEST(ClassifyOverflow, SkippedTestsCannotOverflow) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

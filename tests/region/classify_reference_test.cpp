@@ -10,26 +10,21 @@
 #include "region/classify_fixture.h"
 #include "region/random.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
-
-using testing::Inputs;
-using testing::MakeRefInputs;
-using testing::MakeState;
-using testing::ReferenceClassify;
 
 const uint32_t kSeeds[] = {0u, 1u, 0x384E0C22u, 0xFFFFFFFFu, 123456789u};
 
 // Runs both and compares; returns the count of each verdict.
 std::array<int, 3> CompareRun(const Inputs& in, uint32_t seed, uint16_t count) {
-  const testing::RefRun ref = ReferenceClassify(MakeRefInputs(in), count, seed);
+  const RefRun ref = ReferenceClassify(MakeRefInputs(in), count, seed);
   EXPECT_EQ(ref.overflow_at, 0) << "the case must stay in range";
   RunState s = MakeState(in, count);
   Classify(s, seed);
   std::array<int, 3> counts{};
   for (uint16_t k = 1; k <= count; ++k) {
     const Dot& d = s.Tochka[k];
-    const testing::RefPoint& r = ref.points[k - 1];
+    const RefPoint& r = ref.points[k - 1];
     EXPECT_EQ(d.X.ToDouble(), r.X) << "X of point " << k << " seed " << seed;
     EXPECT_EQ(d.Y.ToDouble(), r.Y) << "Y of point " << k << " seed " << seed;
     EXPECT_EQ(d.Flag, r.Flag) << "verdict of point " << k << " seed " << seed;
@@ -101,7 +96,7 @@ TEST(ClassifyReference, RandomInputsOverTheRange) {
     const Inputs in{pick(), pick(), pick(), pick()};
     const uint32_t seed = static_cast<uint32_t>(rng());
     // Only as many points as stay in range (a stop is tested elsewhere).
-    const testing::RefRun ref = ReferenceClassify(MakeRefInputs(in), 200, seed);
+    const RefRun ref = ReferenceClassify(MakeRefInputs(in), 200, seed);
     const int count = ref.overflow_at ? ref.overflow_at - 1 : 200;
     if (count == 0) continue;
     SCOPED_TRACE(::testing::Message() << "Xc=" << in.Xc << " Yc=" << in.Yc << " Rc=" << in.Rc
@@ -153,4 +148,4 @@ TEST(Classify, TwoDrawsAPointInPointOrder) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

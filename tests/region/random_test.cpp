@@ -8,7 +8,7 @@
 
 #include "platform/clock.h"
 
-namespace tochki {
+namespace tochki::test {
 namespace {
 
 TEST(RandomGenerator, SeedFromTimeOfDay) {
@@ -103,4 +103,4 @@ TEST(Clock, TimeOfDayInRange) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

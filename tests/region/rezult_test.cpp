@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace tochki {
+namespace tochki::test {
 namespace {
 
 Real R(double d) {
@@ -89,4 +89,4 @@ TEST(Rezult, ChainOfTests) {
 }
 
 }  // namespace
-}  // namespace tochki
+}  // namespace tochki::test

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-namespace tochki::testing {
+namespace tochki::test {
 
 struct ChildResult {
   bool exited = false;  // ended through exit, not a signal
@@ -46,4 +46,4 @@ ChildResult RunInChild(Body body) {
   return result;
 }
 
-}  // namespace tochki::testing
+}  // namespace tochki::test

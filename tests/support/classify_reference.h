@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tochki::testing {
+namespace tochki::test {
 
 struct RefPoint {
   double X = 0;
@@ -167,4 +167,4 @@ inline RefRun ReferenceClassify(const RefInputs& in, int count, uint32_t seed) {
   return run;
 }
 
-}  // namespace tochki::testing
+}  // namespace tochki::test

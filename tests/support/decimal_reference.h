@@ -18,7 +18,7 @@
 
 #include "real/real.h"
 
-namespace tochki::testref {
+namespace tochki::test {
 
 constexpr int kScale = 168;  // |value| = significand * 2^(exponent - 168)
 
@@ -236,4 +236,4 @@ inline Real RandomReal(std::mt19937_64& rng) {
   return Real::FromParts((rng() & 1) != 0, e, sig);
 }
 
-}  // namespace tochki::testref
+}  // namespace tochki::test

@@ -32,7 +32,7 @@
 #include "console/console_io.h"
 #include "console/screen.h"
 
-namespace tochki::test_support {
+namespace tochki::test {
 
 struct ScriptEnded {};
 
@@ -105,4 +105,4 @@ inline std::string ToUtf8(std::string_view cp866_bytes) {
   return out;
 }
 
-}  // namespace tochki::test_support
+}  // namespace tochki::test
