@@ -52,11 +52,11 @@ void DivPow10(Bignum& n, int k) {
 }
 
 // The value m * 2^e2 (m > 0) rounded to 40 bits, ties to even, then
-// range-checked, by the Real's own rounding. When m is not exact its lowest
+// range-checked, by the Real's own RoundPack. When m is not exact its lowest
 // bit is sticky (set for a dropped non-zero remainder), and m then has at
 // least 42 bits so the sticky bit lies below the rounding bit.
-RoundedReal Round(u128 m, int e2) {
-  const Outcome o = RoundClassify(false, e2, m);
+RoundedReal Nearest(u128 m, int e2) {
+  const Outcome o = FromExact(false, e2, m);
   RoundedReal r;
   r.overflow = o.error != 0;
   r.underflow = !r.overflow && o.value.IsZero();
@@ -67,11 +67,11 @@ RoundedReal Round(u128 m, int e2) {
 // n * 2^e2 (n > 0), with `sticky` for a non-zero part dropped below n.
 RoundedReal RoundBig(const Bignum& n, int e2, bool sticky) {
   int len = n.BitLength();
-  if (len <= 128 && !sticky) return Round(n.BitsFrom(0), e2);
+  if (len <= 128 && !sticky) return Nearest(n.BitsFrom(0), e2);
   int sh = len > 64 ? len - 64 : 0;
   u128 top = n.BitsFrom(sh);
   if (sticky || n.AnyBitBelow(sh)) top |= 1;
-  return Round(top, e2 + sh);
+  return Nearest(top, e2 + sh);
 }
 
 // Sign of |x| - 10^q for a non-zero x (|x| = sig * 2^p), exact.
@@ -127,7 +127,7 @@ RoundedReal DecimalToReal(u128 d, int k) {
   int len = BitLength(d);
   if (k >= 0) {
     if (k < static_cast<int>(kPow5.size()) && len + BitLength(kPow5[k]) <= 128)
-      return Round(d * kPow5[k], k);
+      return Nearest(d * kPow5[k], k);
     Bignum n(d);
     MulPow5(n, k);
     return RoundBig(n, k, false);
@@ -141,7 +141,7 @@ RoundedReal DecimalToReal(u128 d, int k) {
     u128 div = kPow5[m];
     u128 q = n / div;
     if (n % div != 0) q |= 1;
-    return Round(q, -s - m);
+    return Nearest(q, -s - m);
   }
   // The numerator gets 66 bits more than 5^m has (2378/1024 > log2 5), so
   // the quotient keeps at least 65.

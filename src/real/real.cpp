@@ -42,7 +42,7 @@ int CompareScaled(u128 a, int t, u128 b) {
 Outcome RoundBySide(int side, double s) {
   uint64_t tie_up = side > 0 ? 1 : 0;
   if (side == 0) tie_up = (std::bit_cast<uint64_t>(s) >> 13) & 1;  // on the midpoint: to even
-  return Round(s, tie_up);
+  return RoundPack(s, tie_up);
 }
 
 }  // namespace
@@ -98,12 +98,12 @@ std::array<uint8_t, 6> Real::ToBytes() const {
 
 Real Real::FromUint(uint64_t v) {
   // At most 2^64: far inside the range, so the stop can never happen.
-  return RoundClassify(false, 0, v).value;
+  return FromExact(false, 0, v).value;
 }
 
 Real Real::FromInt(int64_t v) {
   const uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-  return RoundClassify(v < 0, 0, mag).value;
+  return FromExact(v < 0, 0, mag).value;
 }
 
 Real Real::FromDouble(double d, const Site& site) {
@@ -114,7 +114,7 @@ Real Real::FromDouble(double d, const Site& site) {
   }
   // The double is exact, so a midpoint goes to even; a subnormal, far below
   // the smallest Real, rounds to 0.
-  return real_detail::Checked(real_detail::Round(d, (bits >> 13) & 1), site);
+  return real_detail::Checked(real_detail::RoundPack(d, (bits >> 13) & 1), site);
 }
 
 }  // namespace tochki

@@ -9,11 +9,12 @@
 // no infinity and no NaN.
 //
 // Arithmetic: +, -, *, / and Sqrt give the exact result rounded to the
-// nearest 40-bit significand, ties to even (one round-and-pack routine).
-// After rounding, a magnitude above the largest stops the run with 205
-// (RuntimeStop, at the site of the step); one below the smallest positive is
-// 0. Division by zero stops with 200, the root of a negative number with 207.
-// Negation and comparison are exact.
+// nearest 40-bit significand, ties to even. Every step, and every conversion
+// to a Real, ends in one round-and-pack routine, RoundPack (real/real_ops.h):
+// after rounding, a magnitude above the largest is error 205, which stops
+// the run (RuntimeStop, at the site of the step); one below the smallest
+// positive is 0. Division by zero stops with 200, the root of a negative
+// number with 207. Negation and comparison are exact.
 //
 // The right operand of each operator is an `Operand`, which records the
 // source site of the operator expression, so every arithmetic step reports a
@@ -142,21 +143,19 @@ inline Real operator/(Real x, Operand y) {
   return Div(x, y.value, y.site);
 }
 
-// The value (-1)^negative * mag * 2^exp2, exact, rounded to nearest-even
-// and range-checked (205 above, 0 below), through the one rounding routine
-// that every operation ends in.
-__extension__ typedef unsigned __int128 u128;
-inline Real RoundPack(bool negative, int exp2, u128 mag, const Site& site);
-
-// The same steps without the stop, for callers that must see an overflow
-// instead of ending the run (tests): the rounded value, or the run-time
-// error number the step raises (200, 205 or 207; `value` is then 0).
+// The steps without the stop, for callers that must see an overflow
+// instead of ending the run (conversions, tests): the rounded value, or the
+// run-time error number the step raises (200, 205 or 207; `value` is then 0).
 struct Outcome {
   Real value;
   int error = 0;
 };
-// The rounding and range check of RoundPack; RoundPack stops on its error.
-inline Outcome RoundClassify(bool negative, int exp2, u128 mag);
+
+// The exact value (-1)^negative * mag * 2^exp2 as a Real, through RoundPack
+// like every step: rounded to nearest-even, 205 above the range, 0 below.
+// For the conversions from integers and decimals.
+__extension__ typedef unsigned __int128 u128;
+inline Outcome FromExact(bool negative, int exp2, u128 mag);
 inline Outcome TryAdd(Real x, Real y);
 inline Outcome TrySub(Real x, Real y);
 inline Outcome TryMul(Real x, Real y);

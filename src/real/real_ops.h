@@ -10,7 +10,7 @@
 // and s, and only a result that s rounded onto a midpoint needs to know on
 // which side of s the exact result lies. That rare case is settled exactly
 // (out of line, in integers or by an error-free sum) and handed to the same
-// rounding routine as a tie-break.
+// rounding routine, RoundPack, as a tie-break.
 #pragma once
 
 #include <bit>
@@ -80,14 +80,14 @@ inline Real Checked(const Outcome& o, const Site& site) {
   return o.value;
 }
 
-// The rounding of every step. `v` is a finite double (0, subnormal or
+// The one round-and-pack routine that every step ends in. `v` is a finite double (0, subnormal or
 // normal, either sign) and `tie_up` says whether a v exactly halfway
 // between two 40-bit numbers goes up in magnitude (it matters for no other
 // v). Returns v rounded to 40 bits, nearest, ties as `tie_up` says; then a
 // magnitude above the largest Real is error 205 and one below the smallest
 // positive Real is 0. A carry out of the 40 bits moves into the exponent
 // field by itself.
-inline Outcome Round(double v, uint64_t tie_up) {
+inline Outcome RoundPack(double v, uint64_t tie_up) {
   const double r = AddAndClear(v, (kHalf - 1) + tie_up);
   // The carry raises the exponent field by at most one, so only a v in the
   // lowest or highest binade, or outside, needs the field of r itself.
@@ -107,13 +107,15 @@ inline bool OnMidpoint(double s) {
 
 }  // namespace real_detail
 
-inline Outcome RoundClassify(bool negative, int exp2, u128 mag) {
+inline Outcome FromExact(bool negative, int exp2, u128 mag) {
   using namespace real_detail;
   if (mag == 0) return {};
   const uint64_t hi = static_cast<uint64_t>(mag >> 64);
   const int top =
       hi != 0 ? 127 - std::countl_zero(hi) : 63 - std::countl_zero(static_cast<uint64_t>(mag));
   const int lead = exp2 + top;  // 2^lead <= value < 2^(lead + 1)
+  // Far outside the range, where the double below could not hold it: the
+  // ends RoundPack would reach.
   if (lead > 127) return {Real(), 205};
   if (lead < -140) return {};
   // The leading 53 bits as a double, the rest as a sticky tie-break.
@@ -127,11 +129,7 @@ inline Outcome RoundClassify(bool negative, int exp2, u128 mag) {
   }
   const uint64_t u = (uint64_t{negative} << 63) | (static_cast<uint64_t>(lead + 1023) << 52) |
                      (t & ((uint64_t{1} << 52) - 1));
-  return Round(std::bit_cast<double>(u), sticky ? 1 : (t >> 13) & 1);
-}
-
-inline Real RoundPack(bool negative, int exp2, u128 mag, const Site& site) {
-  return real_detail::Checked(RoundClassify(negative, exp2, mag), site);
+  return RoundPack(std::bit_cast<double>(u), sticky ? 1 : (t >> 13) & 1);
 }
 
 inline int Compare(const Real& x, const Real& y) {
@@ -145,7 +143,7 @@ inline Outcome TryAdd(Real x, Real y) {
   const double a = x.ToDouble(), b = y.ToDouble(), s = a + b;
   if (OnMidpoint(s)) [[unlikely]]
     return AddAtTie(a, b, s);
-  return Round(s, 0);
+  return RoundPack(s, 0);
 }
 
 inline Outcome TrySub(Real x, Real y) {
@@ -153,7 +151,7 @@ inline Outcome TrySub(Real x, Real y) {
   const double a = x.ToDouble(), b = y.ToDouble(), s = a - b;
   if (OnMidpoint(s)) [[unlikely]]
     return AddAtTie(a, -b, s);
-  return Round(s, 0);
+  return RoundPack(s, 0);
 }
 
 inline Outcome TryMul(Real x, Real y) {
@@ -161,7 +159,7 @@ inline Outcome TryMul(Real x, Real y) {
   const double s = x.ToDouble() * y.ToDouble();
   if (OnMidpoint(s)) [[unlikely]]
     return MulAtTie(x, y, s);
-  return Round(s, 0);
+  return RoundPack(s, 0);
 }
 
 inline Outcome TryDiv(Real x, Real y) {
@@ -171,7 +169,7 @@ inline Outcome TryDiv(Real x, Real y) {
   const double s = x.ToDouble() / y.ToDouble();
   if (OnMidpoint(s)) [[unlikely]]
     return DivAtTie(x, y, s);
-  return Round(s, 0);
+  return RoundPack(s, 0);
 }
 
 inline Outcome TrySqrt(Real x) {
@@ -181,7 +179,7 @@ inline Outcome TrySqrt(Real x) {
   const double s = std::sqrt(x.ToDouble());
   if (OnMidpoint(s)) [[unlikely]]
     return SqrtAtTie(x, s);
-  return Round(s, 0);
+  return RoundPack(s, 0);
 }
 
 inline Real Add(Real x, Real y, const Site& site) {

@@ -25,7 +25,7 @@ Real N(int e, uint64_t sig) {
 }
 // mag * 2^exp2 for a mag of at most 40 bits: exact.
 Real Exact(uint64_t mag, int exp2) {
-  return RoundClassify(false, exp2, mag).value;
+  return FromExact(false, exp2, mag).value;
 }
 
 const Real kOne = P(0x81, kMin), kTwo = P(0x82, kMin), kHalf = P(0x80, kMin);

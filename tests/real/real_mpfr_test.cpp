@@ -262,7 +262,7 @@ Case DivPair(Generator& g) {
 Case SqrtCase(Generator& g) {
   if (g.Chance(20)) {  // exact squares of roots with at most 20 bits
     const uint64_t r = (uint64_t{1} << 19) | g.Bits(19);
-    const Real x = RoundClassify(false, 2 * g.Uniform(-84, 43), static_cast<u128>(r) * r).value;
+    const Real x = FromExact(false, 2 * g.Uniform(-84, 43), static_cast<u128>(r) * r).value;
     return {x, Real()};
   }
   return {g.Make(g.Exponent(), g.Chance(10)), Real()};
