@@ -32,6 +32,23 @@ ShortString RightAligned(std::string_view text, int width) {
   return s;
 }
 
+// The digits a Real's text shows, |value| rounded half up at 10^place: the
+// last decimal, or the 11th significant digit when that comes first
+// (|value| >= 10^(11 - decimals)). A carry may leave one digit more, which
+// the layout writes whole.
+struct ShownDigits {
+  uint64_t digits = 0;
+  int place = 0;
+};
+ShownDigits DigitsShown(Real value, int decimals) {
+  if (value.IsZero()) return {0, -decimals};
+  if (CompareWithPow10(value, kMaxDigits - decimals) >= 0) {
+    const LeadingDigits leading = RoundToDigits(value, kMaxDigits);
+    return {leading.digits, leading.exponent + 1 - kMaxDigits};
+  }
+  return {RoundAtPlace(value, -decimals), -decimals};
+}
+
 }  // namespace
 
 ShortString IntToText(int32_t value, int width) {
@@ -47,33 +64,26 @@ ShortString RealToText(Real value, int width, int decimals) {
   if (decimals > kMaxDigits) decimals = kMaxDigits;
   if (decimals < 0) decimals = 0;
 
-  // The last digit shown stands at 10^place: the last decimal, or the 11th
-  // significant digit when that comes first (|value| >= 10^(11 - decimals)).
-  int place = -decimals;
-  uint64_t rounded = 0;
-  if (!value.IsZero()) {
-    if (CompareWithPow10(value, kMaxDigits - decimals) >= 0)
-      place = DecimalExponent(value) - (kMaxDigits - 1);
-    rounded = RoundAtPlace(value, place);
-  }
+  // The digits first, then the layout.
+  const ShownDigits shown = DigitsShown(value, decimals);
 
   // The longest text: sign, 39 integer digits, point, 11 decimals.
   char buf[64];
   char* end = buf + sizeof buf;
   char* p = end;
-  if (place >= 0) {
+  if (shown.place >= 0) {
     for (int i = 0; i < decimals; ++i) *--p = '0';
     if (decimals > 0) *--p = '.';
-    for (int i = 0; i < place; ++i) *--p = '0';
-    p = PutDigits(rounded, 1, p);
+    for (int i = 0; i < shown.place; ++i) *--p = '0';
+    p = PutDigits(shown.digits, 1, p);
   } else {
-    int frac = -place;  // decimals held in `rounded`; the rest show 0
+    int frac = -shown.place;  // decimals held in the digits; the rest show 0
     uint64_t unit = 1;
     for (int i = 0; i < frac; ++i) unit *= 10;
     for (int i = frac; i < decimals; ++i) *--p = '0';
-    p = PutDigits(rounded % unit, frac, p);
+    p = PutDigits(shown.digits % unit, frac, p);
     *--p = '.';
-    p = PutDigits(rounded / unit, 1, p);
+    p = PutDigits(shown.digits / unit, 1, p);
   }
   if (value.Negative()) *--p = '-';
   return RightAligned(std::string_view(p, static_cast<size_t>(end - p)), width);
