@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 
 #include "base/stop.h"
 #include "platform/terminal_state.h"
@@ -12,28 +13,71 @@ namespace tochki {
 
 namespace {
 
-// What the run does with each signal.
-enum class Act { kNote, kExit255, kExitSigno, kStop200, kReRaise, kIgnore };
-struct Handling {
-  int sig;
-  Act act;
-  bool respect_ignore;  // left alone if it was ignored at start (nohup, background jobs)
+// What the run does with a signal.
+enum class Act {
+  kLeave,      // not caught: its default does not end the process, or it cannot be caught
+  kNote,       // a flag and a byte on the self-pipe
+  kExit255,    // the operating system's Ctrl-C
+  kExitSigno,  // 128 + the signal
+  kStop200,    // the processor's divide-error trap
+  kIgnore,     // SIGPIPE
+  kEnd,        // the terminal put back, then the signal's own default
 };
-constexpr Handling kHandling[] = {
-    {SIGWINCH, Act::kNote, false},    {SIGTSTP, Act::kNote, true},
-    {SIGCONT, Act::kNote, false},     {SIGINT, Act::kExit255, true},
-    {SIGTERM, Act::kExitSigno, true}, {SIGHUP, Act::kExitSigno, true},
-    {SIGFPE, Act::kStop200, false},   {SIGQUIT, Act::kReRaise, true},
-    {SIGUSR1, Act::kReRaise, true},   {SIGUSR2, Act::kReRaise, true},
-    {SIGALRM, Act::kReRaise, true},   {SIGVTALRM, Act::kReRaise, true},
-    {SIGPROF, Act::kReRaise, true},   {SIGXCPU, Act::kReRaise, true},
-    {SIGXFSZ, Act::kReRaise, true},   {SIGSEGV, Act::kReRaise, false},
-    {SIGBUS, Act::kReRaise, false},   {SIGILL, Act::kReRaise, false},
-    {SIGABRT, Act::kReRaise, false},  {SIGTRAP, Act::kReRaise, false},
-    {SIGSYS, Act::kReRaise, false},   {SIGPIPE, Act::kIgnore, false},
-};
-constexpr int kHandled = sizeof kHandling / sizeof kHandling[0];
-static_assert(kHandled == TerminalState::kHandledSignals);
+
+// The signals whose default action does not end a process are few and fixed
+// by the system (ignore: SIGCHLD, SIGURG, SIGWINCH, SIGCONT; stop: SIGSTOP,
+// SIGTSTP, SIGTTIN, SIGTTOU); every other one, however many real-time
+// signals there are, ends it. The stops keep their job-control meaning.
+Act ActFor(int sig) {
+  switch (sig) {
+    case SIGWINCH:
+    case SIGTSTP:
+    case SIGCONT:
+      return Act::kNote;
+    case SIGINT:
+      return Act::kExit255;
+    case SIGTERM:
+    case SIGHUP:
+      return Act::kExitSigno;
+    case SIGFPE:
+      return Act::kStop200;
+    case SIGPIPE:
+      return Act::kIgnore;
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGCHLD:
+    case SIGURG:
+#ifdef SIGINFO
+    case SIGINFO:
+#endif
+      return Act::kLeave;
+    default:
+      return Act::kEnd;
+  }
+}
+
+// The signals of a fault in the program itself (and the resizes and
+// continues it must see): taken even if ignored at start, as ignoring them
+// cannot keep the process alive. Any other signal ignored at start, as a
+// user ends a job with (nohup, a background job's SIGINT), stays ignored.
+bool TakenEvenIfIgnored(int sig) {
+  switch (sig) {
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGILL:
+    case SIGABRT:
+    case SIGFPE:
+    case SIGTRAP:
+    case SIGSYS:
+    case SIGWINCH:
+    case SIGCONT:
+      return true;
+    default:
+      return false;
+  }
+}
 
 void Note(int sig) {
   TerminalState& t = TerminalState::The();
@@ -59,16 +103,14 @@ void OnEnd(int sig) {
   ExitProgram(128 + sig);
 }
 
-// The processor's divide-error trap.
 void OnDivideError(int) {
   RestoreTerminal();
   RuntimeStop(200, Site::here());
 }
 
-// Any other signal that ends a process: the terminal is put back, then the
-// signal takes its default course (a core dump, say).
-void OnFatal(int sig) {
-  RestoreTerminal();
+// The process ends by `sig` itself, with its default action (a core dump,
+// say), so whoever waits for it sees what ended it.
+[[noreturn]] void DieOf(int sig) {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigaction(sig, &dfl, nullptr);
@@ -80,6 +122,61 @@ void OnFatal(int sig) {
   _exit(128 + sig);
 }
 
+void OnFatal(int sig) {
+  RestoreTerminal();
+  DieOf(sig);
+}
+
+// For the last wait of the process: the terminal is back, nothing is left
+// to undo.
+void EndNow(int sig) {
+  _exit(sig == SIGINT ? 255 : 128 + sig);
+}
+
+struct sigaction ActionFor(Act act) {
+  struct sigaction sa {};
+  // A handler that ends the run runs with every signal held, on the
+  // alternate stack.
+  sigfillset(&sa.sa_mask);
+  sa.sa_flags = SA_ONSTACK;
+  switch (act) {
+    case Act::kNote:
+      sa.sa_handler = Note;
+      sa.sa_flags = SA_RESTART;
+      sigemptyset(&sa.sa_mask);
+      break;
+    case Act::kExit255:
+      sa.sa_handler = OnInterrupt;
+      break;
+    case Act::kExitSigno:
+      sa.sa_handler = OnEnd;
+      break;
+    case Act::kStop200:
+      sa.sa_handler = OnDivideError;
+      break;
+    case Act::kEnd:
+      sa.sa_handler = OnFatal;
+      break;
+    case Act::kIgnore:
+    case Act::kLeave:
+      sa.sa_handler = SIG_IGN;
+      sa.sa_flags = 0;
+      break;
+  }
+  return sa;
+}
+
+// The alternate stack, unless one is in place already (a sanitizer's).
+void UseAlternateStack() {
+  TerminalState& t = TerminalState::The();
+  stack_t now{};
+  if (sigaltstack(nullptr, &now) == 0 && !(now.ss_flags & SS_DISABLE)) return;
+  stack_t st{};
+  st.ss_sp = t.alt_stack;
+  st.ss_size = sizeof t.alt_stack;
+  sigaltstack(&st, nullptr);
+}
+
 // The process group is the terminal's foreground one (or the terminal
 // cannot tell, which the next read or write then shows).
 bool Foreground() {
@@ -87,40 +184,39 @@ bool Foreground() {
   return fg < 0 || fg == getpgrp();
 }
 
+// A job out of the foreground that cannot wait for it: one line on standard
+// error, exit code 1. The terminal's modes are put back only if this run
+// had set them.
+[[noreturn]] void CannotWait() {
+  static constexpr char kHead[] = "tochki: ";
+  (void)!write(STDERR_FILENO, kHead, sizeof kHead - 1);
+  (void)!write(STDERR_FILENO, kCannotWaitForForeground, sizeof kCannotWaitForForeground - 1);
+  (void)!write(STDERR_FILENO, "\n", 1);
+  ExitProgram(1);
+}
+
 }  // namespace
 
 void InstallSignalHandlers() {
   TerminalState& t = TerminalState::The();
-  for (int k = 0; k < kHandled; ++k) {
-    const Handling& h = kHandling[k];
-    sigaction(h.sig, nullptr, &t.old_actions[k]);
-    if (h.respect_ignore && t.old_actions[k].sa_handler == SIG_IGN) continue;
-    struct sigaction sa {};
-    sigfillset(&sa.sa_mask);
-    switch (h.act) {
-      case Act::kNote:
-        sa.sa_handler = Note;
-        sa.sa_flags = SA_RESTART;
-        sigemptyset(&sa.sa_mask);
-        break;
-      case Act::kExit255:
-        sa.sa_handler = OnInterrupt;
-        break;
-      case Act::kExitSigno:
-        sa.sa_handler = OnEnd;
-        break;
-      case Act::kStop200:
-        sa.sa_handler = OnDivideError;
-        break;
-      case Act::kReRaise:
-        sa.sa_handler = OnFatal;
-        break;
-      case Act::kIgnore:
-        sa.sa_handler = SIG_IGN;
-        break;
-    }
-    sigaction(h.sig, &sa, nullptr);
-    t.replaced[k] = true;
+  UseAlternateStack();
+  for (int sig = 1; sig < TerminalState::kSignalSlots; ++sig) {
+    const Act act = ActFor(sig);
+    if (act == Act::kLeave) continue;
+    // Refused for the numbers the C library keeps for itself.
+    if (sigaction(sig, nullptr, &t.old_actions[sig]) < 0) continue;
+    if (t.old_actions[sig].sa_handler == SIG_IGN && !TakenEvenIfIgnored(sig)) continue;
+    const struct sigaction sa = ActionFor(act);
+    if (sigaction(sig, &sa, nullptr) == 0) t.replaced[sig] = true;
+  }
+}
+
+void RemoveSignalHandlers() {
+  TerminalState& t = TerminalState::The();
+  for (int sig = 1; sig < TerminalState::kSignalSlots; ++sig) {
+    if (!t.replaced[sig]) continue;
+    sigaction(sig, &t.old_actions[sig], nullptr);
+    t.replaced[sig] = false;
   }
 }
 
@@ -141,27 +237,45 @@ void RestoreTerminal() {
     if (t.raw) t.SetModes(t.saved);
     // SIGPIPE stays ignored: the run-time report that may follow must not
     // be cut short by a closed standard output, nor lose the exit code.
-    for (int k = 0; k < kHandled; ++k)
-      if (t.replaced[k] && kHandling[k].act != Act::kIgnore)
-        sigaction(kHandling[k].sig, &t.old_actions[k], nullptr);
+    for (int sig = 1; sig < TerminalState::kSignalSlots; ++sig)
+      if (t.replaced[sig] && ActFor(sig) != Act::kIgnore)
+        sigaction(sig, &t.old_actions[sig], nullptr);
   }
   errno = saved_errno;
 }
 
-void WaitForeground() {
+void LetSignalsEndTheProcess() {
+  int saved_errno = errno;
+  struct sigaction end {};
+  end.sa_handler = EndNow;
+  sigfillset(&end.sa_mask);
+  end.sa_flags = SA_ONSTACK;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction now {};
+    if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
+      sigaction(sig, &end, nullptr);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  errno = saved_errno;
+}
+
+bool WaitForeground() {
   TerminalState& t = TerminalState::The();
   while (!Foreground()) {
     sig_atomic_t conts = t.conts;
     (void)raise(SIGTTIN);
-    if (t.conts == conts) return;  // not stopped
+    if (t.conts == conts) return false;  // not stopped
   }
+  return true;
 }
 
 // Noted as set before it is, so a signal that ends the run in between still
 // puts the modes back.
 void TakeTerminal() {
   TerminalState& t = TerminalState::The();
-  WaitForeground();
+  if (!WaitForeground()) CannotWait();
   t.raw = 1;
   t.SetModes(t.RawModes());
 }

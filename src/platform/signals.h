@@ -1,33 +1,58 @@
 // The run's signals and job control.
 //
-// Signals that end the run put the terminal back first: SIGINT exits with
-// 255, SIGTERM and SIGHUP with 128 + the signal, SIGFPE (the divide-error
-// trap) stops the run with 200, crash signals and the other fatal ones are
-// re-raised with their default action. SIGPIPE is ignored. SIGWINCH, SIGTSTP
-// and SIGCONT are only noted (a flag and a byte on the self-pipe) for the
-// program's own flow to act on. A signal ignored at start that a user ends a
-// job with (nohup, a background job's SIGINT) stays ignored.
+// Every signal the system has is looked at, the real-time ones included:
+//   SIGINT              puts the terminal back, exits with 255
+//   SIGTERM, SIGHUP     puts the terminal back, exits with 128 + the signal
+//   SIGFPE              the divide-error trap: the run-time stop 200
+//   SIGWINCH, SIGTSTP,  only noted (a flag and a byte on the self-pipe) for
+//   SIGCONT             the program's own flow to act on
+//   SIGPIPE             ignored: a closed standard output is a failed write
+//   any other signal    puts the terminal back, then ends the process by
+//   whose default ends  that same signal with its default action (a core
+//   a process           dump, say), so the shell sees what ended it
+// Signals whose default is to be ignored or to stop (SIGTTIN and SIGTTOU
+// keep their job-control meaning) are left as they are, as are those no
+// program can catch (SIGKILL, SIGSTOP, the numbers the C library keeps for
+// its threads). A
+// signal ignored at start that a user ends a job with (nohup, a background
+// job's SIGINT) stays ignored; the crash signals are taken even then. The
+// handlers that end the run run on an alternate signal stack, so a stack
+// overflow still puts the terminal back.
 #pragma once
 
 namespace tochki {
 
 // Installs the handlers, saving those they replace in the TerminalState.
 void InstallSignalHandlers();
+// Puts the handlers back as they were found (a run that never started).
+void RemoveSignalHandlers();
 
 // Puts the modes and the signal handlers back as found, once; all signals
 // are held from then on, as the process ends next. Async-signal-safe: the
 // exit sequence's restore hook.
 void RestoreTerminal();
 
+// For the last wait of a process whose terminal is back (a run-time report
+// on a standard output that takes nothing): SIGINT, SIGTERM and SIGHUP end
+// it at once with their exit codes, every other signal has the action found
+// at start, and none is held any more. Async-signal-safe.
+void LetSignalsEndTheProcess();
+
 // Job control. A job in the background leaves the terminal to the
 // foreground job: WaitForeground stops it, as the kernel stops a background
-// job that reads its terminal, until continued in the foreground (it
-// returns at once where the stop is refused: an orphaned process group,
-// SIGTTIN ignored). TakeTerminal sets raw mode from the foreground. Suspend
-// stops the process with the terminal put back, for a SIGTSTP, and returns
-// when continued.
-void WaitForeground();
+// job that reads its terminal, until continued in the foreground. It returns
+// false where the stop is refused (an orphaned process group, SIGTTIN
+// ignored): such a job cannot wait for the terminal and must not touch it.
+// TakeTerminal sets raw mode from the foreground; a job that cannot wait
+// for it says so on standard error and exits with 1, the terminal as it
+// found it. Suspend stops the process with the terminal put back, for a
+// SIGTSTP, and returns when continued.
+bool WaitForeground();
 void TakeTerminal();
 void Suspend();
+
+// The cause, in one line, of a job that cannot wait for the foreground.
+inline constexpr char kCannotWaitForForeground[] =
+    "not in the foreground of the terminal, and cannot be stopped to wait until it is";
 
 }  // namespace tochki

@@ -80,7 +80,13 @@ bool Terminal::Start(Screen& screen, std::string& error) {
   InstallSignalHandlers();
   // Started in the background ("tochki &"): nothing is touched until the
   // job is in the foreground, and the modes saved are the ones it gets there.
-  WaitForeground();
+  // A job that cannot be stopped to wait (an orphaned process group, SIGTTIN
+  // ignored or held) leaves the terminal alone and says why.
+  if (!WaitForeground()) {
+    RemoveSignalHandlers();
+    error = kCannotWaitForForeground;
+    return false;
+  }
   tcgetattr(state_.tty, &state_.saved);
   TerminalSize s = Size();
   renderer_.emplace(s.cols, s.rows);

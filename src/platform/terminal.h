@@ -10,8 +10,9 @@
 //
 // Every way out puts the modes and the handlers back as found (once): the
 // exit sequence (normal end, run-time stop, Ctrl-Break), the signals that end
-// the run (SIGINT 255, SIGTERM and SIGHUP 128 + the signal, crash signals
-// re-raised), and a hang-up of the terminal (exit 129).
+// the run (SIGINT 255, SIGTERM and SIGHUP 128 + the signal, SIGFPE the stop
+// 200, every other deadly one re-raised), and a hang-up of the terminal
+// (exit 129).
 //
 // Signals that do not end the run are only noted by their handlers (a flag
 // and a byte on a self-pipe) and acted on in the program's own flow, at the
@@ -25,7 +26,9 @@
 // continued there (a shell's bg), it stops as a background job that reads
 // its terminal does, and takes the terminal (raw mode, repaint) once
 // continued in the foreground; the modes saved at start are the ones found
-// there. Modes are put back only if this run set them.
+// there. Modes are put back only if this run set them. A job that cannot be
+// stopped to wait (an orphaned process group, SIGTTIN ignored or held)
+// touches nothing: one line on standard error and exit code 1.
 #pragma once
 
 #include <cstdint>

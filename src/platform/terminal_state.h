@@ -11,8 +11,12 @@ namespace tochki {
 
 class TerminalState {
  public:
-  // The signals the run handles (platform/signals.cpp lists them).
-  static constexpr int kHandledSignals = 22;
+  // Every signal number the system has, real-time ones included, is a
+  // slot: signal sig's saved handler is old_actions[sig].
+  static constexpr int kSignalSlots = NSIG;
+  // The alternate stack the handlers that end the run run on, so that a
+  // stack overflow can still put the terminal back.
+  static constexpr int kAltStackSize = 64 * 1024;
 
   static TerminalState& The() { return the_one_; }
 
@@ -35,8 +39,9 @@ class TerminalState {
   volatile sig_atomic_t winch = 0;
   volatile sig_atomic_t tstp = 0;
   volatile sig_atomic_t cont = 0;
-  struct sigaction old_actions[kHandledSignals] = {};  // the handlers replaced
-  bool replaced[kHandledSignals] = {};
+  struct sigaction old_actions[kSignalSlots] = {};  // the handlers replaced
+  bool replaced[kSignalSlots] = {};
+  alignas(16) char alt_stack[kAltStackSize] = {};
 
  private:
   constexpr TerminalState() = default;
