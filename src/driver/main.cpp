@@ -1,6 +1,7 @@
 // tochki: entry point. The command line, the terminal, the screen's shape,
 // then the run's phases.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "console/console.h"
@@ -18,6 +19,26 @@ namespace {
 tochki::RunState run_state;
 
 constexpr int kNarrowest = 40;
+
+#ifdef TOCHKI_TEST_HOOKS
+// Only in the tests' build of the program: with TOCHKI_TEST_STACK_OVERFLOW
+// set, the first key makes the run overflow its stack, so a test can see the
+// terminal put back after a real crash.
+volatile int never = -1;
+
+[[gnu::noinline]] int Deeper(int depth) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  if (depth == never) return 0;
+  return Deeper(depth + 1) + frame[0];
+}
+
+void TestHooks(tochki::Terminal& terminal) {
+  if (std::getenv("TOCHKI_TEST_STACK_OVERFLOW") == nullptr) return;
+  (void)terminal.WaitKey();
+  (void)Deeper(0);
+}
+#endif
 
 // The answer to --help or --version on standard output; exit code 1 when it
 // could not be written (a closed or full standard output).
@@ -62,6 +83,9 @@ int main(int argc, char** argv) {
     (void)std::fprintf(stderr, "tochki: %s\n", error.c_str());
     return 1;
   }
+#ifdef TOCHKI_TEST_HOOKS
+  TestHooks(terminal);
+#endif
   static tochki::Console console(screen, terminal);
   tochki::RunProgram(run_state, console);
 }

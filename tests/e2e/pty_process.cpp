@@ -96,7 +96,7 @@ void PtyProcess::Spawn(const RunOptions& o) {
   if (!o.typed_ahead.empty()) Type(o.typed_ahead);
 
   std::vector<std::string> args = o.wrapper;
-  args.push_back(TOCHKI_BINARY);
+  args.push_back(o.binary);
   args.insert(args.end(), o.args.begin(), o.args.end());
   std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=/tmp", "TERM=xterm-256color"};
   for (const auto& [k, v] : o.env) env.push_back(k + "=" + v);

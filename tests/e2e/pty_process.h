@@ -24,6 +24,7 @@ namespace tochki::test {
 using namespace std::chrono_literals;
 
 struct RunOptions {
+  std::string binary = TOCHKI_BINARY;  // the program to run
   int cols = 80;
   int rows = 25;
   std::vector<std::string> args{};
