@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: MIT
+// The run-time report on a standard output that takes nothing: a pipe that
+// is full and that nobody reads. The terminal is put back before the report,
+// and while the report waits the process still ends at once on a signal or a
+// hang-up; when the reader drains the pipe, the report comes out whole.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <regex>
+
+#include "faults_support.h"
+
+namespace e2e {
+namespace {
+
+// A pipe filled to the brim, its write end blocking again for the program.
+class FullPipe {
+ public:
+  FullPipe() {
+    if (pipe2(fds_, O_CLOEXEC) < 0) return;
+    fcntl(fds_[1], F_SETFL, O_NONBLOCK);
+    const std::string block(4096, 'f');
+    for (size_t chunk : {block.size(), size_t{1}}) {
+      ssize_t n;
+      while ((n = write(fds_[1], block.data(), chunk)) > 0) filled_ += static_cast<size_t>(n);
+    }
+    fcntl(fds_[1], F_SETFL, 0);
+  }
+  ~FullPipe() {
+    for (int fd : fds_)
+      if (fd >= 0) close(fd);
+  }
+  FullPipe(const FullPipe&) = delete;
+  FullPipe& operator=(const FullPipe&) = delete;
+
+  int write_end() const { return fds_[1]; }
+  void CloseWriteEnd() {
+    close(fds_[1]);
+    fds_[1] = -1;
+  }
+  // Everything in the pipe, to the end of file or for at most `timeout`.
+  std::string Drain(std::chrono::milliseconds timeout = 10s) {
+    std::string all;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    char buf[4096];
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd p{fds_[0], POLLIN, 0};
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      const ssize_t n = read(fds_[0], buf, sizeof buf);
+      if (n <= 0) break;
+      all.append(buf, static_cast<size_t>(n));
+    }
+    return all;
+  }
+  size_t filled() const { return filled_; }
+
+ private:
+  int fds_[2] = {-1, -1};
+  size_t filled_ = 0;
+};
+
+bool Eventually(const std::function<bool()>& cond, std::chrono::milliseconds timeout = 5s) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    usleep(1000);
+  }
+  return true;
+}
+
+// An unreadable answer at the first prompt; returns once the terminal is put
+// back and the program, still there, waits to write its report.
+::testing::AssertionResult StuckInTheReport(PtyProcess& p) {
+  if (auto first = WaitFirstPrompt(p); !first) return first;
+  p.Type("x\r");
+  if (!Eventually([&] { return SameTermios(p.termios_before(), p.termios_now()); }))
+    return ::testing::AssertionFailure() << "the terminal was not put back";
+  p.Pause(100ms);
+  p.WaitExit(0ms);
+  if (p.status().exited || p.status().signal)
+    return ::testing::AssertionFailure() << "ended without waiting on the full pipe";
+  return ::testing::AssertionSuccess();
+}
+
+struct Ending {
+  const char* name;
+  int sig;  // 0: the terminal hangs up
+  bool sighup_ignored;
+  int code;       // the exit code, or
+  int by_signal;  // the signal that ends it
+};
+void PrintTo(const Ending& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StuckReport : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(StuckReport, EndsWithinASecond) {
+  const Ending& e = GetParam();
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  FullPipe out;
+  RunOptions o;
+  o.stdout_fd = out.write_end();
+  if (e.sighup_ignored) o.ignored_signals = {SIGHUP};
+  PtyProcess p(o);
+  out.CloseWriteEnd();
+  ASSERT_TRUE(StuckInTheReport(p));
+  const auto sent = std::chrono::steady_clock::now();
+  if (e.sig) {
+    p.Signal(e.sig);
+  } else {
+    p.CloseMaster();
+  }
+  ASSERT_TRUE(p.WaitExit(5s)) << "still waiting on the pipe";
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+  if (e.by_signal) {
+    EXPECT_FALSE(p.status().exited) << "exited with " << p.status().code;
+    EXPECT_EQ(p.status().signal, e.by_signal);
+  } else {
+    EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
+    EXPECT_EQ(p.status().code, e.code);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StuckReport,
+                         ::testing::Values(Ending{"Terminate", SIGTERM, false, 143, 0},
+                                           Ending{"Interrupt", SIGINT, false, 255, 0},
+                                           Ending{"HangUpSignal", SIGHUP, false, 129, 0},
+                                           Ending{"Quit", SIGQUIT, false, 0, SIGQUIT},
+                                           Ending{"RealTime", SIGRTMIN, false, 0, SIGRTMIN},
+                                           Ending{"TerminalHangsUp", 0, false, 129, 0},
+                                           Ending{"TerminalHangsUpUnderNohup", 0, true, 129, 0}),
+                         [](const ::testing::TestParamInfo<Ending>& c) {
+                           return std::string(c.param.name);
+                         });
+
+// Once the reader drains the pipe, the report follows what was in it, whole,
+// and the run ends with the error's exit code.
+TEST(StuckReportDrained, ComesOutWhole) {
+  FullPipe out;
+  RunOptions o;
+  o.stdout_fd = out.write_end();
+  PtyProcess p(o);
+  out.CloseWriteEnd();
+  ASSERT_TRUE(StuckInTheReport(p));
+  const std::string all = out.Drain();
+  ASSERT_TRUE(p.WaitExit(5s));
+  EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
+  EXPECT_EQ(p.status().code, 106);
+  ASSERT_GE(all.size(), out.filled());
+  EXPECT_EQ(all.substr(0, out.filled()), std::string(out.filled(), 'f'));
+  const std::string report = all.substr(out.filled());
+  EXPECT_TRUE(
+      std::regex_match(report, std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << report;
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// A job that is not in the foreground of its terminal and cannot be stopped
+// to wait for it: its process group orphaned (as "( (sleep 1; tochki) & )"
+// from a shell leaves it), or SIGTTIN ignored. It never touches the
+// terminal: the modes stay, nothing is written to it, one line on standard
+// error and exit code 1.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pty_process.h"
+
+namespace e2e {
+namespace {
+
+// ---- the starter -------------------------------------------------------------
+//
+// The test binary started again in the program's place, with
+// TOCHKI_E2E_BACKGROUND set. It leads the terminal's session and gives the
+// terminal's foreground to a process group of its own making (a job that
+// only waits), then starts the program out of the foreground:
+//   orphan   the starter becomes the program: a session leader whose parent
+//            (the test) is outside the session, so its process group is an
+//            orphaned one, which the kernel never stops for the terminal
+//   no-ttin  the program in a group of its own, not orphaned, started with
+//            SIGTTIN ignored; the starter ends with its exit code
+
+[[noreturn]] void Starter(const std::string& mode, std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC);
+  if (tty < 0) _exit(125);
+  const pid_t fg = fork();
+  if (fg == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    setpgid(0, 0);
+    for (;;) pause();
+  }
+  setpgid(fg, fg);
+  tcsetpgrp(tty, fg);
+  close(tty);
+  if (mode == "orphan") {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  const pid_t program = fork();
+  if (program == 0) {
+    setpgid(0, 0);
+    signal(SIGTTIN, SIG_IGN);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  setpgid(program, program);
+  int st = 0;
+  while (waitpid(program, &st, 0) < 0) {
+  }
+  kill(fg, SIGKILL);
+  _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));
+}
+
+std::vector<std::string> CommandLine() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::vector<std::string> args;
+  std::string a;
+  while (std::getline(in, a, '\0')) args.push_back(a);
+  return args;
+}
+
+// Before any test runs: in the starter's role, start the program.
+[[maybe_unused]] const bool kStarterRole = [] {
+  const char* mode = std::getenv("TOCHKI_E2E_BACKGROUND");
+  if (mode == nullptr) return false;
+  std::vector<std::string> args = CommandLine();
+  args.erase(args.begin());  // the test binary itself
+  Starter(mode, args);
+}();
+
+RunOptions Started(const char* mode) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  self[n > 0 ? n : 0] = '\0';
+  RunOptions o;
+  o.wrapper = {self};
+  o.env.emplace_back("TOCHKI_E2E_BACKGROUND", mode);
+  return o;
+}
+
+class Unstoppable : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Unstoppable, LeavesTheTerminalAloneAndSaysWhy) {
+  PtyProcess p(Started(GetParam()));
+  ASSERT_TRUE(p.WaitExit(5s)) << "still running";
+  p.Pause(50ms);  // anything it might still have sent to the terminal
+  EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
+  EXPECT_EQ(p.status().code, 1);
+  EXPECT_EQ(p.output(), "") << "wrote to the terminal";
+  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_EQ(p.StdoutBytes(), "");
+  const std::string err = p.StderrBytes();
+  EXPECT_TRUE(err.starts_with("tochki: ") && err.find('\n') == err.size() - 1) << err;
+  EXPECT_NE(err.find("foreground"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Unstoppable, ::testing::Values("orphan", "no-ttin"),
+                         [](const ::testing::TestParamInfo<const char*>& c) {
+                           return std::string(c.param) == "orphan" ? "OrphanedGroup"
+                                                                   : "TerminalInputIgnored";
+                         });
+
+}  // namespace
+}  // namespace e2e
