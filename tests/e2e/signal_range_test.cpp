@@ -19,7 +19,7 @@
 
 #include "faults_support.h"
 
-namespace e2e {
+namespace tochki::test {
 namespace {
 
 // What the system does with a signal nobody handles, found by trying it on a
@@ -190,4 +190,4 @@ TEST(FaultCrash, StackOverflowPutsTheTerminalBack) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace tochki::test

@@ -14,7 +14,7 @@
 
 #include "faults_support.h"
 
-namespace e2e {
+namespace tochki::test {
 namespace {
 
 // A pipe filled to the brim, its write end blocking again for the program.
@@ -163,4 +163,4 @@ TEST(StuckReportDrained, ComesOutWhole) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace tochki::test

@@ -18,7 +18,7 @@
 
 #include "pty_process.h"
 
-namespace e2e {
+namespace tochki::test {
 namespace {
 
 // ---- the starter -------------------------------------------------------------
@@ -117,4 +117,4 @@ INSTANTIATE_TEST_SUITE_P(Faults, Unstoppable, ::testing::Values("orphan", "no-tt
                          });
 
 }  // namespace
-}  // namespace e2e
+}  // namespace tochki::test
