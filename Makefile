@@ -11,13 +11,15 @@
 #   make bench      the performance suite (bench/run)
 #   make fuzz       the fuzz targets for FUZZ_SECONDS each (default 3600)
 #   make install    PREFIX=/usr/local (default) binary and manual page
-#   make package    a Debian package in build/
+#   make package    the Debian package, as a distribution builds it
+#                   (scripts/build-package), in build-package/
 
 BUILD        ?= build
 ASAN_BUILD   ?= build-asan
 FUZZ_BUILD   ?= build-fuzz
 RELEASE_GCC  ?= build-release-gcc
 RELEASE_CLANG ?= build-release-clang
+PACKAGE_BUILD ?= build-package
 JOBS         ?= $(shell nproc)
 PREFIX       ?= /usr/local
 FUZZ_SECONDS ?= 3600
@@ -40,7 +42,7 @@ ASAN_OPTS    := $(ASAN_OPTS):strict_init_order=1:exitcode=86:verify_asan_link_or
 ASAN_OPTS    := $(ASAN_OPTS):log_path=$(SAN_LOGS)/asan
 UBSAN_OPTS   := print_stacktrace=1:halt_on_error=1:exitcode=86
 
-.PHONY: all deps deps-build build program run test unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang bench install package clean
+.PHONY: all deps deps-build build program run test unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang package-check bench install package clean
 
 all: build
 
@@ -114,7 +116,11 @@ release-gcc: deps
 release-clang: deps
 	$(call release,$(RELEASE_CLANG),clang,clang++)
 
-test: unit asan tidy fuzz-smoke release
+# The package built twice must come out the same, and lintian must pass it.
+package-check: deps
+	./tests/package/distribution_test.sh
+
+test: unit asan tidy fuzz-smoke release package-check
 
 bench: build
 	./bench/run $(BUILD)
@@ -122,8 +128,8 @@ bench: build
 install: program
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-package: program
-	cd $(BUILD) && cpack -G DEB
+package: deps-build
+	JOBS=$(JOBS) ./scripts/build-package $(PACKAGE_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_GCC) $(RELEASE_CLANG)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_GCC) $(RELEASE_CLANG) $(PACKAGE_BUILD)
