@@ -1,9 +1,9 @@
 // Key-code streams through the LineEditor, its LineBuffer and a Screen,
-// checked after every step against a model of both written here from the
-// console rules (cell grid with wrap and scroll; the line editor's key
-// table), and against the invariants: the cursor inside the window, at most
-// 126 typed bytes, an end of at most 128, every cell a byte put there in
-// TextAttr. AddressSanitizer watches the accesses.
+// checked after every step against models of both written from the console
+// rules (the cell grid with wrap and scroll, shared with the end-to-end
+// tests in tests/support/; the line editor's key table, here), and against the invariants: the
+// cursor inside the window, at most 126 typed bytes, an end of at most 128, every cell a byte put
+// there in TextAttr. AddressSanitizer watches the accesses.
 //
 // Input: byte 0 chooses the screen (bit 0: 40 or 80 columns, 25 rows), the
 // starting row (bits 2..7) and the mode (bit 1). In key mode every further
@@ -21,54 +21,19 @@
 #include "console/line_editor.h"
 #include "console/screen.h"
 #include "fuzz_check.h"
+#include "support/screen_model.h"
 
 namespace {
 
 using tochki::LineBuffer;
 using tochki::LineEditor;
 using tochki::Screen;
+using tochki::test::ScreenModel;
 
-struct ModelScreen {
-  int cols, rows;
-  std::vector<uint8_t> cells;
-  int col = 1, row = 1;
-  int scrolls = 0, beeps = 0;
-
-  ModelScreen(int c, int r) : cols(c), rows(r), cells(static_cast<size_t>(c * r), ' ') {}
-
-  uint8_t& At(int c, int r) { return cells[static_cast<size_t>((r - 1) * cols + (c - 1))]; }
-  void Down() {
-    if (row < rows) {
-      ++row;
-      return;
-    }
-    cells.erase(cells.begin(), cells.begin() + cols);
-    cells.insert(cells.end(), static_cast<size_t>(cols), ' ');
-    ++scrolls;
-  }
-  void Put(uint8_t b) {
-    if (b == 13) {
-      col = 1;
-    } else if (b == 10) {
-      Down();
-    } else if (b == 8) {
-      col = std::max(1, col - 1);
-    } else if (b == 7) {
-      ++beeps;
-    } else {
-      At(col, row) = b;
-      if (++col > cols) {
-        col = 1;
-        Down();
-      }
-    }
-  }
-  void Clear() {
-    std::fill(cells.begin(), cells.end(), ' ');
-    col = row = 1;
-    scrolls = 0;
-  }
-};
+// The screen as the console's rules make it, a byte a cell.
+void Echo(ScreenModel& s, uint8_t b) {
+  s.Put(std::string_view(reinterpret_cast<const char*>(&b), 1));
+}
 
 struct ModelEditor {
   std::array<uint8_t, 128> bytes{};
@@ -81,19 +46,19 @@ struct ModelEditor {
     typed = 0;
     recall = end;
   }
-  void Backspace(ModelScreen& s) {
-    s.Put(8);
-    s.Put(' ');
-    s.Put(8);
+  void Backspace(ScreenModel& s) {
+    Echo(s, 8);
+    Echo(s, ' ');
+    Echo(s, 8);
     --typed;
   }
   bool CanRecall() const { return typed < recall && bytes[static_cast<size_t>(typed)] >= 32; }
-  void RecallOne(ModelScreen& s) { s.Put(bytes[static_cast<size_t>(typed++)]); }
+  void RecallOne(ScreenModel& s) { Echo(s, bytes[static_cast<size_t>(typed++)]); }
   // True when the line is complete.
-  bool Key(uint8_t k, ModelScreen& s) {
+  bool Key(uint8_t k, ScreenModel& s) {
     if (k == 13) {
-      s.Put(13);
-      s.Put(10);
+      Echo(s, 13);
+      Echo(s, 10);
       bytes[static_cast<size_t>(typed)] = 13;
       bytes[static_cast<size_t>(typed) + 1] = 10;
       pos = 0;
@@ -110,7 +75,7 @@ struct ModelEditor {
       while (CanRecall()) RecallOne(s);
     } else if (k >= 32 && typed < 126) {
       bytes[static_cast<size_t>(typed++)] = k;
-      s.Put(k);
+      Echo(s, k);
       recall = std::max(recall, typed);
     }
     return false;
@@ -123,7 +88,7 @@ std::string Where(int step, const char* what) {
 
 // The cursor and the line every step; the whole grid when `grid` is set.
 void Compare(std::string_view input, int step, const Screen& screen, const LineBuffer& line,
-             const LineEditor& editor, const ModelScreen& ms, const ModelEditor& me, bool grid,
+             const LineEditor& editor, const ScreenModel& ms, const ModelEditor& me, bool grid,
              bool keys_only) {
   auto fail = [&](const char* what, const std::string& want, const std::string& got) {
     tochki::fuzz::Fail(Where(step, what).c_str(), input, want, got);
@@ -132,8 +97,8 @@ void Compare(std::string_view input, int step, const Screen& screen, const LineB
   tochki::ScreenPos cur = screen.Cursor();
   if (cur.col < 1 || cur.col > screen.Cols() || cur.row < 1 || cur.row > screen.Rows())
     fail("cursor outside the window", "inside", pos(cur.col, cur.row));
-  if (cur.col != ms.col || cur.row != ms.row)
-    fail("cursor", pos(ms.col, ms.row), pos(cur.col, cur.row));
+  if (cur.col != ms.CursorCol() || cur.row != ms.CursorRow())
+    fail("cursor", pos(ms.CursorCol(), ms.CursorRow()), pos(cur.col, cur.row));
   if (editor.Typed() < 0 || editor.Typed() > LineBuffer::kMaxTyped)
     fail("typed length out of 0..126", "0..126", std::to_string(editor.Typed()));
   if (line.end < 0 || line.end > LineBuffer::kSize)
@@ -161,15 +126,15 @@ void Compare(std::string_view input, int step, const Screen& screen, const LineB
       if (keys_only && cell.ch < 32)
         fail(("control byte in cell " + pos(c, r)).c_str(), ">= 32", std::to_string(cell.ch));
     }
-    std::string want(ms.cells.begin() + (r - 1) * ms.cols, ms.cells.begin() + r * ms.cols);
+    std::string want = ms.Row(r);
     std::string got = screen.RowBytes(r);
     if (got != want)
       fail(("row " + std::to_string(r)).c_str(), tochki::fuzz::Hex(want), tochki::fuzz::Hex(got));
   }
-  if (screen.Changes().scrolls != ms.scrolls)
-    fail("scrolls", std::to_string(ms.scrolls), std::to_string(screen.Changes().scrolls));
-  if (screen.Changes().beeps != ms.beeps)
-    fail("beeps", std::to_string(ms.beeps), std::to_string(screen.Changes().beeps));
+  if (screen.Changes().scrolls != ms.Scrolls())
+    fail("scrolls", std::to_string(ms.Scrolls()), std::to_string(screen.Changes().scrolls));
+  if (screen.Changes().beeps != ms.Beeps())
+    fail("beeps", std::to_string(ms.Beeps()), std::to_string(screen.Changes().beeps));
 }
 
 }  // namespace
@@ -185,8 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   screen.SetCursor({1, start_row});
   LineBuffer line;
   LineEditor editor(line, screen);
-  ModelScreen ms(cols, 25);
-  ms.row = start_row;
+  ScreenModel ms(cols, 25, ScreenModel::Cells::kBytes);
+  ms.SetCursor(1, start_row);
   ModelEditor me;
   editor.Begin();
   me.Begin();
@@ -215,11 +180,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       switch (op % 4) {
         case 2:
           screen.Put(value);
-          ms.Put(value);
+          Echo(ms, value);
           break;
         case 3:
           screen.ClrScr();
-          ms.Clear();
+          ms.ClrScr();
           break;
         default:
           key(value);

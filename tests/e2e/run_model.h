@@ -1,8 +1,8 @@
 // What a whole run must show, worked out without the program: the points from
 // the classification model of the region tests (MPFR at 40 bits, the
 // generator as integer arithmetic), the rows formatted from the exact decimal
-// value of each coordinate, and the screen as a grid that wraps at once past
-// the last column and scrolls on the bottom row.
+// value of each coordinate, and the screen as the console's rules make it
+// (support/screen_model.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "pty_process.h"
 #include "screen_check.h"
 #include "support/classify_reference.h"
+#include "support/screen_model.h"
 
 namespace tochki::test {
 
@@ -109,80 +110,13 @@ inline const std::string kMenuLines[] = {
 inline const std::string kHeader = "Номер     X         Y         Флаг";
 inline const std::string kPageEnd = "Нажмите Enter";
 
-// The console's screen: a grid of cells that wraps at once past the last
-// column and scrolls on the bottom row; CR LF ends a line.
-class ScreenModel {
- public:
-  ScreenModel(int cols, int rows)
-      : cols_(cols), rows_(rows), grid_(static_cast<size_t>(rows), Blank(cols)) {}
-
-  void ClrScr() {
-    for (auto& r : grid_) r = Blank(cols_);
-    col_ = row_ = 1;
-  }
-  // Characters (UTF-8, one cell each) at the cursor.
-  void Put(std::string_view text) {
-    for (size_t k = 0; k < text.size();) {
-      size_t len = 1;
-      const auto b = static_cast<unsigned char>(text[k]);
-      if (b >= 0xF0) {
-        len = 4;
-      } else if (b >= 0xE0) {
-        len = 3;
-      } else if (b >= 0xC0) {
-        len = 2;
-      }
-      grid_[static_cast<size_t>(row_ - 1)][static_cast<size_t>(col_ - 1)] =
-          std::string(text.substr(k, len));
-      k += len;
-      if (++col_ > cols_) {
-        col_ = 1;
-        LineFeed();
-      }
-    }
-  }
-  void LineEnd() {
-    col_ = 1;
-    LineFeed();
-  }
-  void WriteLine(std::string_view text) {
-    Put(text);
-    LineEnd();
-  }
-  // A typed line: echoed, then Enter.
-  void TypeLine(std::string_view text) { WriteLine(text); }
-
-  std::vector<std::string> Rows() const {
-    std::vector<std::string> out;
-    for (const auto& r : grid_) {
-      std::string s;
-      for (const auto& c : r) s += c;
-      out.push_back(s);
-    }
-    return out;
-  }
-  CursorPos Cursor() const { return {col_, row_}; }
-
- private:
-  static std::vector<std::string> Blank(int cols) {
-    return std::vector<std::string>(static_cast<size_t>(cols), " ");
-  }
-  void LineFeed() {
-    if (row_ < rows_) {
-      ++row_;
-      return;
-    }
-    grid_.erase(grid_.begin());
-    grid_.push_back(Blank(cols_));
-  }
-
-  int cols_, rows_;
-  std::vector<std::vector<std::string>> grid_;
-  int col_ = 1, row_ = 1;
-};
+// Where the model's cursor stands, as the terminal's view gives it.
+inline CursorPos CursorOf(const ScreenModel& m) {
+  return {m.CursorCol(), m.CursorRow()};
+}
 
 inline ::testing::AssertionResult ScreenIs(const TermView& v, const ScreenModel& m) {
-  return ScreenIs(v, m.Rows(), m.Cursor());
+  return ScreenIs(v, m.Rows(), CursorOf(m));
 }
 
 // Waits until the terminal shows exactly the model's screen; on a timeout
@@ -190,7 +124,7 @@ inline ::testing::AssertionResult ScreenIs(const TermView& v, const ScreenModel&
 inline ::testing::AssertionResult WaitScreen(PtyProcess& p, const ScreenModel& m,
                                              std::chrono::milliseconds timeout = 10s) {
   const std::vector<std::string> rows = m.Rows();
-  const CursorPos cursor = m.Cursor();
+  const CursorPos cursor = CursorOf(m);
   if (p.WaitFor([&](const TermView& v) { return static_cast<bool>(ScreenIs(v, rows, cursor)); },
                 timeout))
     return ::testing::AssertionSuccess();
