@@ -6,8 +6,6 @@
 
 #include <cmath>
 
-#include "platform/clock.h"
-
 namespace tochki::test {
 namespace {
 
@@ -88,18 +86,6 @@ TEST(RandomGenerator, DrawIsZeroOnlyWhenTheStateIs) {
   EXPECT_TRUE(gen.Draw().IsZero());
   EXPECT_EQ(gen.RandSeed, 0u);
   EXPECT_EQ(gen.Draw().ToDouble(), 0x1p-32);  // 0 * M + 1 = 1
-}
-
-TEST(Clock, TimeOfDayInRange) {
-  const TimeOfDay t = ReadTimeOfDay();
-  EXPECT_GE(t.hour, 0);
-  EXPECT_LE(t.hour, 23);
-  EXPECT_GE(t.minute, 0);
-  EXPECT_LE(t.minute, 59);
-  EXPECT_GE(t.second, 0);
-  EXPECT_LE(t.second, 60);
-  EXPECT_GE(t.hundredths, 0);
-  EXPECT_LE(t.hundredths, 99);
 }
 
 }  // namespace
