@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "faults_support.h"
+#include "report_line.h"
 
 namespace tochki::test {
 namespace {
@@ -152,7 +153,7 @@ TEST_P(SignalRange, EndsTheRunWithTheTerminalPutBack) {
         EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
         EXPECT_EQ(p.status().code, want.code);
         if (want.code == 200) {
-          EXPECT_TRUE(p.StdoutBytes().starts_with("Runtime error 200 at ")) << p.StdoutBytes();
+          EXPECT_TRUE(IsReport(p.StdoutBytes(), 200));
         } else {
           EXPECT_EQ(p.StdoutBytes(), "");
         }

@@ -10,9 +10,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <regex>
-
 #include "faults_support.h"
+#include "report_line.h"
 
 namespace tochki::test {
 namespace {
@@ -157,9 +156,7 @@ TEST(StuckReportDrained, ComesOutWhole) {
   ASSERT_GE(all.size(), out.filled());
   EXPECT_EQ(all.substr(0, out.filled()), std::string(out.filled(), 'f'));
   const std::string report = all.substr(out.filled());
-  EXPECT_TRUE(
-      std::regex_match(report, std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-      << report;
+  EXPECT_TRUE(IsReport(report, 106));
 }
 
 }  // namespace
