@@ -4,6 +4,7 @@
 // from a shell leaves it), or SIGTTIN ignored. It never touches the
 // terminal: the modes stay, nothing is written to it, one line on standard
 // error and exit code 1.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,10 +14,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "pty_process.h"
+#include "faults_support.h"
 
 namespace tochki::test {
 namespace {
@@ -32,23 +34,47 @@ namespace {
 //            orphaned one, which the kernel never stops for the terminal
 //   no-ttin  the program in a group of its own, not orphaned, started with
 //            SIGTTIN ignored; the starter ends with its exit code
+//   orphan-later  as orphan, but the program starts in the foreground; the
+//            other job takes the foreground from it on a SIGUSR1 from the
+//            test, and continues the program out of it with a SIGCONT
+
+// The other job in orphan-later: waits for the test's SIGUSR1 (held since
+// before the fork), takes the terminal's foreground from the background
+// (SIGTTOU ignored lets it), continues the program there.
+void TakeForegroundOnSignal(int tty) {
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  int sig = 0;
+  sigwait(&usr1, &sig);
+  signal(SIGTTOU, SIG_IGN);
+  tcsetpgrp(tty, getpgrp());
+  kill(getppid(), SIGCONT);
+}
 
 [[noreturn]] void Starter(const std::string& mode, std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  const bool later = mode == "orphan-later";
   const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC);
   if (tty < 0) _exit(125);
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &usr1, nullptr);
   const pid_t fg = fork();
   if (fg == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     setpgid(0, 0);
+    if (later) TakeForegroundOnSignal(tty);
     for (;;) pause();
   }
+  sigprocmask(SIG_UNBLOCK, &usr1, nullptr);
   setpgid(fg, fg);
-  tcsetpgrp(tty, fg);
+  if (!later) tcsetpgrp(tty, fg);
   close(tty);
-  if (mode == "orphan") {
+  if (mode != "no-ttin") {
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -98,7 +124,7 @@ class Unstoppable : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Unstoppable, LeavesTheTerminalAloneAndSaysWhy) {
   PtyProcess p(Started(GetParam()));
-  ASSERT_TRUE(p.WaitExit(5s)) << "still running";
+  ASSERT_TRUE(p.WaitExit(10s)) << "still running";
   p.Pause(50ms);  // anything it might still have sent to the terminal
   EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
   EXPECT_EQ(p.status().code, 1);
@@ -115,6 +141,50 @@ INSTANTIATE_TEST_SUITE_P(Faults, Unstoppable, ::testing::Values("orphan", "no-tt
                            return std::string(c.param) == "orphan" ? "OrphanedGroup"
                                                                    : "TerminalInputIgnored";
                          });
+
+// The process whose parent is `parent`, or -1.
+pid_t ChildOf(pid_t parent) {
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return -1;
+  pid_t found = -1;
+  while (dirent* e = readdir(proc)) {
+    std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (comm) state ppid ...: the command name may hold blanks and ")".
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state;
+    pid_t ppid = 0;
+    if (rest >> state >> ppid && ppid == parent) {
+      found = static_cast<pid_t>(std::atoi(e->d_name));
+      break;
+    }
+  }
+  closedir(proc);
+  return found;
+}
+
+// Continued out of the foreground in the middle of a run, in an orphaned
+// process group: it cannot stop to wait, so it draws nothing more, puts
+// back the modes it had set, says why and exits with 1.
+TEST(UnstoppableLater, ContinuedOutOfTheForegroundDrawsNothingMore) {
+  PtyProcess p(Started("orphan-later"));
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  ASSERT_TRUE(IsRaw(p.termios_now()));
+  const size_t shown = p.output().size();
+  const pid_t other_job = ChildOf(p.pid());
+  ASSERT_GT(other_job, 0);
+  kill(other_job, SIGUSR1);
+  ASSERT_TRUE(p.WaitExit(10s)) << "still running:\n" << p.view().Dump();
+  p.Pause(50ms);
+  EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
+  EXPECT_EQ(p.status().code, 1);
+  EXPECT_EQ(p.output().size(), shown) << "drew out of the foreground";
+  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  const std::string err = p.StderrBytes();
+  EXPECT_TRUE(err.starts_with("tochki: ") && err.find('\n') == err.size() - 1) << err;
+  EXPECT_NE(err.find("foreground"), std::string::npos) << err;
+}
 
 }  // namespace
 }  // namespace tochki::test
