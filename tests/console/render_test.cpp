@@ -1,7 +1,8 @@
 // The renderer, checked two ways: its output fed to a small terminal model
-// (cells, cursor, pending wrap, scroll at the bottom row) must show the grid
-// after every frame, over random scripts with resizes; and the bytes it sends
-// for the key cases (one typed key, Enter, a scroll, a prompt, a dialogue).
+// (cells, cursor, pending wrap, scroll at the bottom row) must show the part
+// of the grid around the cursor after every frame, over random scripts with
+// resizes; and the bytes it sends for the key cases (one typed key, Enter, a
+// scroll, a prompt, a dialogue, a page over a page).
 #include "console/render.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,11 @@
 namespace tochki::test {
 namespace {
 
-// A terminal as the renderer may assume it: CUP, ED 2, CR, LF (scrolling on
-// the bottom row), BS, BEL and UTF-8 glyphs, with a wrap pending after a
-// glyph in the last column. Anything the renderer promises never to rely on
-// (other sequences, a move into the pending state, a CUP outside) is a fault.
+// A terminal as the renderer may assume it: CUP, CUF, EL, ED 2, CR, LF
+// (scrolling on the bottom row), BS, BEL and UTF-8 glyphs, with a wrap
+// pending after a glyph in the last column. Anything the renderer promises
+// never to rely on (other sequences, a move or erase in the pending state, a
+// CUP outside, a CUF past the last column) is a fault.
 class TermModel {
  public:
   TermModel(int cols, int rows) { Resize(cols, rows); }
@@ -79,6 +81,15 @@ class TermModel {
       row_ = std::clamp(r, 1, rows_);
       col_ = std::clamp(c, 1, cols_);
       pending_ = false;
+    } else if (final == 'C' && params.find(';') == std::string::npos) {
+      int n = params.empty() ? 1 : std::stoi(params);
+      if (pending_) faults.push_back("CUF with a wrap pending");
+      if (n < 1 || col_ + n > cols_) faults.push_back("CUF past the last column: " + params);
+      col_ = std::min(col_ + n, cols_);
+    } else if (final == 'K' && params.empty()) {
+      if (pending_) faults.push_back("EL with a wrap pending");
+      std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(Idx(col_, row_)),
+                cells_.begin() + static_cast<std::ptrdiff_t>(Idx(cols_, row_)) + 1, U' ');
     } else if (final == 'J' && params == "2") {
       std::fill(cells_.begin(), cells_.end(), U' ');
     } else {
@@ -135,20 +146,27 @@ class TermModel {
   bool pending_ = false;
 };
 
-// The model shows the grid, clipped to the terminal, with the cursor on the
-// emulated cursor (clamped) and no wrap pending.
+// The model shows the part of the grid around the cursor: on a terminal
+// with fewer rows than the grid, the lowest first row that keeps the cursor
+// on it (row 1 while the cursor is in the top rows), the same for columns;
+// beyond the grid, blanks. The cursor stands on the emulated cursor, no wrap
+// pending.
 void ExpectShows(const TermModel& term, const Screen& screen, int term_cols, int term_rows) {
   ASSERT_TRUE(term.faults.empty()) << term.faults.front();
-  for (int r = 1; r <= std::min(screen.Rows(), term_rows); ++r) {
-    for (int c = 1; c <= std::min(screen.Cols(), term_cols); ++c) {
-      ASSERT_EQ(static_cast<uint32_t>(term.At(c, r)),
-                static_cast<uint32_t>(cp866::ToUnicode(screen.At(c, r).ch)))
-          << "cell " << c << "," << r;
+  const ScreenPos cursor = screen.Cursor();
+  const int left = std::max(1, cursor.col - term_cols + 1);
+  const int top = std::max(1, cursor.row - term_rows + 1);
+  for (int r = 1; r <= term_rows; ++r) {
+    for (int c = 1; c <= term_cols; ++c) {
+      const int gc = c + left - 1, gr = r + top - 1;
+      const char32_t want = gc <= screen.Cols() && gr <= screen.Rows()
+                                ? cp866::ToUnicode(screen.At(gc, gr).ch)
+                                : U' ';
+      ASSERT_EQ(static_cast<uint32_t>(term.At(c, r)), static_cast<uint32_t>(want))
+          << "cell " << c << "," << r << " (view from column " << left << ", row " << top << ")";
     }
   }
-  ScreenPos want{std::min(screen.Cursor().col, term_cols),
-                 std::min(screen.Cursor().row, term_rows)};
-  EXPECT_EQ(term.Cursor(), want);
+  EXPECT_EQ(term.Cursor(), (ScreenPos{cursor.col - left + 1, cursor.row - top + 1}));
   EXPECT_FALSE(term.Pending());
 }
 
@@ -188,12 +206,14 @@ TEST(Renderer, RandomScriptsWithResizesShowTheGrid) {
       SCOPED_TRACE("run " + std::to_string(run) + " step " + std::to_string(step));
       int what = std::uniform_int_distribution<int>(0, 99)(rng);
       std::string out;
-      if (what < 2) {
+      if (what < 4) {
+        // A clear, and sometimes output after it, in one frame.
         screen.ClrScr();
+        if (what % 2) screen.Put(RandomPiece(rng));
         out = renderer.Frame(screen);
-      } else if (what < 5) {
+      } else if (what < 7) {
         // Resized: to some size, or back to the one that scrolls with LF.
-        if (what == 4) {
+        if (what == 6) {
           tc = cols;
           tr = rows;
         } else {
@@ -204,7 +224,13 @@ TEST(Renderer, RandomScriptsWithResizesShowTheGrid) {
         term.Resize(tc, tr);
         out = renderer.Repaint(screen);
       } else {
-        screen.Put(RandomPiece(rng));
+        // Some pieces of output, each planned as a frame that is never
+        // sent, then the frame that is.
+        int pieces = std::uniform_int_distribution<int>(1, 4)(rng);
+        for (int k = 0; k < pieces; ++k) {
+          screen.Put(RandomPiece(rng));
+          renderer.Plan(screen);
+        }
         out = renderer.Frame(screen);
       }
       term.Feed(out);
@@ -262,22 +288,74 @@ TEST(Renderer, KeyCasesCostTheirOwnBytes) {
   ExpectShows(rig.term, rig.screen, 80, 25);
 }
 
-TEST(Renderer, RepaintAfterAResizeIsClippedAndScrollsByRedrawing) {
+TEST(Renderer, OnASmallerTerminalTheViewFollowsTheCursor) {
   Rig rig(80, 25);
   for (int r = 1; r <= 24; ++r) rig.Put(std::string(80, static_cast<char>('A' + r)));
-  rig.renderer.SetTerminalSize(30, 10);
-  rig.term.Resize(30, 10);
-  std::string out = rig.renderer.Repaint(rig.screen);
-  rig.term.Feed(out);
+  auto resize = [&](int cols, int rows) {
+    rig.renderer.SetTerminalSize(cols, rows);
+    rig.term.Resize(cols, rows);
+    rig.last = rig.renderer.Repaint(rig.screen);
+    rig.term.Feed(rig.last);
+  };
+  // The cursor on row 25: rows 16 to 25 shown, columns 1 to 30. The clear,
+  // 9 rows of 30 with CR LF between them, CR LF to the cursor.
+  resize(30, 10);
   ExpectShows(rig.term, rig.screen, 30, 10);
-  // The clear, 10 rows of 30 with CR LF between them, a CR for the cursor.
-  EXPECT_EQ(out.size(), 7 + 10 * 30 + 9 * 2 + 1);
-  // Rows no longer match: a scroll is redrawn, never a LF on the bottom row.
-  rig.screen.Put("\r\n");
-  out = rig.renderer.Frame(rig.screen);
-  rig.term.Feed(out);
+  EXPECT_EQ(rig.renderer.ViewOrigin(), (ScreenPos{1, 16}));
+  EXPECT_EQ(rig.last.size(), 7 + 9 * 30 + 8 * 2 + 2);
+  // The view's bottom row is the terminal's: a scroll is a LF there.
+  EXPECT_EQ(rig.Put("\r\n"), "\n");
   ExpectShows(rig.term, rig.screen, 30, 10);
-  EXPECT_EQ(out.find("\x1b[10"), std::string::npos);
+  // The cursor to column 50: columns 21 to 50 shown.
+  rig.Put(std::string(49, 'x'));
+  ExpectShows(rig.term, rig.screen, 30, 10);
+  EXPECT_EQ(rig.renderer.ViewOrigin(), (ScreenPos{21, 16}));
+  // Home again after a clear: rows 1 to 10, columns 1 to 30.
+  rig.screen.ClrScr();
+  rig.Put("top");
+  ExpectShows(rig.term, rig.screen, 30, 10);
+  EXPECT_EQ(rig.renderer.ViewOrigin(), (ScreenPos{1, 1}));
+  // Back to full size: the whole screen.
+  for (int r = 1; r <= 30; ++r) rig.Put("row\r\n");
+  resize(80, 25);
+  ExpectShows(rig.term, rig.screen, 80, 25);
+  EXPECT_EQ(rig.renderer.ViewOrigin(), (ScreenPos{1, 1}));
+  // Taller than the grid: the grid's bottom row is not the terminal's, so a
+  // scroll is redrawn (a LF on the terminal's bottom row would show in the
+  // model as rows moved past the grid's).
+  resize(80, 40);
+  rig.Put("\r\n");
+  ExpectShows(rig.term, rig.screen, 80, 40);
+}
+
+// A page over a page: only the cells that differ go out, a row that became
+// shorter is erased to its end, and a clear is sent only where it is shorter.
+TEST(Renderer, APageOverAPageSendsTheCellsThatDiffer) {
+  Rig rig(80, 25);
+  auto page = [&](const std::vector<std::string>& rows) {
+    rig.screen.ClrScr();
+    for (const std::string& r : rows) rig.screen.Put(r + "\r\n");
+    return rig.Frame();
+  };
+  page({"Header", "    1    0.1234    0.5678     1", "    2   -0.1111    0.2222     0"});
+  ExpectShows(rig.term, rig.screen, 80, 25);
+  // The header stays; a digit in row 2, the sign and a digit in row 3 (the
+  // moves between them relative where that is shorter than a CUP).
+  std::string out =
+      page({"Header", "    1    0.1934    0.5678     1", "    2    0.1111    0.2822     0"});
+  ExpectShows(rig.term, rig.screen, 80, 25);
+  EXPECT_EQ(out, "\x1b[2;13H9\x1b[3;9H \x1b[13C8\r\n");
+  // Shorter rows: the tails erased from their first non-blank cell, not
+  // overwritten with blanks.
+  out = page({"Header", "    1", "    2    0.1111"});
+  ExpectShows(rig.term, rig.screen, 80, 25);
+  EXPECT_EQ(out, "\x1b[2;10H\x1b[K\n\x1b[10C\x1b[K\r\n");
+  // A screen that has little left in common: cleared, then drawn.
+  for (int r = 0; r < 24; ++r) rig.screen.Put(std::string(80, 'z'));
+  rig.Frame();
+  out = page({"A"});
+  ExpectShows(rig.term, rig.screen, 80, 25);
+  EXPECT_EQ(out, "\x1b[H\x1b[2JA\n\b");
 }
 
 // The whole dialogue and a screenful of listing rows cost at most 1.3 times

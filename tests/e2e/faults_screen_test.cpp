@@ -2,7 +2,8 @@
 // and while pages are drawn, and real resizes, smaller and larger, in the
 // dialogue and in the listing. No key is lost, the run does not end early,
 // and every repaint is right cell by cell; the emulated screen keeps the
-// size it started with.
+// size it started with, and a smaller terminal shows the part of it that
+// holds the cursor.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -57,37 +58,39 @@ TEST(FaultWinch, BurstsWhileTypingAndWhileListing) {
   EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
 }
 
-// The first `n` cells of a row (one code point each).
-std::string FirstCells(const std::string& row, int n) {
-  size_t k = 0;
-  for (int cells = 0; k < row.size() && cells < n; ++cells) {
-    const auto b = static_cast<unsigned char>(row[k]);
-    k += b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-  }
-  return row.substr(0, k);
+// The cells `from`..`from + n - 1` of a row (one code point each).
+std::string Cells(const std::string& row, int from, int n) {
+  auto skip = [&](size_t k, int cells) {
+    for (; k < row.size() && cells > 0; --cells) {
+      const auto b = static_cast<unsigned char>(row[k]);
+      k += b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    }
+    return k;
+  };
+  const size_t start = skip(0, from - 1);
+  return row.substr(start, skip(start, n) - start);
 }
 
-// The terminal (still 80 x 25 in the emulator) shows the model's screen
-// clipped to cols x rows, and nothing outside that.
-::testing::AssertionResult ShowsClipped(PtyProcess& p, const ScreenModel& m, int cols, int rows) {
-  std::vector<std::string> want;
-  for (const std::string& r : m.Rows()) {
-    std::string s = FirstCells(r, cols);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    want.push_back(static_cast<int>(want.size()) < rows ? s : "");
-  }
-  auto same = [&](const TermView& v) {
-    for (int r = 1; r <= v.rows(); ++r)
-      if (v.RowTrimmed(r) != want[static_cast<size_t>(r - 1)]) return false;
-    return true;
-  };
-  if (p.WaitFor(same)) return ::testing::AssertionSuccess();
-  std::string diff;
-  for (int r = 1; r <= p.view().rows(); ++r)
-    if (p.view().RowTrimmed(r) != want[static_cast<size_t>(r - 1)])
-      diff += "row " + std::to_string(r) + ": got \"" + p.view().RowTrimmed(r) + "\" want \"" +
-              want[static_cast<size_t>(r - 1)] + "\"\n";
-  return ::testing::AssertionFailure() << "clipped to " << cols << "x" << rows << ":\n" << diff;
+// The terminal (still 80 x 25 in the emulator) shows the part of the model's
+// screen that a cols x rows terminal shows: the lowest rows and the
+// rightmost columns that keep the cursor in view (rows and columns from 1
+// while the cursor is within the first ones), the cursor on the model's, and
+// nothing outside that part.
+::testing::AssertionResult ShowsView(PtyProcess& p, const ScreenModel& m, int cols, int rows) {
+  const CursorPos at = CursorOf(m);
+  const int left = std::max(1, at.col - cols + 1), top = std::max(1, at.row - rows + 1);
+  const std::vector<std::string> all = m.Rows();
+  std::vector<std::string> want(25);
+  for (int r = 1; r <= rows && top + r - 1 <= static_cast<int>(all.size()); ++r)
+    want[static_cast<size_t>(r - 1)] =
+        Cells(all[static_cast<size_t>(top + r - 2)], left, std::min(cols, 80));
+  const CursorPos cursor{at.col - left + 1, at.row - top + 1};
+  if (p.WaitFor([&](const TermView& v) { return static_cast<bool>(ScreenIs(v, want, cursor)); }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "the view of a " << cols << "x" << rows << " terminal from column " << left << ", row "
+         << top << ":\n"
+         << ScreenIs(p.view(), want, cursor).message();
 }
 
 TEST(FaultResize, MidDialogueAndMidListing) {
@@ -105,35 +108,45 @@ TEST(FaultResize, MidDialogueAndMidListing) {
   m.TypeLine("0");
   m.Put(kPromptR);
   ASSERT_TRUE(Shows(p, m));
-  // Narrower and shorter: clipped, and typing goes on in the clipped view.
+  // Narrower and shorter: the top-left part, where the cursor is, and
+  // typing goes on in it.
   p.Resize(60, 15);
-  ASSERT_TRUE(ShowsClipped(p, m, 60, 15));
+  ASSERT_TRUE(ShowsView(p, m, 60, 15));
   p.Type("0.2");
   m.Put("0.2");
-  ASSERT_TRUE(ShowsClipped(p, m, 60, 15));
-  // A sliver of a terminal: still drawn, clipped, nothing breaks.
+  ASSERT_TRUE(ShowsView(p, m, 60, 15));
+  // A sliver of a terminal: the rows and columns up to the cursor's.
   p.Resize(10, 3);
-  ASSERT_TRUE(ShowsClipped(p, m, 10, 3));
+  ASSERT_TRUE(ShowsView(p, m, 10, 3));
+  p.Type("5");
+  m.Put("5");
+  ASSERT_TRUE(ShowsView(p, m, 10, 3));
   p.Resize(60, 15);
-  ASSERT_TRUE(ShowsClipped(p, m, 60, 15));
-  p.Type("5\r1\r1000\r");
-  ASSERT_TRUE(ShowsClipped(p, run.menu, 60, 15));
+  ASSERT_TRUE(ShowsView(p, m, 60, 15));
+  p.Type("\r1\r1000\r");
+  ASSERT_TRUE(ShowsView(p, run.menu, 60, 15));
   // Back to the size it started with: the whole screen again.
   p.Resize(80, 25);
   ASSERT_TRUE(Shows(p, run.menu));
   p.Type("3\r");
   ASSERT_TRUE(Shows(p, run.pauses[0]));
-  // Mid-listing, smaller: the page clipped (its prompt row out of sight),
-  // then the next page drawn into the small terminal.
-  p.Resize(70, 20);
-  ASSERT_TRUE(ShowsClipped(p, run.pauses[0], 70, 20));
+  // Mid-listing, smaller: the bottom of the page, with its prompt and the
+  // cursor below it; the next page drawn into the small terminal the same
+  // way; the whole page again at full size.
+  p.Resize(50, 15);
+  ASSERT_TRUE(ShowsView(p, run.pauses[0], 50, 15));
   p.Type("\r");
-  ASSERT_TRUE(ShowsClipped(p, run.pauses[1], 70, 20));
+  ASSERT_TRUE(ShowsView(p, run.pauses[1], 50, 15));
+  p.Resize(80, 25);
+  ASSERT_TRUE(Shows(p, run.pauses[1]));
+  p.Resize(70, 20);
+  p.Type("\r");
+  ASSERT_TRUE(ShowsView(p, run.pauses[2], 70, 20));
   // Larger than the screen: the emulated screen keeps its 80 x 25, and
   // the Enter of each full page still scrolls it, up to the last one.
   p.Resize(100, 30);
-  ASSERT_TRUE(Shows(p, run.pauses[1]));
-  for (int page = 3; page <= WholeRun::kPages; ++page) {
+  ASSERT_TRUE(Shows(p, run.pauses[2]));
+  for (int page = 4; page <= WholeRun::kPages; ++page) {
     p.Type("\r");
     ASSERT_TRUE(Shows(p, run.pauses[static_cast<size_t>(page - 1)])) << "page " << page;
   }
