@@ -25,7 +25,9 @@ class ConsoleIo {
   // Drops every key waiting in the type-ahead (the break discards them).
   virtual void DiscardTypeAhead() = 0;
 
-  // Shows the screen's current state on the terminal: one piece of output.
+  // One piece of output went onto the screen. The terminal shows it when
+  // the user can see it: at the latest when the console next waits for a
+  // key, or when the run ends.
   virtual void Show(Screen& screen) = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "base/stop.h"
+#include "platform/frame_out.h"
 #include "platform/terminal_state.h"
 
 namespace tochki {
@@ -232,6 +233,9 @@ void RestoreTerminal() {
   sigprocmask(SIG_BLOCK, &all, nullptr);
   if (t.started && !t.put_back) {
     t.put_back = 1;
+    // The frame under way finished first, in raw mode still; a terminal
+    // that takes nothing holds the end up for a second at most.
+    (void)WriteFrameUnderWay(1000);
     // Only modes this run set: continued in the background, the terminal
     // belongs to another job, whose modes stay.
     if (t.raw) t.SetModes(t.saved);

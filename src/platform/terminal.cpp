@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/stop.h"
+#include "platform/frame_out.h"
 #include "platform/signals.h"
 #include "platform/terminal_state.h"
 
@@ -34,11 +35,19 @@ int AboveStdio(int fd) {
   return moved;
 }
 
-int64_t NowMs() {
+int64_t NowUs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
+
+int64_t NowMs() {
+  return NowUs() / 1000;
+}
+
+// While output goes on without a wait, a change is drawn once it has
+// waited this long: a frame at most every 1/60 s.
+constexpr int64_t kFrameIntervalUs = 1000000 / 60;
 
 }  // namespace
 
@@ -76,7 +85,7 @@ bool Terminal::Start(Screen& screen, std::string& error) {
   }
   for (int& fd : state_.pipe) fd = AboveStdio(fd);
   screen_ = &screen;
-  SetRestoreHook(&RestoreTerminal);
+  SetRestoreHook(&FinishFrameAndRestore);
   InstallSignalHandlers();
   // Started in the background ("tochki &"): nothing is touched until the
   // job is in the foreground, and the modes saved are the ones it gets there.
@@ -142,6 +151,8 @@ uint8_t Terminal::WaitKey() {
     // is over still takes bytes already there (the program may have been
     // slow to get to them): only a quiet terminal ends it.
     int timeout = decoder_.Pending() ? EscapeWaitLeft() : -1;
+    // About to wait: the user sees the screen as it is.
+    WritePlanned();
     pollfd fds[2] = {{state_.tty, POLLIN, 0}, {state_.pipe[0], POLLIN, 0}};
     int r = poll(fds, 2, timeout);
     if (r < 0) {
@@ -180,9 +191,35 @@ void Terminal::DiscardTypeAhead() {
   decoder_ = KeyDecoder{};
 }
 
+// Planned before the signals are looked at, so a stop or a way out finds
+// this piece of output in the frame.
 void Terminal::Show(Screen& screen) {
+  screen_ = &screen;
+  PlanFrame();
   ActOnSignals();
-  Send(renderer_->Frame(screen));
+  if (pending_since_us_ >= 0 && NowUs() - pending_since_us_ >= kFrameIntervalUs) WritePlanned();
+}
+
+void Terminal::PlanFrame() {
+  const std::string& bytes = renderer_->Plan(*screen_);
+  if (bytes.empty()) {
+    PublishFrame(nullptr);
+    renderer_->Sent(*screen_);
+    pending_since_us_ = -1;
+    return;
+  }
+  // Into the buffer not published, so a handler never sees one half made.
+  published_ = 1 - published_;
+  frames_[published_] = bytes;
+  PublishFrame(&frames_[published_]);
+  if (pending_since_us_ < 0) pending_since_us_ = NowUs();
+}
+
+void Terminal::WritePlanned() {
+  if (pending_since_us_ < 0) return;
+  if (!WriteFrameUnderWay(-1)) HangUp();
+  renderer_->Sent(*screen_);
+  pending_since_us_ = -1;
 }
 
 // The handlers' flags are read on every key and every piece of output; the
@@ -192,6 +229,7 @@ void Terminal::ActOnSignals() {
   bool repaint = false;
   if (state_.tstp) {
     state_.tstp = 0;
+    WritePlanned();
     Suspend();
     repaint = true;
   }
@@ -213,25 +251,15 @@ void Terminal::ActOnSignals() {
 void Terminal::Repaint() {
   TerminalSize s = Size();
   renderer_->SetTerminalSize(s.cols, s.rows);
+  pending_since_us_ = -1;
   Send(renderer_->Repaint(*screen_));
 }
 
 void Terminal::Send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(state_.tty, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{state_.tty, POLLOUT, 0};
-      if (poll(&p, 1, -1) < 0 && errno != EINTR) HangUp();
-      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) HangUp();
-      continue;
-    }
-    HangUp();
-  }
+  published_ = 1 - published_;
+  frames_[published_].assign(bytes);
+  PublishFrame(&frames_[published_]);
+  if (!WriteFrameUnderWay(-1)) HangUp();
 }
 
 }  // namespace tochki

@@ -14,10 +14,18 @@
 // 200, every other deadly one re-raised), and a hang-up of the terminal
 // (exit 129).
 //
+// Frames: every piece of output (Show) is planned as a frame at once and
+// published for a way out to finish (platform/frame_out.h), but sent only
+// when the user can see it: when the program is about to wait for a key,
+// once a change has waited 1/60 s while output goes on, before a stop for
+// job control, and by the exit sequence at every way out. Keys typed ahead
+// are taken without a wait, so their echoes draw nothing in between.
+//
 // Signals that do not end the run are only noted by their handlers (a flag
 // and a byte on a self-pipe) and acted on in the program's own flow, at the
 // next key wait, break poll or piece of output:
-//   SIGWINCH   the screen is repainted whole, clipped to the new size
+//   SIGWINCH   the screen is repainted whole, the part of it around the
+//              cursor on a terminal smaller than the screen
 //   SIGTSTP    the modes are put back and the process stops; when continued
 //              raw mode is set again and the screen repainted
 //   SIGCONT    (after a stop from outside) the same as continuing from SIGTSTP
@@ -80,6 +88,12 @@ class Terminal : public ConsoleIo {
   void ActOnSignals();
   void DrainSignalPipe();
   void Repaint();
+  // The screen's frame planned and published; none if nothing differs.
+  void PlanFrame();
+  // The frame planned at the last piece of output to the terminal, if
+  // there is one.
+  void WritePlanned();
+  // Bytes to the terminal as the frame under way, whole.
   void Send(std::string_view bytes);
 
   TerminalState& state_;  // the process's one
@@ -89,6 +103,9 @@ class Terminal : public ConsoleIo {
   std::deque<uint8_t> type_ahead_;
   bool break_noted_ = false;
   int64_t last_byte_ms_ = 0;  // monotonic time of the last byte fed to the decoder
+  std::string frames_[2];     // the frame published and the next one
+  int published_ = 0;
+  int64_t pending_since_us_ = -1;  // when the frame planned began to differ, -1: none
 };
 
 }  // namespace tochki

@@ -7,6 +7,9 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <atomic>
+#include <string>
+
 namespace tochki {
 
 class TerminalState {
@@ -39,6 +42,10 @@ class TerminalState {
   volatile sig_atomic_t winch = 0;
   volatile sig_atomic_t tstp = 0;
   volatile sig_atomic_t cont = 0;
+  // The frame under way to the terminal and how many of its bytes the
+  // terminal has taken (platform/frame_out.h).
+  std::atomic<const std::string*> frame{nullptr};
+  volatile sig_atomic_t frame_sent = 0;
   struct sigaction old_actions[kSignalSlots] = {};  // the handlers replaced
   bool replaced[kSignalSlots] = {};
   alignas(16) char alt_stack[kAltStackSize] = {};

@@ -70,10 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultPaste,
 
 // ---- a whole run's answers at once -------------------------------------------
 
-// Typed one answer at a time, each pause's screen checked before its Enter,
-// the run sends the terminal exactly the bytes it sends when everything was
-// typed at once.
-TEST(FaultTypeAhead, PacedRunSendsWhatTheRunFedAtOnceSends) {
+// Typed one answer at a time, each pause's screen checked before its Enter:
+// every screen right, however the run is paced.
+TEST(FaultTypeAhead, PacedRunShowsEveryPauseAndEndsRight) {
   const WholeRun& run = TheRun();
   PtyProcess p(FrozenClock());
   ASSERT_TRUE(WaitFirstPrompt(p));
@@ -93,20 +92,16 @@ TEST(FaultTypeAhead, PacedRunSendsWhatTheRunFedAtOnceSends) {
   ASSERT_TRUE(p.WaitExit());
   EXPECT_EQ(p.status().code, 0);
   EXPECT_TRUE(ScreenIs(p.view(), run.end));
-  EXPECT_TRUE(p.output() == ReferenceOutput()) << IsReferencePrefix(p.output()).message();
 }
 
-// Every answer of the run typed before the program started: the same
-// listing, byte for byte, after the terminal's own echo of the typing.
+// Every answer of the run, every pause's included, typed before the program
+// started: it never waits, and still ends on the listing's last screen.
 TEST(FaultTypeAhead, RunTypedBeforeStartFinishesWithTheRightListing) {
   PtyProcess p(FrozenClock({.typed_ahead = WholeRun::Script()}));
   ASSERT_TRUE(p.WaitExit()) << p.view().Dump();
   EXPECT_EQ(p.status().code, 0);
   EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
   EXPECT_TRUE(ScreenIs(p.view(), TheRun().end));
-  const std::string& all = p.output();
-  EXPECT_TRUE(IsReferencePrefix(all));
-  EXPECT_EQ(all.size() - all.find('\x1b'), ReferenceOutput().size());
 }
 
 // ---- every byte value, escape sequences, cut in two ---------------------------

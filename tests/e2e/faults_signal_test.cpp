@@ -1,8 +1,8 @@
 // Faults from outside during a whole 1000-point run: signals at random
 // moments, the terminal hanging up, stops and continues under a job-control
 // shell, the program put in the background. Each ends with the exit code of
-// its cause and the terminal's settings exactly as they were, and nothing
-// sent to the terminal beyond what the run had drawn so far.
+// its cause and the terminal's settings exactly as they were, and the
+// terminal showing a screen the run showed, whole.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -267,9 +267,11 @@ class FaultSignal : public ::testing::TestWithParam<SignalCase> {};
 
 // Each moment in a run of its own: the signal ends the run at once with its
 // exit code, no report, the terminal's settings as they were, and the
-// terminal got a prefix of what the whole run sends, nothing else.
+// terminal left showing the screen the run had come to: the pause it waits
+// at, or one of the screens it shows between the keys typed last and the
+// next wait (the frame drawn last finished, not cut off).
 TEST_P(FaultSignal, AtRandomMomentsOfAWholeRun) {
-  ASSERT_FALSE(ReferenceOutput().empty());
+  ASSERT_FALSE(RunSteps().empty());
   for (const MomentCase& m : RandomMoments(GetParam().seed)) {
     SCOPED_TRACE(m.Describe());
     PtyProcess p(FrozenClock());
@@ -277,9 +279,18 @@ TEST_P(FaultSignal, AtRandomMomentsOfAWholeRun) {
     ASSERT_TRUE(IsRaw(p.termios_now()));
     p.Signal(GetParam().sig);
     ExpectEnded(p, GetParam().code);
-    EXPECT_TRUE(IsReferencePrefix(p.output()));
-    if (m.kind == Moment::kPause) {
-      EXPECT_TRUE(ScreenIs(p.view(), TheRun().pauses[static_cast<size_t>(m.page - 1)]));
+    switch (m.kind) {
+      case Moment::kDialogue:
+        EXPECT_TRUE(ShowsAStepOfTheRun(p.view(), 0, m.typed));
+        break;
+      case Moment::kPause:
+        EXPECT_TRUE(ScreenIs(p.view(), TheRun().pauses[static_cast<size_t>(m.page - 1)]));
+        break;
+      case Moment::kPage: {
+        const size_t typed = WholeRun::UpToPause(m.page).size();
+        EXPECT_TRUE(ShowsAStepOfTheRun(p.view(), typed - 1, typed));
+        break;
+      }
     }
   }
 }

@@ -1,6 +1,6 @@
 // Shared by the fault tests: one whole run of 1000 points (the answers, the
-// bytes that drive it, the screens it must show) and the bytes the program
-// sends to the terminal for it when nothing goes wrong.
+// bytes that drive it, the screens it must show at its waits) and every
+// screen it shows on its way.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -71,48 +71,84 @@ inline ::testing::AssertionResult Shows(PtyProcess& p, const ScreenModel& m,
   return WaitScreen(p, m, timeout);
 }
 
-// Every byte the program sends to the terminal for the whole run with its
-// bytes typed at once after the first prompt. The output depends only on the
-// keys and their order, not on when they come, so it is the same however a
-// run is paced; a run cut short sends a prefix of it.
-inline const std::string& ReferenceOutput() {
-  static const std::string out = [] {
-    PtyProcess p(FrozenClock());
-    EXPECT_TRUE(WaitFirstPrompt(p));
-    p.Type(WholeRun::Script());
-    EXPECT_TRUE(p.WaitExit(20s));
-    EXPECT_EQ(p.status().code, 0);
-    EXPECT_TRUE(ScreenIs(p.view(), TheRun().end));
-    return p.output();
-  }();
-  return out;
-}
+// The screens the whole run shows, one after each piece of output (a
+// write, a clear, the echo of a key), in order, each with the count of the
+// script's bytes taken when it shows. Frames go to the terminal only at
+// waits, every 1/60 s and at the end, so what the terminal shows at any
+// moment is one of these, and after a way out at once, the one the run had
+// come to.
+struct RunStep {
+  size_t typed;
+  std::vector<std::string> rows;
+  CursorPos cursor;
+};
 
-// `out` is where the program's own bytes start in `all` (after the terminal's
-// echo of keys typed before it set raw mode, which holds no ESC), then a
-// prefix of the reference output.
-inline ::testing::AssertionResult IsReferencePrefix(const std::string& all) {
-  const size_t start = all.find('\x1b');
-  const std::string out = start == std::string::npos ? "" : all.substr(start);
-  const std::string& ref = ReferenceOutput();
-  size_t same = 0;
-  while (same < out.size() && same < ref.size() && out[same] == ref[same]) ++same;
-  if (same == out.size()) return ::testing::AssertionSuccess();
-  auto around = [](const std::string& s, size_t at) {
-    size_t from = at < 40 ? 0 : at - 40;
-    std::string r;
-    for (char c : s.substr(from, 80)) {
-      if (static_cast<unsigned char>(c) < 32) {
-        r += "\\x" + std::to_string(static_cast<unsigned char>(c));
-      } else {
-        r += c;
+inline const std::vector<RunStep>& RunSteps() {
+  static const std::vector<RunStep> steps = [] {
+    const WholeRun& run = TheRun();
+    std::vector<RunStep> out;
+    ScreenModel m(80, 25);
+    size_t typed = 0;
+    auto shown = [&] { out.push_back({typed, m.Rows(), CursorOf(m)}); };
+    auto type_line = [&](const std::string& line) {
+      for (char c : line) {
+        ++typed;
+        m.Put(std::string(1, c));
+        shown();
+      }
+      ++typed;
+      m.LineEnd();
+      shown();
+    };
+    auto write_line = [&](const std::string& text) {
+      m.WriteLine(text);
+      shown();
+    };
+    write_line(kHeading);
+    const std::string prompts[] = {kPromptX, kPromptY, kPromptR, kPromptA, kPromptN};
+    for (size_t k = 0; k < 5; ++k) {
+      m.Put(prompts[k]);
+      shown();
+      type_line(run.answers[k]);
+    }
+    m.ClrScr();
+    shown();
+    for (const std::string& line : kMenuLines) write_line(line);
+    type_line("3");
+    const RefRun points = ModelRun(run.inputs, WholeRun::kCount);
+    for (int i = 1; i <= WholeRun::kCount; ++i) {
+      if (i % 20 == 1) {
+        m.ClrScr();
+        shown();
+        write_line(kHeader);
+      }
+      write_line(RowText(i, points.points.at(static_cast<size_t>(i - 1))));
+      if (i % 20 == 0) {
+        write_line("");
+        write_line("");
+        write_line(kPageEnd);
+        type_line("");
       }
     }
-    return r;
-  };
+    return out;
+  }();
+  return steps;
+}
+
+// The terminal shows one of the run's screens from the one it waits at with
+// `from` bytes of the script taken up to the one it waits at with `to` taken.
+inline ::testing::AssertionResult ShowsAStepOfTheRun(const TermView& v, size_t from, size_t to) {
+  const std::vector<RunStep>& steps = RunSteps();
+  size_t first = 0, last = 0;
+  for (size_t k = 0; k < steps.size(); ++k) {
+    if (steps[k].typed <= from) first = k;
+    if (steps[k].typed <= to) last = k;
+  }
+  for (size_t k = first; k <= last; ++k)
+    if (ScreenIs(v, steps[k].rows, steps[k].cursor)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << "the output leaves the reference at byte " << same << " of " << out.size()
-         << "\n got: " << around(out, same) << "\n want: " << around(ref, same);
+         << "not a screen of the run between " << from << " and " << to << " bytes typed:\n"
+         << v.Dump();
 }
 
 }  // namespace tochki::test

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#include "platform/frame_out.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/signals.h"
+#include "platform/terminal_state.h"
+
+namespace tochki {
+
+namespace {
+
+int64_t NowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Waits until the terminal takes bytes again, with the caller's signal mask;
+// false on a failed terminal or when `deadline_ms` (< 0: none) has passed.
+bool WaitWritable(int tty, int64_t deadline_ms, const sigset_t& callers) {
+  timespec left{};
+  timespec* limit = nullptr;
+  if (deadline_ms >= 0) {
+    const int64_t ms = deadline_ms - NowMs();
+    if (ms <= 0) return false;
+    left.tv_sec = static_cast<time_t>(ms / 1000);
+    left.tv_nsec = static_cast<long>(ms % 1000) * 1000000;
+    limit = &left;
+  }
+  pollfd p{tty, POLLOUT, 0};
+  const int r = ppoll(&p, 1, limit, &callers);
+  if (r < 0) return errno == EINTR;
+  if (r == 0) return deadline_ms < 0;
+  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+}
+
+}  // namespace
+
+void PublishFrame(const std::string* frame) {
+  TerminalState& t = TerminalState::The();
+  t.frame_sent = 0;
+  t.frame.store(frame);
+}
+
+bool WriteFrameUnderWay(int timeout_ms) {
+  TerminalState& t = TerminalState::The();
+  const int saved_errno = errno;
+  sigset_t all, callers;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &callers);
+  const int64_t deadline = timeout_ms < 0 ? -1 : NowMs() + timeout_ms;
+  bool ok = true;
+  // Nothing is drawn while another job has the terminal.
+  const std::string* frame = t.raw ? t.frame.load() : nullptr;
+  while (ok && frame != nullptr && static_cast<size_t>(t.frame_sent) < frame->size()) {
+    const size_t done = static_cast<size_t>(t.frame_sent);
+    const ssize_t n = write(t.tty, frame->data() + done, frame->size() - done);
+    if (n > 0) {
+      t.frame_sent = static_cast<sig_atomic_t>(done + static_cast<size_t>(n));
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      ok = WaitWritable(t.tty, deadline, callers);
+      // A handler that ran meanwhile may have finished the frame.
+      frame = t.frame.load();
+    } else if (!(n < 0 && errno == EINTR)) {
+      ok = false;
+    }
+  }
+  t.frame.store(nullptr);
+  sigprocmask(SIG_SETMASK, &callers, nullptr);
+  errno = saved_errno;
+  return ok;
+}
+
+void FinishFrameAndRestore() {
+  if (!TerminalState::The().put_back) (void)WriteFrameUnderWay(-1);
+  RestoreTerminal();
+}
+
+}  // namespace tochki
