@@ -1,53 +1,227 @@
 #include "driver/command_line.h"
 
-#include <string_view>
+#include <getopt.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <iterator>
+#include <vector>
+
+#include "base/messages.h"
 
 namespace tochki {
+namespace {
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
+constexpr const char* kCopyrightYears = "2026";
+
+// getopt_long's value for each long option: above every character, so a
+// value below 256 in optopt names a short option.
+enum OptionId : int { kHelp = 256, kVersion };
+
+struct OptionSpec {
+  const char* name;
+  OptionId id;
+  const char* arg_name;  // nullptr: takes no argument; else shown as --name=ARG, marked TrLater()
+  const char* help;      // its line of the usage text, marked TrLater()
+};
+
+// Every option, in the order the usage text lists them.
+constexpr OptionSpec kOptions[] = {
+    {"help", kHelp, nullptr, TrLater("show this help and exit")},
+    {"version", kVersion, nullptr, TrLater("show the version and the licence and exit")},
+};
+
+// What an option given does to the command line; false, with `error` set,
+// when its argument is refused.
+bool ApplyOption(OptionId id, const char* /*arg*/, CommandLine& cl, std::string& /*error*/) {
+  switch (id) {
+    case kHelp:
+      cl.action = CommandLine::Action::kHelp;
+      return true;
+    case kVersion:
+      cl.action = CommandLine::Action::kVersion;
+      return true;
+  }
+  return true;
+}
+
+std::vector<option> LongOptions() {
+  std::vector<option> options;
+  for (const OptionSpec& o : kOptions) {
+    options.push_back(
+        {o.name, o.arg_name != nullptr ? required_argument : no_argument, nullptr, o.id});
+  }
+  options.push_back({nullptr, 0, nullptr, 0});
+  return options;
+}
+
+const OptionSpec* FindOption(int id) {
+  auto it = std::find_if(std::begin(kOptions), std::end(kOptions),
+                         [id](const OptionSpec& o) { return o.id == id; });
+  return it == std::end(kOptions) ? nullptr : it;
+}
+
+// `text` as it may be shown on a terminal: a control character becomes a
+// backslash and three octal digits, so an argument cannot send the terminal
+// a command through an error message.
+std::string Shown(std::string_view text) {
+  std::string s;
+  for (char ch : text) {
+    auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte == 0x7F) {
+      char octal[5];
+      (void)std::snprintf(octal, sizeof octal, "\\%03o", byte);
+      s += octal;
+    } else {
+      s += ch;
+    }
+  }
+  return s;
+}
+
+// `format` with its "%s" replaced by `arg`, shown safely. (Not printf: an
+// argument's own '%' is text.)
+std::string Say(const char* format, std::string_view arg) {
+  std::string s = format;
+  size_t at = s.find("%s");
+  if (at != std::string::npos) s.replace(at, 2, Shown(arg));
+  return s;
+}
+
+// The refusal of a long option that getopt_long matched to none (optopt 0):
+// one that no option starts with, or the start of several.
+std::string UnknownLongOption(std::string_view arg) {
+  std::string_view name = arg.substr(
+      2, arg.find('=') == std::string_view::npos ? std::string_view::npos : arg.find('=') - 2);
+  std::string matches;
+  int count = 0;
+  for (const OptionSpec& o : kOptions) {
+    if (std::string_view(o.name).starts_with(name)) {
+      matches += std::string(" '--") + o.name + "'";
+      ++count;
+    }
+  }
+  if (count < 2) return Say(Tr("unrecognized option '%s'"), arg);
+  return Say(Tr("option '%s' is ambiguous; possibilities:"), arg.substr(0, name.size() + 2)) +
+         matches;
+}
+
+// What getopt_long refused: `c` is what it returned (':' or '?'), `arg` the
+// argument it was looking at.
+std::string Refusal(int c, std::string_view arg) {
+  if (const OptionSpec* o = FindOption(optopt)) {
+    std::string name = std::string("--") + o->name;
+    if (c == ':') return Say(Tr("option '%s' requires an argument"), name);
+    return Say(Tr("option '%s' doesn't allow an argument"), name);
+  }
+  if (optopt != 0) {
+    return Say(Tr("invalid option -- '%s'"), std::string(1, static_cast<char>(optopt)));
+  }
+  return UnknownLongOption(arg);
+}
+
+// Columns that `text` takes on a terminal: its UTF-8 characters.
+size_t Width(std::string_view text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+}
+
+// The options' lines of the usage text: each option, then its help, in a
+// column as far right as the widest option needs.
+std::string OptionLines() {
+  auto left = [](const OptionSpec& o) {
+    std::string s = std::string("  --") + o.name;
+    if (o.arg_name != nullptr) s += std::string("=") + Tr(o.arg_name);
+    return s;
+  };
+  size_t width = 0;
+  for (const OptionSpec& o : kOptions) width = std::max(width, Width(left(o)));
+  std::string s;
+  for (const OptionSpec& o : kOptions) {
+    std::string l = left(o);
+    s += l + std::string(width + 2 - Width(l), ' ') + Tr(o.help) + "\n";
+  }
+  return s;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, char* const* argv) {
   CommandLine cl;
-  if (argc <= 1) return cl;
-  std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") {
-    cl.action = CommandLine::Action::kHelp;
-  } else if (argc == 2 && first == "--version") {
-    cl.action = CommandLine::Action::kVersion;
-  } else {
+  const std::vector<option> long_options = LongOptions();
+  optind = 0;  // a fresh scan, also when called more than once
+  opterr = 0;  // the refusals are written by the caller, in the user's language
+  for (;;) {
+    // ':' first: a missing argument is told apart (':') from the rest ('?').
+    int c = getopt_long(argc, argv, ":", long_options.data(), nullptr);
+    if (c == -1) break;
+    if (FindOption(c) == nullptr) {
+      cl.action = CommandLine::Action::kRefuse;
+      cl.error = Refusal(c, argv[optind - 1]);
+      return cl;
+    }
+    std::string error;
+    if (!ApplyOption(static_cast<OptionId>(c), optarg, cl, error)) {
+      cl.action = CommandLine::Action::kRefuse;
+      cl.error = error;
+      return cl;
+    }
+    // --help and --version answer whatever follows them.
+    if (cl.action != CommandLine::Action::kRun) return cl;
+  }
+  if (optind < argc) {
     cl.action = CommandLine::Action::kRefuse;
-    std::string_view bad = first;
-    if (first == "--help" || first == "--version") bad = argv[2];
-    bool option = bad.starts_with("-");
-    cl.error =
-        std::string(option ? "unknown option '" : "unexpected argument '") + std::string(bad) + "'";
+    cl.error = Say(Tr("extra operand '%s'"), argv[optind]);
   }
   return cl;
 }
 
-const char* UsageText() {
-  return "Usage: tochki [--help | --version]\n"
-         "Asks on the terminal for a circle (centre, radius), the side of an equilateral\n"
+std::string UsageText() {
+  std::string s = Tr("Usage: tochki [OPTION]...\n");
+  s +=
+      Tr("Asks on the terminal for a circle (centre, radius), the side of an equilateral\n"
          "triangle and a number of points (at most 1000), classifies that many random\n"
          "points against the triangle minus the circle and lists them, 20 rows a page.\n"
-         "The dialogue, in Russian, runs on the controlling terminal (/dev/tty).\n"
-         "\n"
-         "Options:\n"
-         "  --help     show this text and exit\n"
-         "  --version  show the version and exit\n"
-         "\n"
-         "Keys: Enter ends a line, Backspace erases a character and Esc the whole line,\n"
+         "The dialogue, in Russian, runs on the controlling terminal (/dev/tty).\n");
+  s += "\n";
+  s += Tr("Options:\n");
+  s += OptionLines();
+  s += "\n";
+  s +=
+      Tr("Keys: Enter ends a line, Backspace erases a character and Esc the whole line,\n"
          "Ctrl-D and Ctrl-F bring back one or all characters of the previous line,\n"
-         "Ctrl-C stops the program.\n"
-         "\n"
-         "Exit status:\n"
+         "Ctrl-C stops the program.\n");
+  s += "\n";
+  s +=
+      Tr("Exit status:\n"
          "  0              the run ended normally\n"
-         "  106            an answer was not a number of the kind asked for\n"
-         "  200, 205, 207  an arithmetic error (205: a result beyond the number range)\n"
-         "  255            Ctrl-C, or SIGINT\n"
-         "  1              no controlling terminal, or one narrower than 40 columns\n"
+         "  1              no controlling terminal, a terminal that cannot move its\n"
+         "                 cursor (TERM unset or dumb) or is narrower than 40 columns,\n"
+      "                 a background job that cannot wait for the foreground,\n"
+         "                 or an answer to --help or --version that could not be written\n"
          "  2              a bad command-line argument\n"
-         "  128+N          ended by signal N: 143 SIGTERM, 129 SIGHUP or a hang-up\n"
-         "\n"
-         "See tochki(1) for the whole dialogue, the number syntax and the listing.\n";
+         "  106            an answer was not a number of the kind asked for\n"
+         "  128+N          ended by signal N: 129 SIGHUP or a hang-up, 143 SIGTERM\n"
+         "  200, 205, 207  an arithmetic error (205: a result beyond the number range)\n"
+         "  255            Ctrl-C, or SIGINT\n");
+  s += "\n";
+  s += Tr("See tochki(1) for the whole dialogue, the number syntax and the listing.\n");
+  return s;
+}
+
+std::string VersionText(std::string_view version) {
+  std::string s = "tochki " + std::string(version) + "\n";
+  s += Say(Tr("Copyright (C) %s The tochki developers.\n"), kCopyrightYears);
+  s +=
+      Tr("License MIT: <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n");
+  return s;
+}
+
+std::string RefusalText(std::string_view error) {
+  return "tochki: " + std::string(error) + "\n" + Tr("Try 'tochki --help' for more information.\n");
 }
 
 }  // namespace tochki

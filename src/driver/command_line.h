@@ -1,20 +1,39 @@
-// The command line: no arguments runs the program; --help and --version
-// answer on standard output; anything else is refused.
+// The command line, read with getopt_long: no options runs the program;
+// --help and --version answer on standard output, whatever follows them
+// (the first of them given wins); "--" ends the options; a long option may
+// be abbreviated while the abbreviation is unambiguous; anything else is
+// refused with one line saying what was wrong.
+//
+// A new option is a line in kOptions (command_line.cpp: its name, its
+// argument's name and its line of the usage text), a case in ApplyOption
+// that stores what it gives in a field here, and its texts translated in
+// po/ru.po.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tochki {
 
 struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kRefuse };
   Action action = Action::kRun;
-  std::string error;  // for kRefuse: one line naming what was refused
+  std::string error;  // for kRefuse: what was wrong, one line without '\n'
 };
 
-CommandLine ParseCommandLine(int argc, const char* const* argv);
+// `argv` as main() has it: getopt_long may reorder its pointers, putting
+// operands after the options.
+CommandLine ParseCommandLine(int argc, char* const* argv);
 
-// The usage text, several lines, each ending in '\n'.
-const char* UsageText();
+// The answer to --help, several lines, each ending in '\n'.
+std::string UsageText();
+
+// The answer to --version: the name and version, then the copyright and the
+// licence, in the usual GNU form.
+std::string VersionText(std::string_view version);
+
+// A refusal as it goes to standard error: "tochki: " and `error`, then the
+// line that points to --help.
+std::string RefusalText(std::string_view error);
 
 }  // namespace tochki

@@ -1,18 +1,24 @@
 // tochki: entry point. The command line, the terminal, the screen's shape,
 // then the run's phases.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "base/messages.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
 #include "platform/process_end.h"
 #include "platform/terminal.h"
+#include "platform/user_language.h"
 #include "run/run_state.h"
 
 namespace {
+
+using tochki::Tr;
 
 // The one instance of the run's state: static storage, so all of it is zero
 // before the first statement, as the phases expect.
@@ -40,30 +46,50 @@ void TestHooks(tochki::Terminal& terminal) {
 }
 #endif
 
-// The answer to --help or --version on standard output; exit code 1 when it
-// could not be written (a closed or full standard output).
-int PrintAnswer(const char* text) {
-  return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+// The answer to --help or --version on standard output. Exit code 1, and a
+// line on standard error, when it could not all be written (a closed or
+// full standard output).
+int PrintAnswer(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  int e = errno;
+  (void)std::fprintf(stderr, "tochki: %s: %s\n", Tr("write error"), std::strerror(e));
+  return 1;
+}
+
+// Why the terminal TERM names cannot be drawn on (one line, no '\n'), or ""
+// when it can: it must be able to move its cursor, which "dumb" cannot and
+// a terminal of no known type may not.
+std::string UnusableTerm(const char* term) {
+  if (term == nullptr || *term == '\0')
+    return Tr("TERM is not set: the type of terminal is unknown");
+  if (std::strcmp(term, "dumb") == 0) return Tr("the terminal cannot move its cursor (TERM=dumb)");
+  return "";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   tochki::InstallProcessEnd();
+  tochki::UseUserLanguage(TOCHKI_LOCALEDIR);
   using tochki::CommandLine;
   CommandLine cl = tochki::ParseCommandLine(argc, argv);
   switch (cl.action) {
     case CommandLine::Action::kHelp:
       return PrintAnswer(tochki::UsageText());
     case CommandLine::Action::kVersion:
-      return PrintAnswer("tochki " TOCHKI_VERSION "\n");
+      return PrintAnswer(tochki::VersionText(TOCHKI_VERSION));
     case CommandLine::Action::kRefuse:
-      (void)std::fprintf(stderr, "tochki: %s\n%s", cl.error.c_str(), tochki::UsageText());
+      (void)std::fputs(tochki::RefusalText(cl.error).c_str(), stderr);
       return 2;
     case CommandLine::Action::kRun:
       break;
   }
 
+  // Refused before the terminal is touched.
+  if (std::string why = UnusableTerm(std::getenv("TERM")); !why.empty()) {
+    (void)std::fprintf(stderr, "tochki: %s\n", why.c_str());
+    return 1;
+  }
   static tochki::Terminal terminal;
   std::string error;
   if (!terminal.Open(error)) {
@@ -72,7 +98,11 @@ int main(int argc, char** argv) {
   }
   tochki::TerminalSize size = terminal.Size();
   if (size.cols < kNarrowest) {
-    (void)std::fprintf(stderr, "tochki: the terminal is %d columns wide; at least %d are needed\n",
+    (void)std::fputs("tochki: ", stderr);
+    (void)std::fprintf(stderr,
+                       tochki::TrN("the terminal is %d column wide; at least %d are needed\n",
+                                   "the terminal is %d columns wide; at least %d are needed\n",
+                                   static_cast<unsigned long>(size.cols)),
                        size.cols, kNarrowest);
     return 1;
   }

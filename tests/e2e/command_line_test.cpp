@@ -1,7 +1,11 @@
 // The command line and start-up refusals: nothing here may touch the terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -11,49 +15,217 @@
 namespace tochki::test {
 namespace {
 
+constexpr const char* kTryHelp = "Try 'tochki --help' for more information.\n";
+
+// What a command line answers on standard output.
+enum class Answer { kNone, kUsage, kVersion };
+
 struct CommandLineCase {
   const char* name;
   std::vector<std::string> args;
   int code;
-  const char* stdout_has;  // "" : stdout must be empty
-  const char* stderr_has;  // "" : stderr must be empty
+  Answer answer = Answer::kNone;
+  // The first of the refusal's two lines, after "tochki: " (none if empty);
+  // the second points to --help.
+  std::string refusal{};
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* os) {
   *os << c.name;
 }
 
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+Outcome RunWith(const std::vector<std::string>& args) {
+  PtyProcess p({.args = args});
+  EXPECT_TRUE(p.WaitExit());
+  EXPECT_TRUE(p.status().exited);
+  EXPECT_EQ(p.output(), "") << "the terminal was written to";
+  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  return {p.status().code, p.StdoutBytes(), p.StderrBytes()};
+}
+
+const std::string kVersionText = "tochki " TOCHKI_VERSION_TEXT
+                                 "\n"
+                                 "Copyright (C) 2026 The tochki developers.\n"
+                                 "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                                 "This is free software: you are free to change and redistribute "
+                                 "it.\n"
+                                 "There is NO WARRANTY, to the extent permitted by law.\n";
+
 class E2eCommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(E2eCommandLine, AnswersWithoutTouchingTheTerminal) {
   const CommandLineCase& c = GetParam();
-  PtyProcess p({.args = c.args});
-  ASSERT_TRUE(p.WaitExit());
-  EXPECT_TRUE(p.status().exited);
-  EXPECT_EQ(p.status().code, c.code);
-  std::string out = p.StdoutBytes(), err = p.StderrBytes();
-  if (*c.stdout_has) {
-    EXPECT_NE(out.find(c.stdout_has), std::string::npos) << out;
-  } else {
-    EXPECT_EQ(out, "");
-  }
-  if (*c.stderr_has) {
-    EXPECT_NE(err.find(c.stderr_has), std::string::npos) << err;
-  } else {
-    EXPECT_EQ(err, "");
-  }
-  EXPECT_EQ(p.output(), "") << "the terminal was written to";
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  static const std::string usage = RunWith({"--help"}).out;
+  ASSERT_TRUE(usage.starts_with("Usage: tochki [OPTION]...\n")) << usage;
+  const Outcome r = RunWith(c.args);
+  EXPECT_EQ(r.code, c.code);
+  EXPECT_EQ(r.out, c.answer == Answer::kUsage     ? usage
+                   : c.answer == Answer::kVersion ? kVersionText
+                                                  : "");
+  EXPECT_EQ(r.err, c.refusal.empty() ? "" : "tochki: " + c.refusal + "\n" + kTryHelp);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, E2eCommandLine,
-    ::testing::Values(CommandLineCase{"Help", {"--help"}, 0, "Usage: tochki", ""},
-                      CommandLineCase{"Version", {"--version"}, 0, TOCHKI_VERSION_TEXT, ""},
-                      CommandLineCase{"UnknownOption", {"--frobnicate"}, 2, "", "Usage: tochki"},
-                      CommandLineCase{"Operand", {"points.txt"}, 2, "", "points.txt"},
-                      CommandLineCase{"HelpAndMore", {"--help", "x"}, 2, "", "Usage: tochki"}),
+    ::testing::Values(
+        CommandLineCase{"Help", {"--help"}, 0, Answer::kUsage},
+        CommandLineCase{"Version", {"--version"}, 0, Answer::kVersion},
+        CommandLineCase{"HelpAbbreviated", {"--hel"}, 0, Answer::kUsage},
+        CommandLineCase{"HelpAbbreviatedToOneLetter", {"--h"}, 0, Answer::kUsage},
+        CommandLineCase{"VersionAbbreviated", {"--vers"}, 0, Answer::kVersion},
+        // --help and --version answer whatever follows; the first one wins.
+        CommandLineCase{"HelpThenVersion", {"--help", "--version"}, 0, Answer::kUsage},
+        CommandLineCase{"VersionThenHelp", {"--version", "--help"}, 0, Answer::kVersion},
+        CommandLineCase{"HelpThenUnknownOption", {"--help", "--frobnicate"}, 0, Answer::kUsage},
+        CommandLineCase{"HelpThenOperand", {"--help", "x"}, 0, Answer::kUsage},
+        CommandLineCase{"OperandThenHelp", {"x", "--help"}, 0, Answer::kUsage},
+        CommandLineCase{"UnknownOptionThenHelp",
+                        {"--frobnicate", "--help"},
+                        2,
+                        Answer::kNone,
+                        "unrecognized option '--frobnicate'"},
+        CommandLineCase{
+            "UnknownLongOption", {"--helper"}, 2, Answer::kNone, "unrecognized option '--helper'"},
+        CommandLineCase{"UnknownShortOption", {"-x"}, 2, Answer::kNone, "invalid option -- 'x'"},
+        // No short options: -h is not --help, and -help is -h, -e, -l, -p.
+        CommandLineCase{"NoShortHelp", {"-h"}, 2, Answer::kNone, "invalid option -- 'h'"},
+        CommandLineCase{"SingleDashHelp", {"-help"}, 2, Answer::kNone, "invalid option -- 'h'"},
+        CommandLineCase{"HelpWithAnArgument",
+                        {"--help=yes"},
+                        2,
+                        Answer::kNone,
+                        "option '--help' doesn't allow an argument"},
+        CommandLineCase{"AbbreviationWithAnArgument",
+                        {"--vers=2"},
+                        2,
+                        Answer::kNone,
+                        "option '--version' doesn't allow an argument"},
+        CommandLineCase{"Operand", {"points.txt"}, 2, Answer::kNone, "extra operand 'points.txt'"},
+        CommandLineCase{"LoneDash", {"-"}, 2, Answer::kNone, "extra operand '-'"},
+        // "--" ends the options: what follows is an operand.
+        CommandLineCase{
+            "HelpAfterDashDash", {"--", "--help"}, 2, Answer::kNone, "extra operand '--help'"},
+        // An argument cannot send the terminal a command through the refusal.
+        CommandLineCase{"ControlCharactersShownAsOctal",
+                        {"\x1b[2J\x07"},
+                        2,
+                        Answer::kNone,
+                        "extra operand '\\033[2J\\007'"}),
     [](const ::testing::TestParamInfo<CommandLineCase>& c) { return std::string(c.param.name); });
+
+// An answer that cannot be written is not a success: one line on standard
+// error and exit code 1.
+TEST(E2eCommandLine, AnswerThatCannotBeWrittenIsReported) {
+  struct Case {
+    const char* name;
+    const char* arg;
+    bool full;  // stdout /dev/full, else closed
+    const char* err;
+  };
+  for (const Case& c : {Case{"full", "--help", true, "No space left on device"},
+                        Case{"full", "--version", true, "No space left on device"},
+                        Case{"closed", "--help", false, "Bad file descriptor"}}) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.arg);
+    int full = c.full ? open("/dev/full", O_WRONLY | O_CLOEXEC) : -1;
+    ASSERT_TRUE(!c.full || full >= 0);
+    PtyProcess p({.args = {c.arg}, .stdout_fd = full, .stdout_closed = !c.full});
+    if (full >= 0) close(full);
+    ASSERT_TRUE(p.WaitExit());
+    EXPECT_TRUE(p.status().exited);
+    EXPECT_EQ(p.status().code, 1);
+    EXPECT_EQ(p.StderrBytes(), std::string("tochki: write error: ") + c.err + "\n");
+    EXPECT_EQ(p.output(), "");
+  }
+}
+
+// Under a Russian locale the command line speaks Russian: the usage, the
+// refusals, the copyright lines (the name and version stay), the start-up
+// refusals. LC_ALL=C, set over LANG, keeps English.
+TEST(E2eCommandLine, MessagesInTheUsersLanguage) {
+  locale_t ru = newlocale(LC_ALL_MASK, "ru_RU.UTF-8", nullptr);
+  ASSERT_NE(ru, nullptr) << "no ru_RU.UTF-8 locale: scripts/install-deps generates it";
+  freelocale(ru);
+  const std::pair<std::string, std::string> lang{"LANG", "ru_RU.UTF-8"};
+  auto run = [](RunOptions o) {
+    PtyProcess p(std::move(o));
+    EXPECT_TRUE(p.WaitExit());
+    return Outcome{p.status().code, p.StdoutBytes(), p.StderrBytes()};
+  };
+
+  const Outcome help = run({.args = {"--help"}, .env = {lang}});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_TRUE(help.out.starts_with("Использование: tochki [ПАРАМЕТР]...\n")) << help.out;
+  // The option column stays aligned with the translated help beside it.
+  EXPECT_NE(help.out.find("\n  --help     показать эту справку и выйти\n"), std::string::npos)
+      << help.out;
+
+  const Outcome version = run({.args = {"--version"}, .env = {lang}});
+  EXPECT_TRUE(version.out.starts_with("tochki " TOCHKI_VERSION_TEXT
+                                      "\nCopyright (C) 2026 Разработчики tochki.\n"
+                                      "Лицензия MIT: <https://opensource.org/licenses/MIT>.\n"))
+      << version.out;
+
+  const Outcome refused = run({.args = {"--frobnicate"}, .env = {lang}});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_EQ(refused.err,
+            "tochki: нераспознанный параметр «--frobnicate»\n"
+            "Попробуйте «tochki --help» для получения более подробной информации.\n");
+
+  const Outcome dumb = run({.env = {lang, {"TERM", "dumb"}}});
+  EXPECT_EQ(dumb.code, 1);
+  EXPECT_EQ(dumb.err, "tochki: терминал не умеет перемещать курсор (TERM=dumb)\n");
+
+  // The number in the text takes the form Russian gives it (22: "столбца").
+  const Outcome narrow = run({.cols = 22, .env = {lang}});
+  EXPECT_EQ(narrow.code, 1);
+  EXPECT_EQ(narrow.err, "tochki: ширина терминала 22 столбца; нужно не меньше 40\n");
+
+  const Outcome c = run({.args = {"--frobnicate"}, .env = {lang, {"LC_ALL", "C"}}});
+  EXPECT_EQ(c.err, std::string("tochki: unrecognized option '--frobnicate'\n") + kTryHelp);
+}
+
+// "--" alone ends the options and leaves nothing: the program runs.
+TEST(E2eCommandLine, DashDashAloneRuns) {
+  PtyProcess p({.args = {"--"}});
+  EXPECT_TRUE(p.WaitForRow(1, "Введите исходные данные:")) << p.view().Dump();
+  p.Signal(SIGTERM);
+  ASSERT_TRUE(p.WaitExit());
+  EXPECT_EQ(p.status().code, 143);
+  EXPECT_EQ(p.StderrBytes(), "");
+}
+
+// A terminal whose type is unknown or cannot move the cursor is refused
+// before it is touched, with one line and exit code 1.
+TEST(E2eStartUp, TerminalThatCannotMoveItsCursorIsRefused) {
+  struct Case {
+    const char* name;
+    RunOptions options;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"dumb", {.env = {{"TERM", "dumb"}}}, "the terminal cannot move its cursor (TERM=dumb)"},
+      {"empty", {.env = {{"TERM", ""}}}, "TERM is not set: the type of terminal is unknown"},
+      {"unset",
+       {.wrapper = {"/usr/bin/env", "-u", "TERM"}},
+       "TERM is not set: the type of terminal is unknown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyProcess p(c.options);
+    ASSERT_TRUE(p.WaitExit());
+    EXPECT_TRUE(p.status().exited);
+    EXPECT_EQ(p.status().code, 1);
+    EXPECT_EQ(p.StderrBytes(), std::string("tochki: ") + c.err + "\n");
+    EXPECT_EQ(p.StdoutBytes(), "");
+    EXPECT_EQ(p.output(), "") << "the terminal was touched";
+    EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  }
+}
 
 // The lines of `text` after the one that starts with `from`, up to the next
 // one that starts with `to` (with `to` empty: up to the next empty line).
@@ -85,6 +257,7 @@ void LeadingNumbers(std::string_view item, std::set<int>& out) {
   }
 }
 
+// The long options named in `lines` ("\-\-" in a manual page is "--").
 std::set<std::string> Options(const std::vector<std::string>& lines) {
   std::set<std::string> opts;
   for (std::string line : lines) {
@@ -98,44 +271,76 @@ std::set<std::string> Options(const std::vector<std::string>& lines) {
   return opts;
 }
 
-// The usage text and the manual page tell the same options, exit codes and
-// version.
-TEST(E2eUsage, AgreesWithTheManualPage) {
-  PtyProcess p({.args = {"--help"}});
-  ASSERT_TRUE(p.WaitExit());
-  const std::string usage = p.StdoutBytes();
-  std::ifstream f(TOCHKI_MAN_PAGE);
-  ASSERT_TRUE(f) << TOCHKI_MAN_PAGE;
-  std::stringstream man_text;
-  man_text << f.rdbuf();
-  const std::string man = man_text.str();
-
-  std::set<int> usage_codes, man_codes;
-  for (const std::string& line : Section(usage, "Exit status:", "")) {
-    LeadingNumbers(line, usage_codes);
+// The lines that follow each .TP of a manual page's section: its items.
+std::vector<std::string> Items(const std::vector<std::string>& section) {
+  std::vector<std::string> items;
+  for (size_t k = 0; k + 1 < section.size(); ++k) {
+    if (section[k] == ".TP") items.push_back(section[k + 1]);
   }
-  const std::vector<std::string> exit_section = Section(man, ".SH EXIT STATUS", ".SH");
-  for (size_t k = 0; k + 1 < exit_section.size(); ++k) {
-    if (exit_section[k] == ".TP") LeadingNumbers(exit_section[k + 1].substr(3), man_codes);
-  }
-  EXPECT_EQ(usage_codes, (std::set<int>{0, 1, 2, 106, 128, 200, 205, 207, 255}));
-  EXPECT_EQ(man_codes, usage_codes);
-
-  std::set<std::string> usage_opts = Options(Section(usage, "Options:", ""));
-  std::set<std::string> man_opts = Options(Section(man, ".SH OPTIONS", ".SH"));
-  EXPECT_EQ(usage_opts, (std::set<std::string>{"--help", "--version"}));
-  EXPECT_EQ(man_opts, usage_opts);
-  EXPECT_EQ(Options(Section(man, ".SH SYNOPSIS", ".SH")), usage_opts);
-  // The page's footer names the version that --version prints.
-  EXPECT_NE(man.find("\"tochki " TOCHKI_VERSION_TEXT "\""), std::string::npos);
+  return items;
 }
 
-TEST(E2eStartUp, UnknownArgumentIsNamedOnTheFirstLineOfStderr) {
-  PtyProcess p({.args = {"-x"}});
-  ASSERT_TRUE(p.WaitExit());
-  std::string err = p.StderrBytes();
-  std::string first = err.substr(0, err.find('\n'));
-  EXPECT_NE(first.find("-x"), std::string::npos) << err;
+// The usage text and the manual page of each language tell the same
+// options and exit codes, the page's in numeric order, and the page's
+// footer names the version that --version prints.
+TEST(E2eUsage, AgreesWithTheManualPage) {
+  struct Page {
+    const char* path;
+    const char* lang;
+    const char* usage_options;
+    const char* usage_codes;
+    const char* man_synopsis;
+    const char* man_options;
+    const char* man_codes;
+  };
+  const Page pages[] = {
+      {"tochki.1", "C", "Options:", "Exit status:", ".SH SYNOPSIS", ".SH OPTIONS",
+       ".SH EXIT STATUS"},
+      {"ru/tochki.1", "ru_RU.UTF-8", "Параметры:", "Код завершения:", ".SH ОБЗОР", ".SH ПАРАМЕТРЫ",
+       ".SH \"КОД ЗАВЕРШЕНИЯ\""},
+  };
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.path);
+    PtyProcess p({.args = {"--help"}, .env = {{"LANG", page.lang}}});
+    ASSERT_TRUE(p.WaitExit());
+    const std::string usage = p.StdoutBytes();
+    const std::string path = std::string(TOCHKI_MAN_DIR) + "/" + page.path;
+    std::ifstream f(path);
+    ASSERT_TRUE(f) << path;
+    std::stringstream man_text;
+    man_text << f.rdbuf();
+    const std::string man = man_text.str();
+
+    std::set<int> usage_codes, man_codes;
+    for (const std::string& line : Section(usage, page.usage_codes, "")) {
+      LeadingNumbers(line, usage_codes);
+    }
+    std::vector<int> man_order;
+    for (const std::string& item : Items(Section(man, page.man_codes, ".SH"))) {
+      std::set<int> one;
+      LeadingNumbers(item.substr(3), one);
+      man_order.insert(man_order.end(), one.begin(), one.end());
+      man_codes.insert(one.begin(), one.end());
+    }
+    EXPECT_EQ(usage_codes, (std::set<int>{0, 1, 2, 106, 128, 200, 205, 207, 255}));
+    EXPECT_EQ(man_codes, usage_codes);
+    EXPECT_TRUE(std::is_sorted(man_order.begin(), man_order.end()));
+
+    // Every line of the usage fits an 80-column terminal (counted in UTF-8
+    // characters).
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(
+          std::count_if(line.begin(), line.end(), [](char ch) { return (ch & 0xC0) != 0x80; }), 79)
+          << line;
+    }
+
+    std::set<std::string> usage_opts = Options(Section(usage, page.usage_options, ""));
+    EXPECT_EQ(usage_opts, (std::set<std::string>{"--help", "--version"}));
+    EXPECT_EQ(Options(Items(Section(man, page.man_options, ".SH"))), usage_opts);
+    EXPECT_EQ(Options(Section(man, page.man_synopsis, ".SH")), usage_opts);
+    EXPECT_NE(man.find("\"tochki " TOCHKI_VERSION_TEXT "\""), std::string::npos);
+  }
 }
 
 TEST(E2eStartUp, NoControllingTerminalIsRefused) {

@@ -99,7 +99,11 @@ void PtyProcess::Spawn(const RunOptions& o) {
   args.push_back(o.binary);
   args.insert(args.end(), o.args.begin(), o.args.end());
   std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=/tmp", "TERM=xterm-256color"};
-  for (const auto& [k, v] : o.env) env.push_back(k + "=" + v);
+  for (const auto& entry : o.env) {
+    const std::string name = entry.first + "=";
+    std::erase_if(env, [&name](const std::string& e) { return e.starts_with(name); });
+    env.push_back(name + entry.second);
+  }
   // A sanitized build's settings reach the program too (make asan sets them).
   for (const char* k : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* v = std::getenv(k)) env.push_back(std::string(k) + "=" + v);

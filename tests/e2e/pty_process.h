@@ -28,7 +28,8 @@ struct RunOptions {
   int cols = 80;
   int rows = 25;
   std::vector<std::string> args{};
-  // Added to a small fixed environment (PATH, HOME, TERM=xterm-256color).
+  // Added to a small fixed environment (PATH, HOME, TERM=xterm-256color),
+  // replacing an entry of the same name there.
   std::vector<std::pair<std::string, std::string>> env{};
   // Frozen clock: FAKETIME with this value and libfaketime preloaded.
   std::string faketime{};

@@ -19,10 +19,11 @@ struct RunCase {
   std::string reply = "";  // typed at every pause
   int cols = 80;
   int rows = 25;
+  std::vector<std::pair<std::string, std::string>> env{};
 };
 
 PtyProcess StartFrozen(const RunCase& c) {
-  return PtyProcess({.cols = c.cols, .rows = c.rows, .faketime = kFrozenClock});
+  return PtyProcess({.cols = c.cols, .rows = c.rows, .env = c.env, .faketime = kFrozenClock});
 }
 
 void TypeAnswers(PtyProcess& p, const RunCase& c) {
@@ -97,6 +98,15 @@ TEST(E2eRun, RoadOfOneRun) {
   ASSERT_GT(listed.size(), 20u) << "the frozen seed is meant to give more than one page";
   const Outcome o = RunListing(c, model, listed, 100);
   EXPECT_EQ(o.pauses, listed.back() == 100 ? 2 : 1);
+}
+
+// The user's locale changes nothing in the run: the same Russian screens,
+// numbers with a point, whatever LANG and LC_ALL say.
+TEST(E2eRun, LocaleChangesNothingInTheRun) {
+  RunCase c{kRoad, "30", "3"};
+  c.env = {{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", "ru_RU.UTF-8"}};
+  const RefRun model = ModelRun(c.in, 30);
+  EXPECT_EQ(RunListing(c, model, Matching(model, 30, 3), 30).pauses, 2);
 }
 
 // A count of 0 (also 65536, whose low 16 bits are 0): the menu is shown and

@@ -9,6 +9,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 fail() { echo "package_test: $*" >&2; exit 1; }
+# The checks below read the English messages, whatever the caller's locale.
+export LC_ALL=C
 
 # cmake --install (what make install PREFIX=... runs): the binary and the
 # manual page under the prefix.
@@ -16,6 +18,10 @@ cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "cmake --install failed"; }
 [ -x "$work/prefix/bin/tochki" ] || fail "no bin/tochki under the install prefix"
 [ -f "$work/prefix/share/man/man1/tochki.1.gz" ] || fail "no share/man/man1/tochki.1.gz under the prefix"
+[ -f "$work/prefix/share/man/ru/man1/tochki.1.gz" ] ||
+  fail "no share/man/ru/man1/tochki.1.gz under the prefix"
+[ -f "$work/prefix/share/locale/ru/LC_MESSAGES/tochki.mo" ] ||
+  fail "no share/locale/ru/LC_MESSAGES/tochki.mo under the prefix"
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack failed"; }
@@ -24,6 +30,10 @@ deb="$(ls "$work"/out/tochki_*.deb)"
 dpkg-deb -c "$deb" >"$work/contents"
 grep -q ' ./usr/bin/tochki$' "$work/contents" || fail "no /usr/bin/tochki in the package"
 grep -q ' ./usr/share/man/man1/tochki.1.gz$' "$work/contents" || fail "no manual page in the package"
+grep -q ' ./usr/share/man/ru/man1/tochki.1.gz$' "$work/contents" ||
+  fail "no Russian manual page in the package"
+grep -q ' ./usr/share/locale/ru/LC_MESSAGES/tochki.mo$' "$work/contents" ||
+  fail "no Russian messages in the package"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
@@ -48,10 +58,13 @@ done <"$work/libs"
 version="$("$work/root/usr/bin/tochki" --version)"
 echo "$version" | grep -q "^tochki [0-9]" || fail "--version printed '$version'"
 "$work/root/usr/bin/tochki" --help | grep -q "Usage" || fail "--help printed no usage"
+# The installed binary finds the messages installed beside it.
+LC_ALL=ru_RU.UTF-8 "$work/root/usr/bin/tochki" --help | grep -q "^Использование: tochki" ||
+  fail "--help under LC_ALL=ru_RU.UTF-8 printed no Russian usage"
 # With no controlling terminal (a new session) the installed binary gets as
 # far as opening the terminal and refuses with exit code 1.
 rc=0
-setsid -w "$work/root/usr/bin/tochki" </dev/null >/dev/null 2>"$work/notty" || rc=$?
+TERM=xterm setsid -w "$work/root/usr/bin/tochki" </dev/null >/dev/null 2>"$work/notty" || rc=$?
 [ "$rc" -eq 1 ] && grep -q /dev/tty "$work/notty" ||
   fail "without a terminal: exit code $rc, '$(cat "$work/notty")'"
 zcat "$work/root/usr/share/man/man1/tochki.1.gz" | mandoc -T lint -W warning ||
