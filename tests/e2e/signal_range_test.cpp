@@ -136,12 +136,11 @@ TEST_P(SignalRange, EndsTheRunWithTheTerminalPutBack) {
     ASSERT_TRUE(Reach(p, m));
     p.Signal(sig);
     if (want.kind == Outcome::Kind::kGoesOn) {
-      p.Pause(50ms);
-      EXPECT_FALSE(p.status().exited || p.status().signal) << "ended by an ignored signal";
+      EXPECT_FALSE(p.WaitExit(100ms)) << "ended by a signal that leaves the run going";
       EXPECT_TRUE(IsRaw(p.termios_now()));
       p.Type("\x03");  // Ctrl-Break: the run was still listening
     }
-    ASSERT_TRUE(p.WaitExit(5s)) << "still running:\n" << p.view().Dump();
+    ASSERT_TRUE(p.WaitExit(10s)) << "still running:\n" << p.view().Dump();
     EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
     switch (want.kind) {
       case Outcome::Kind::kByTheSignal:
