@@ -34,6 +34,7 @@ namespace {
 //            orphaned one, which the kernel never stops for the terminal
 //   no-ttin  the program in a group of its own, not orphaned, started with
 //            SIGTTIN ignored; the starter ends with its exit code
+//   ttin-held  the same with SIGTTIN held (blocked) instead
 //   orphan-later  as orphan, but the program starts in the foreground; the
 //            other job takes the foreground from it on a SIGUSR1 from the
 //            test, and continues the program out of it with a SIGCONT
@@ -74,14 +75,22 @@ void TakeForegroundOnSignal(int tty) {
   setpgid(fg, fg);
   if (!later) tcsetpgrp(tty, fg);
   close(tty);
-  if (mode != "no-ttin") {
+  const bool own_group = mode == "no-ttin" || mode == "ttin-held";
+  if (!own_group) {
     execv(argv[0], argv.data());
     _exit(127);
   }
   const pid_t program = fork();
   if (program == 0) {
     setpgid(0, 0);
-    signal(SIGTTIN, SIG_IGN);
+    if (mode == "no-ttin") {
+      signal(SIGTTIN, SIG_IGN);
+    } else {
+      sigset_t ttin;
+      sigemptyset(&ttin);
+      sigaddset(&ttin, SIGTTIN);
+      sigprocmask(SIG_BLOCK, &ttin, nullptr);
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -136,10 +145,12 @@ TEST_P(Unstoppable, LeavesTheTerminalAloneAndSaysWhy) {
   EXPECT_NE(err.find("foreground"), std::string::npos) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, Unstoppable, ::testing::Values("orphan", "no-ttin"),
+INSTANTIATE_TEST_SUITE_P(Faults, Unstoppable, ::testing::Values("orphan", "no-ttin", "ttin-held"),
                          [](const ::testing::TestParamInfo<const char*>& c) {
-                           return std::string(c.param) == "orphan" ? "OrphanedGroup"
-                                                                   : "TerminalInputIgnored";
+                           const std::string mode = c.param;
+                           return mode == "orphan"    ? "OrphanedGroup"
+                                  : mode == "no-ttin" ? "TerminalInputIgnored"
+                                                      : "TerminalInputHeld";
                          });
 
 // The process whose parent is `parent`, or -1.
