@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "distribution_test: $*" >&2; exit 1; }
 export LC_ALL=C
 
-epoch="$(git -C "$root" log -1 --format=%ct)"
+epoch="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}"
 build() { # build DIR: the package, its log kept beside it
   "$root/scripts/build-package" "$1" >"$1.log" 2>&1 || { cat "$1.log"; fail "build-package $1 failed"; }
   tail -n 1 "$1.log"
