@@ -65,13 +65,6 @@ TEST(ParseInt, Table) {
   }
 }
 
-// The Real nearest to a decimal text, from MPFR.
-Real Nearest(const char* text) {
-  Read r = MpfrRead(text);
-  EXPECT_TRUE(r.ok) << text;
-  return r.value;
-}
-
 TEST(ParseReal, Table) {
   struct Case {
     const char* token;

@@ -15,14 +15,6 @@ void Answer(PtyProcess& p, int row, const std::string& prompt, const std::string
   p.Type(text + "\r");
 }
 
-void ExpectNormalEnd(PtyProcess& p) {
-  ASSERT_TRUE(p.WaitExit()) << p.view().Dump();
-  EXPECT_TRUE(p.status().exited);
-  EXPECT_EQ(p.status().code, 0);
-  EXPECT_EQ(p.StdoutBytes(), "");
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
-}
-
 // The last answer was typed without its Enter, and the screen checked. Enter
 // ends the dialogue: the display menu replaces it and waits for the choice on
 // row 7. A choice that matches no verdict then lists nothing: with a count of

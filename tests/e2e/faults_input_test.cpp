@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "faults_support.h"
-#include "report_line.h"
+#include "support/report_line.h"
 
 namespace tochki::test {
 namespace {

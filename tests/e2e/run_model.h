@@ -97,6 +97,16 @@ inline std::string RowText(int index, const RefPoint& p) {
          Field(std::to_string(p.Flag), 6);
 }
 
+// The end of a normal run: exit code 0, nothing on standard output, the
+// terminal's modes as they were before the run.
+inline void ExpectNormalEnd(PtyProcess& p, std::chrono::milliseconds timeout = 10s) {
+  ASSERT_TRUE(p.WaitExit(timeout)) << p.view().Dump();
+  EXPECT_TRUE(p.status().exited);
+  EXPECT_EQ(p.status().code, 0);
+  EXPECT_EQ(p.StdoutBytes(), "");
+  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+}
+
 // The texts of the display phase, as the terminal shows them.
 inline const std::string kAnnouncement = "Точки обсчитаны.";
 inline const std::string kMenuLines[] = {

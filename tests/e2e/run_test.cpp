@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "pty_process.h"
-#include "report_line.h"
 #include "run_model.h"
 #include "screen_check.h"
+#include "support/report_line.h"
 
 namespace tochki::test {
 namespace {
@@ -29,14 +29,6 @@ PtyProcess StartFrozen(const RunCase& c) {
 void TypeAnswers(PtyProcess& p, const RunCase& c) {
   ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20))) << p.view().Dump();
   p.Type(c.in.Xc + "\r" + c.in.Yc + "\r" + c.in.Rc + "\r" + c.in.a + "\r" + c.count + "\r");
-}
-
-void ExpectNormalEnd(PtyProcess& p) {
-  ASSERT_TRUE(p.WaitExit(30s)) << p.view().Dump();
-  EXPECT_TRUE(p.status().exited);
-  EXPECT_EQ(p.status().code, 0);
-  EXPECT_EQ(p.StdoutBytes(), "");
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
 }
 
 // What a listing run ended with.
@@ -65,7 +57,7 @@ Outcome RunListing(const RunCase& c, const RefRun& model, const std::vector<int>
     if (!shown) return out;
     p.Type(c.reply + "\r");
   }
-  ExpectNormalEnd(p);
+  ExpectNormalEnd(p, 30s);
   EXPECT_TRUE(ScreenIs(p.view(), want.end)) << "final screen";
   out.pauses = static_cast<int>(want.pauses.size());
   for (int r = 1; r <= p.view().rows(); ++r) out.rows.push_back(p.view().RowTrimmed(r));

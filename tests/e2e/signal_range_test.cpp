@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "faults_support.h"
-#include "report_line.h"
+#include "support/report_line.h"
 
 namespace tochki::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <signal.h>
 
 #include "pty_process.h"
-#include "report_line.h"
 #include "screen_check.h"
+#include "support/report_line.h"
 
 namespace tochki::test {
 namespace {
@@ -28,9 +28,9 @@ std::string RunToBadAnswer(PtyProcess& p, const std::vector<std::string>& good,
   for (size_t k = 0; k < good.size(); ++k) rows.push_back(kPrompts[k] + good[k]);
   rows.push_back(kPrompts[good.size()] + bad);
   EXPECT_TRUE(ScreenIs(p.view(), rows, {1, static_cast<int>(rows.size()) + 1}));
-  std::string out = p.StdoutBytes();
+  const std::string out = p.StdoutBytes();
   EXPECT_TRUE(IsReport(out, 106));
-  return out.size() > 30 ? out.substr(21, 9) : "";
+  return ReportLocation(out, 106);
 }
 
 struct BadAnswer {
@@ -82,7 +82,7 @@ TEST(E2eStop, ReportOnTheTerminalStartsAtTheCursor) {
   p.Type("1\r-\r");
   ASSERT_TRUE(p.WaitExit());
   EXPECT_EQ(p.status().code, 106);
-  EXPECT_TRUE(IsReport(p.view().RowTrimmed(4), 106, false)) << p.view().Dump();
+  EXPECT_TRUE(IsReport(p.view().RowTrimmed(4), 106, "")) << p.view().Dump();
   EXPECT_EQ(p.view().RowTrimmed(3), kPromptY + "-");
   EXPECT_EQ(p.view().Cursor(), (CursorPos{1, 5}));
 }

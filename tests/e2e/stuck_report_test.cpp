@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "faults_support.h"
-#include "report_line.h"
+#include "support/report_line.h"
 
 namespace tochki::test {
 namespace {

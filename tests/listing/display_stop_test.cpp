@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <regex>
-
 #include "base/stop.h"
 #include "listing/display_fixture.h"
 #include "support/child_process.h"
+#include "support/report_line.h"
 
 namespace tochki::test {
 namespace {
@@ -58,9 +57,7 @@ TEST(DisplayStop, UnreadableChoiceStopsWith106) {
     EXPECT_EQ(lines[6], std::string(choice).substr(0, std::string(choice).size() - 1));
     EXPECT_EQ(lines[7], "");
     EXPECT_EQ(lines[10], "--");
-    EXPECT_TRUE(std::regex_match(lines[11],
-                                 std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r")))
-        << lines[11];
+    EXPECT_TRUE(IsReport(lines[11], 106, "\r"));  // the line split at its LF
   }
 }
 

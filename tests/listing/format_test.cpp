@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <random>
 #include <string>
 
@@ -12,13 +11,6 @@
 
 namespace tochki::test {
 namespace {
-
-// The Real nearest to a decimal text, from MPFR.
-Real Nearest(const std::string& text) {
-  Read r = MpfrRead(text);
-  EXPECT_TRUE(r.ok) << text;
-  return r.value;
-}
 
 std::string Text(Real v, int width, int decimals) {
   return std::string(RealToText(v, width, decimals).View());
@@ -136,14 +128,6 @@ TEST(ShortString, KeepsTheFirst255Bytes) {
   row.Append(RealToText(-Real::Largest(), 10, 4));
   row.Append(IntToText(2, 6));
   EXPECT_EQ(row.Length(), 101);
-}
-
-// Reals halfway between two decimals at some place: j * 2^s with j odd.
-Real Dyadic(uint64_t j, int s) {
-  int len = 64 - std::countl_zero(j);
-  int e = s + len - Real::kSigBits + kScale;
-  if (e < 1 || e > 255) return Real();
-  return Real::FromParts(false, e, j << (Real::kSigBits - len));
 }
 
 TEST(RealToText, MatchesExactExpansion) {

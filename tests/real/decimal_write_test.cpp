@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <random>
 #include <string>
 
@@ -15,15 +14,6 @@
 
 namespace tochki::test {
 namespace {
-
-// j * 2^s for an odd j below 2^40: exactly halfway between two multiples of
-// 10^(s+1) when s <= -2. Returns 0 when outside the Real range.
-Real Dyadic(uint64_t j, int s) {
-  int len = 64 - std::countl_zero(j);
-  int e = s + len - Real::kSigBits + kScale;
-  if (e < 1 || e > 255) return Real();
-  return Real::FromParts(false, e, j << (Real::kSigBits - len));
-}
 
 void CheckValue(Real x, std::mt19937_64& rng) {
   int e = DecimalExponent(x);

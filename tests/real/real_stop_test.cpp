@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "base/stop.h"
 #include "real/real.h"
 #include "support/child_process.h"
+#include "support/report_line.h"
 
 namespace tochki::test {
 namespace {
@@ -56,22 +56,11 @@ const StopCase kStops[] = {
     {"sqrt(-smallest)", 207, [] { RootStep(-Real::SmallestPositive()); }},
 };
 
-// The location in the report of a stopping child, or "" if the output is
-// not exactly the one report line "Runtime error NNN at SSSS:OOOO." CR LF
-// for `code`.
+// The location in the report of a child stopped with `code`, or "" if it
+// did not exit with that code or its output is not exactly that report.
 std::string StopLocation(const ChildResult& r, int code) {
-  char head[24];
-  std::snprintf(head, sizeof head, "Runtime error %03d at ", code);
-  const std::string& out = r.out;
-  if (!r.exited || r.exit_code != code || out.size() != 33 || out.compare(0, 21, head) != 0 ||
-      out.compare(30, 3, ".\r\n") != 0 || out[25] != ':')
-    return "";
-  const std::string loc = out.substr(21, 9);
-  for (size_t k = 0; k < loc.size(); ++k) {
-    const char c = loc[k];
-    if (k != 4 && !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return "";
-  }
-  return loc;
+  if (!r.exited || r.exit_code != code) return "";
+  return ReportLocation(r.out, code);
 }
 
 TEST(RealStop, ReportLineAndExitCode) {

@@ -2,11 +2,10 @@
 // whose computation reaches it; the model predicts which point that is.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "region/classify.h"
 #include "region/classify_fixture.h"
 #include "support/child_process.h"
+#include "support/report_line.h"
 
 namespace tochki::test {
 namespace {
@@ -36,7 +35,6 @@ TEST(ClassifyOverflow, StopsWith205AtThePredictedPoint) {
       // left of the triangle would overflow, but is never made.
       {"side 0.9e38", {0, 0, 0, 0.9e38}},
   };
-  const std::regex report("Runtime error 205 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
   for (const OverflowCase& c : cases) {
     SCOPED_TRACE(c.name);
     for (uint32_t seed : {0x384E0C22u, 99u}) {
@@ -63,7 +61,7 @@ TEST(ClassifyOverflow, StopsWith205AtThePredictedPoint) {
         const ChildResult stop = ClassifyInChild(c.in, count, seed);
         EXPECT_TRUE(stop.exited);
         EXPECT_EQ(stop.exit_code, 205) << "count " << count << ", predicted point " << k;
-        EXPECT_TRUE(std::regex_match(stop.out, report)) << stop.out;
+        EXPECT_TRUE(IsReport(stop.out, 205));
       }
     }
   }

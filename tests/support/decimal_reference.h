@@ -6,9 +6,11 @@
 #pragma once
 
 #include <gmp.h>
+#include <gtest/gtest.h>
 #include <mpfr.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -120,6 +122,23 @@ inline Read MpfrRead(const std::string& text) {
   const Read r = FromMpfr(v);
   mpfr_clear(v);
   return r;
+}
+
+// The Real nearest to the decimal `text`, which the test means to be in
+// range.
+inline Real Nearest(const std::string& text) {
+  const Read r = MpfrRead(text);
+  EXPECT_TRUE(r.ok) << text;
+  return r.value;
+}
+
+// j * 2^s for an odd j below 2^40: exactly halfway between two multiples of
+// 10^(s+1) when s <= -2. Returns 0 when outside the Real range.
+inline Real Dyadic(uint64_t j, int s) {
+  const int len = 64 - std::countl_zero(j);
+  const int e = s + len - Real::kSigBits + kScale;
+  if (e < 1 || e > 255) return Real();
+  return Real::FromParts(false, e, j << (Real::kSigBits - len));
 }
 
 // |x| as num / den.
