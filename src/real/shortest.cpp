@@ -1,0 +1,142 @@
+#include "real/shortest.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "real/decimal.h"
+
+namespace tochki {
+namespace {
+
+// 40 bits always round-trip in 14 significant digits (ceil(40 log10 2) + 1).
+constexpr int kMostDigits = 14;
+
+// Fixed notation for a leading digit at the 10^kFixedLow .. 10^kFixedHigh place.
+constexpr int kFixedLow = -5;
+constexpr int kFixedHigh = 14;
+
+struct Decimal {
+  uint64_t digits = 0;  // no trailing zero
+  int scale = 0;        // the value is digits x 10^scale
+};
+
+bool ReadsBackAs(uint64_t digits, int scale, Real magnitude) {
+  if (digits == 0) return false;
+  const RoundedReal r = DecimalToReal(digits, scale);
+  return !r.overflow && r.value == magnitude;
+}
+
+// The interval of decimals that read back as a Real sig x 2^p reaches half
+// a unit (2^(p-1)) above it and below, except below a power of two, where
+// the next Real down is half as far, so a quarter unit. Ties go to the even
+// significand: the ends belong to the interval when sig is even.
+//
+// Fast path, for the usual magnitudes: the decimals m x 10^-t (t >= 0)
+// in the interval are the integers m in [lo, hi] x 10^t, which in quarter
+// units over 2^q (q = 2 - p) are shifts and products of 128-bit integers.
+// Gives the m nearest to the Real, or false when there is none; `handled`
+// is false where the integers would not fit.
+bool FitsInQuarterUnits(Real magnitude, int scale, bool& handled, uint64_t& out) {
+  constexpr int kExpOffset = Real::kBias + Real::kSigBits - 1;
+  const uint64_t sig = magnitude.Significand();
+  const int q = 2 - (magnitude.BiasedExponent() - kExpOffset);
+  const int t = -scale;
+  handled = t >= 0 && t <= 25 && q >= 1 && q <= 125;  // 4 sig 10^t < 2^126
+  if (!handled) return false;
+  u128 pow = 1;
+  for (int k = 0; k < t; ++k) pow *= 10;
+  const u128 x = static_cast<u128>(sig) * 4 * pow;
+  const u128 lo = x - (sig == Real::kHidden ? 1 : 2) * pow;
+  const u128 hi = x + 2 * pow;
+  const bool closed = sig % 2 == 0;
+  const u128 one = u128{1} << q;
+  u128 first = (lo + one - 1) >> q;
+  if (!closed && (first << q) == lo) ++first;
+  u128 last = hi >> q;
+  if (!closed && (last << q) == hi) --last;
+  if (first > last) return false;
+  u128 near = (x + (one >> 1)) >> q;
+  if (near < first) near = first;
+  if (near > last) near = last;
+  out = static_cast<uint64_t>(near);
+  return true;
+}
+
+// The decimal of n significant digits that reads back as `magnitude`,
+// whose leading place is `lead` (before rounding), if there is one. The
+// general path: the nearest n-digit decimal first; when the reader does not
+// take it back, the neighbour on the other side may still fall inside.
+bool FitsIn(Real magnitude, int lead, int n, Decimal& out) {
+  const int scale = lead + 1 - n;
+  bool handled = false;
+  uint64_t digits = 0;
+  const bool fits = FitsInQuarterUnits(magnitude, scale, handled, digits);
+  if (handled) {
+    if (fits) out = {digits, scale};
+    return fits;
+  }
+  const uint64_t near = RoundAtPlace(magnitude, scale);
+  for (uint64_t candidate : {near, near + 1, near - 1}) {
+    if (ReadsBackAs(candidate, scale, magnitude)) {
+      out = {candidate, scale};
+      return true;
+    }
+  }
+  return false;
+}
+
+// The fewest digits for |x| (x not 0). Some n-digit decimal reads back for
+// every n from the shortest length on (append zeros), so the length is
+// found by bisection.
+Decimal Shortest(Real x) {
+  const Real magnitude = x.Negative() ? -x : x;
+  const int lead = DecimalExponent(magnitude);
+  Decimal best;
+  if (!FitsIn(magnitude, lead, kMostDigits, best)) std::abort();  // 14 digits always do
+  int fits = kMostDigits, fails = 0;
+  while (fits - fails > 1) {
+    const int n = (fits + fails) / 2;
+    Decimal d;
+    if (FitsIn(magnitude, lead, n, d)) {
+      fits = n;
+      best = d;
+    } else {
+      fails = n;
+    }
+  }
+  while (best.digits % 10 == 0) {
+    best.digits /= 10;
+    ++best.scale;
+  }
+  return best;
+}
+
+}  // namespace
+
+std::string ShortestText(Real x) {
+  if (x.IsZero()) return "0";
+  const Decimal d = Shortest(x);
+  const std::string digits = std::to_string(d.digits);
+  const int count = static_cast<int>(digits.size());
+  const int lead = d.scale + count - 1;  // the place of the leading digit
+  std::string text = x.Negative() ? "-" : "";
+  if (lead < kFixedLow || lead > kFixedHigh) {
+    text += digits[0];
+    if (count > 1) {
+      text += '.';
+      text.append(digits, 1);
+    }
+    text += 'e';
+    text += std::to_string(lead);
+  } else if (d.scale >= 0) {
+    text += digits + std::string(static_cast<size_t>(d.scale), '0');
+  } else if (lead >= 0) {
+    const auto point = static_cast<size_t>(lead) + 1;
+    text += digits.substr(0, point) + "." + digits.substr(point);
+  } else {
+    text += "0." + std::string(static_cast<size_t>(-lead - 1), '0') + digits;
+  }
+  return text;
+}
+
+}  // namespace tochki

@@ -1,0 +1,22 @@
+// The shortest decimal text of a Real that reads back as the same Real.
+//
+// The digits are the fewest that the program's exact decimal reader (the
+// decimal value rounded once to the nearest Real, ties to even) turns back
+// into exactly this Real; among several such of that length, the one
+// nearest to the Real's binary value. The text is in a form that strtod,
+// spreadsheets and the program's own number syntax all read: an optional
+// "-", then fixed notation ("0.25", "-1250", "0.000125") when the leading
+// digit stands between the 10^-5 and the 10^14 place, else one digit, the
+// rest after a point and an exponent ("1.701411834603e38",
+// "2.938735877056e-39"). 0 is "0".
+#pragma once
+
+#include <string>
+
+#include "real/real.h"
+
+namespace tochki {
+
+std::string ShortestText(Real x);
+
+}  // namespace tochki
