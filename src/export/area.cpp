@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "export/area.h"
 
 #include <algorithm>
@@ -8,9 +9,8 @@ namespace {
 
 constexpr double kSqrt3 = 1.7320508075688772;
 
-struct Vec {
-  double x, y;
-};
+using Vec = PlanePoint;
+
 Vec operator-(Vec p, Vec q) {
   return {p.x - q.x, p.y - q.y};
 }
@@ -27,51 +27,67 @@ double Cross(Vec p, Vec q) {
   return p.x * q.y - p.y * q.x;
 }
 
-// The signed area of the sector of radius r from direction p to direction q.
+// The signed area of the sector of radius r about the origin from the
+// direction of p to that of q (the shorter way round).
 double Sector(Vec p, Vec q, double r) {
   return 0.5 * r * r * std::atan2(Cross(p, q), Dot(p, q));
 }
 
-// The signed area of the disc of radius r about the origin shared with the
-// triangle (origin, p, q).
+// The signed area that the disc of radius r about the origin shares with
+// the triangle (origin, p, q): positive when p to q turns anticlockwise.
 double SharedWithEdge(Vec p, Vec q, double r) {
   const double rr = r * r;
-  const bool p_in = Dot(p, p) <= rr, q_in = Dot(q, q) <= rr;
+  const bool p_in = Dot(p, p) <= rr;
+  const bool q_in = Dot(q, q) <= rr;
   if (p_in && q_in) return 0.5 * Cross(p, q);
-  // Where the line p + t (q - p) meets the circle: t^2 |d|^2 + 2 t p.d + |p|^2 - r^2 = 0.
+  // Where the line p + t (q - p) meets the circle:
+  // t^2 |d|^2 + 2 t (p.d) + |p|^2 - r^2 = 0.
   const Vec d = q - p;
-  const double A = Dot(d, d), B = Dot(p, d), C = Dot(p, p) - rr;
-  const double disc = B * B - A * C;
-  if (A == 0 || disc <= 0) return Sector(p, q, r);  // a point, or a line that misses the disc
-  const double root = std::sqrt(disc);
-  const double t1 = std::clamp((-B - root) / A, 0.0, 1.0);
-  const double t2 = std::clamp((-B + root) / A, 0.0, 1.0);
-  const Vec enter = p + t1 * d, leave = p + t2 * d;
+  const double dd = Dot(d, d), pd = Dot(p, d), c = Dot(p, p) - rr;
+  const double discriminant = pd * pd - dd * c;
+  if (dd == 0 || discriminant <= 0) return Sector(p, q, r);  // the line misses the disc
+  const double root = std::sqrt(discriminant);
+  const double t_enter = std::clamp((-pd - root) / dd, 0.0, 1.0);
+  const double t_leave = std::clamp((-pd + root) / dd, 0.0, 1.0);
+  const Vec enter = p + t_enter * d;
+  const Vec leave = p + t_leave * d;
   if (p_in) return 0.5 * Cross(p, leave) + Sector(leave, q, r);
   if (q_in) return Sector(p, enter, r) + 0.5 * Cross(enter, q);
-  if (t1 >= t2) return Sector(p, q, r);  // the segment ends before the disc, or starts after it
+  // Both ends outside: the segment crosses the disc, or passes it by.
+  if (t_enter >= t_leave) return Sector(p, q, r);
   return Sector(p, enter, r) + 0.5 * Cross(enter, leave) + Sector(leave, q, r);
+}
+
+double TriangleArea(const std::array<Vec, 3>& t) {
+  return 0.5 * std::fabs(Cross(t[1] - t[0], t[2] - t[0]));
 }
 
 }  // namespace
 
-double TriangleDiscArea(double a, double rc) {
-  if (a <= 0 || rc <= 0) return 0;
-  // For side 1 and radius r = rc / a, then scaled by a^2: no overflow or
-  // underflow in the squares, whatever the magnitudes.
-  const double r = rc / a;
-  const double whole = kSqrt3 / 4;
-  if (r >= kSqrt3 / 2) return whole * a * a;  // the apex, the farthest corner, is inside
-  const Vec corners[] = {{-0.5, 0}, {0.5, 0}, {0, kSqrt3 / 2}};
+double TriangleDiscArea(const std::array<PlanePoint, 3>& corners, PlanePoint centre,
+                        double radius) {
+  if (!(radius > 0)) return 0;
   double shared = 0;
-  for (int k = 0; k < 3; ++k) shared += SharedWithEdge(corners[k], corners[(k + 1) % 3], r);
-  return std::clamp(shared, 0.0, whole) * a * a;
+  for (size_t k = 0; k < 3; ++k) {
+    shared += SharedWithEdge(corners[k] - centre, corners[(k + 1) % 3] - centre, radius);
+  }
+  // Rounding can take the sum a few units past its bounds.
+  return std::clamp(std::fabs(shared), 0.0, TriangleArea(corners));
 }
 
 double RegionArea(double a, double rc) {
-  if (a <= 0) return 0;
-  const double triangle = kSqrt3 / 4 * a * a;
-  return std::max(0.0, triangle - TriangleDiscArea(a, rc));
+  if (!(a > 0)) return 0;
+  // Worked for side 1 and the radius rc / a, then scaled by a^2: neither
+  // square overflows nor underflows, whatever the Reals' magnitudes.
+  const double whole = kSqrt3 / 4;
+  const double r = rc / a;
+  double shared = 0;
+  if (r >= kSqrt3 / 2) {
+    shared = whole;  // the apex, the corner farthest from the centre, is in the disc
+  } else if (r > 0) {
+    shared = TriangleDiscArea({{{-0.5, 0}, {0.5, 0}, {0, kSqrt3 / 2}}}, {0, 0}, r);
+  }
+  return std::max(0.0, whole - shared) * a * a;
 }
 
 double SamplingRectangleArea(double a) {

@@ -1,19 +1,28 @@
-// The areas that the picture of a run compares: the exact area of the
-// region "triangle minus open disc" and the sampling rectangle's area, in
-// double precision, from the side a and the radius Rc.
+// SPDX-License-Identifier: MIT
+// The areas that the picture of a run compares, in double precision: the
+// exact area of the region "triangle minus open disc", the sampling
+// rectangle's area, and the area a triangle shares with a disc, by the
+// standard polygon-circle intersection.
 #pragma once
 
+#include <array>
+
 namespace tochki {
+
+struct PlanePoint {
+  double x = 0, y = 0;
+};
+
+// The area that the triangle with these corners (in either order) shares
+// with the disc of this radius about the centre; 0 for a radius of 0 or
+// below. The sum, over the edges, of the signed area that the disc shares
+// with the triangle from its centre to the edge.
+double TriangleDiscArea(const std::array<PlanePoint, 3>& corners, PlanePoint centre, double radius);
 
 // The closed equilateral triangle of side a on its base, less its
 // intersection with the disc of radius rc about the base's midpoint. 0 for
 // a side of 0 or below; the whole triangle for a radius of 0 or below.
 double RegionArea(double a, double rc);
-
-// The area of the triangle's intersection with that disc, by the standard
-// polygon-circle intersection: the sum, over the edges, of the signed area
-// that the disc shares with the triangle from its centre to the edge.
-double TriangleDiscArea(double a, double rc);
 
 // 1.5 |a| by |a| sqrt(3) / 2: the rectangle the points are drawn from.
 double SamplingRectangleArea(double a);

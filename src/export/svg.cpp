@@ -1,11 +1,15 @@
+// SPDX-License-Identifier: MIT
 #include "export/svg.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
+#include "base/cp866.h"
 #include "export/area.h"
 #include "export/csv.h"
+#include "listing/menu.h"
 
 namespace tochki {
 namespace {
@@ -15,8 +19,9 @@ constexpr double kSqrt3 = 1.7320508075688772;
 // The page and the plot inside it, in pixels.
 constexpr int kWidth = 1000, kHeight = 640;
 constexpr double kPlotLeft = 70, kPlotTop = 30, kPlotWidth = 540, kPlotHeight = 500;
+constexpr double kPlotBottom = kPlotTop + kPlotHeight;
 constexpr double kLegendLeft = 640, kLegendRight = 985;
-constexpr double kDotRadius = 3;
+constexpr double kDotRadius = 3.5;
 
 // Where the plot's centre lies in the plane, and pixels per unit.
 struct View {
@@ -32,42 +37,47 @@ struct View {
 // The sampling rectangle (mirrored below the base for a negative side) with
 // a margin of a tenth on every side. A side of 0 leaves one point, so the
 // view is then a square about it, two and a half radii wide, or 2 units
-// without a radius. Either way the view is at least a few million units in
-// the last place of the centre wide, so that the ticks stay apart.
+// without a radius. Either way the view is at least a billionth of the
+// centre's magnitude wide: a Real has about 12 digits, so the points of a
+// tiny triangle far from the origin fall on a grid that this still shows,
+// and the tick labels stay apart in double precision.
 View MakeView(const RunState& s) {
   const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble();
   const double side = std::fabs(s.a.ToDouble()), rc = s.Rc.ToDouble();
-  double width = 1.5 * side, height = side * kSqrt3 / 2;
+  double width = 1.5 * side * 1.2;
+  double height = side * kSqrt3 / 2 * 1.2;
   View v;
   v.cx = xc;
-  v.cy = s.a.Negative() ? yc - height / 2 : yc + height / 2;
-  if (side == 0) {
-    width = height = rc > 0 ? 2.5 * rc : 2;
-  } else {
-    width *= 1.2;
-    height *= 1.2;
-  }
-  const double floor = std::max({std::fabs(xc), std::fabs(yc), 1e-300}) * 1e-9;
+  v.cy = s.a.Negative() ? yc - side * kSqrt3 / 4 : yc + side * kSqrt3 / 4;
+  if (side == 0) width = height = rc > 0 ? 2.5 * rc : 2;
+  const double floor = std::max(std::fabs(xc), std::fabs(yc)) * 1e-9;
   width = std::max(width, floor);
   height = std::max(height, floor);
   v.scale = std::min(kPlotWidth / width, kPlotHeight / height);
   return v;
 }
 
+// A position in pixels. Everything drawn lies in or near the page; the
+// bound only keeps a number that is not from growing into a huge text.
 std::string Px(double v) {
+  if (!std::isfinite(v)) v = 0;
   char buf[32];
-  (void)std::snprintf(buf, sizeof buf, "%.2f", v);
+  (void)std::snprintf(buf, sizeof buf, "%.2f", std::clamp(v, -1e6, 1e6));
   return buf;
 }
 
 std::string Number(double v, int digits) {
+  if (!std::isfinite(v)) v = 0;
   char buf[40];
-  (void)std::snprintf(buf, sizeof buf, "%.*g", digits, v + 0.0);  // no "-0"
+  (void)std::snprintf(buf, sizeof buf, "%.*g", digits, v + 0.0);  // + 0.0: no "-0"
   return buf;
 }
 
+// XML character data and attribute values: the five markup characters as
+// entities, and the control characters that XML 1.0 does not allow dropped.
 std::string Escaped(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
   for (char c : text) {
     switch (c) {
       case '<':
@@ -82,14 +92,23 @@ std::string Escaped(std::string_view text) {
       case '"':
         out += "&quot;";
         break;
+      case '\'':
+        out += "&apos;";
+        break;
       default:
-        out += c;
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') out += c;
     }
   }
   return out;
 }
 
-// A tick step of 1, 2 or 5 times a power of ten, giving four to ten ticks
+std::string Utf8(std::string_view cp866_text) {
+  std::string out;
+  for (char c : cp866_text) cp866::AppendUtf8(static_cast<uint8_t>(c), out);
+  return out;
+}
+
+// A tick step of 1, 2 or 5 times a power of ten, giving about five ticks
 // over [lo, hi].
 double TickStep(double lo, double hi) {
   const double rough = (hi - lo) / 5;
@@ -101,16 +120,31 @@ double TickStep(double lo, double hi) {
 // Enough significant digits to tell ticks `step` apart near max(|lo|, |hi|).
 int TickDigits(double lo, double hi, double step) {
   const double big = std::max(std::fabs(lo), std::fabs(hi));
-  const int d = static_cast<int>(std::floor(std::log10(big)) - std::floor(std::log10(step))) + 1;
-  return std::clamp(d, 1, 17);
+  const double d = std::floor(std::log10(big)) - std::floor(std::log10(step)) + 1;
+  return static_cast<int>(std::clamp(d, 1.0, 17.0));
 }
 
+std::string Line(double x1, double y1, double x2, double y2) {
+  return "<line x1=\"" + Px(x1) + "\" y1=\"" + Px(y1) + "\" x2=\"" + Px(x2) + "\" y2=\"" + Px(y2) +
+         "\"/>\n";
+}
+
+std::string Text(double x, double y, std::string_view body, std::string_view attributes = {}) {
+  std::string t = "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\"";
+  if (!attributes.empty()) {
+    t += ' ';
+    t.append(attributes);
+  }
+  return t + ">" + Escaped(body) + "</text>\n";
+}
+
+// The plot's frame, ticks on its lower and left edges, their labels, and the
+// names of the axes.
 void Axes(std::string& out, const View& v) {
-  const double bottom = kPlotTop + kPlotHeight;
-  out += "<g class=\"axes\" stroke=\"#444444\" fill=\"none\">\n";
-  out += "<rect x=\"" + Px(kPlotLeft) + "\" y=\"" + Px(kPlotTop) + "\" width=\"" + Px(kPlotWidth) +
-         "\" height=\"" + Px(kPlotHeight) + "\"/>\n";
-  out += "</g>\n<g class=\"ticks\" fill=\"#222222\" font-size=\"11\">\n";
+  out += "<rect class=\"frame\" x=\"" + Px(kPlotLeft) + "\" y=\"" + Px(kPlotTop) + "\" width=\"" +
+         Px(kPlotWidth) + "\" height=\"" + Px(kPlotHeight) +
+         "\" fill=\"none\" stroke=\"#444444\"/>\n";
+  out += "<g class=\"ticks\" fill=\"#222222\" stroke=\"#444444\" font-size=\"11\">\n";
   struct Axis {
     double lo, hi;
     bool is_x;
@@ -121,90 +155,91 @@ void Axes(std::string& out, const View& v) {
     const double first = std::ceil(axis.lo / step);
     for (int k = 0; k <= 12 && (first + k) * step <= axis.hi; ++k) {
       const double value = (first + k) * step;
-      const std::string label = Escaped(Number(value, digits));
+      const std::string label = Number(value, digits);
       if (axis.is_x) {
-        const std::string x = Px(v.X(value));
-        out += "<line x1=\"" + x + "\" y1=\"" + Px(bottom) + "\" x2=\"" + x + "\" y2=\"" +
-               Px(bottom + 5) + "\" stroke=\"#444444\"/>\n";
-        out += "<text class=\"tick-x\" x=\"" + x + "\" y=\"" + Px(bottom + 18) +
-               "\" text-anchor=\"middle\">" + label + "</text>\n";
+        const double x = v.X(value);
+        out += Line(x, kPlotBottom, x, kPlotBottom + 5);
+        out += Text(x, kPlotBottom + 18, label,
+                    "class=\"tick-x\" stroke=\"none\" text-anchor=\"middle\"");
       } else {
-        const std::string y = Px(v.Y(value));
-        out += "<line x1=\"" + Px(kPlotLeft - 5) + "\" y1=\"" + y + "\" x2=\"" + Px(kPlotLeft) +
-               "\" y2=\"" + y + "\" stroke=\"#444444\"/>\n";
-        out += "<text class=\"tick-y\" x=\"" + Px(kPlotLeft - 8) + "\" y=\"" + y +
-               "\" text-anchor=\"end\" dominant-baseline=\"middle\">" + label + "</text>\n";
+        const double y = v.Y(value);
+        out += Line(kPlotLeft - 5, y, kPlotLeft, y);
+        out += Text(kPlotLeft - 8, y + 4, label,
+                    "class=\"tick-y\" stroke=\"none\" text-anchor=\"end\"");
       }
     }
   }
-  out += "<text x=\"" + Px(kPlotLeft + kPlotWidth / 2) + "\" y=\"" + Px(bottom + 38) +
-         "\" text-anchor=\"middle\" font-size=\"13\">x</text>\n";
-  out += "<text x=\"" + Px(kPlotLeft - 50) + "\" y=\"" + Px(kPlotTop + kPlotHeight / 2) +
-         "\" font-size=\"13\">y</text>\n</g>\n";
+  out += "</g>\n";
+  out += Text(kPlotLeft + kPlotWidth / 2, kPlotBottom + 36, "x",
+              "font-size=\"13\" font-style=\"italic\" text-anchor=\"middle\"");
+  out += Text(kPlotLeft - 58, kPlotTop + kPlotHeight / 2, "y",
+              "font-size=\"13\" font-style=\"italic\"");
+}
+
+// The disc of radius Rc about (Xc, Yc): a circle, or, when it reaches past
+// every corner of the view, the whole plot (not a circle of unbounded size).
+void Disc(std::string& out, const RunState& s, const View& v) {
+  const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble(), rc = s.Rc.ToDouble();
+  if (!(rc > 0)) return;
+  const double dx = std::max(xc - v.Left(), v.Right() - xc);
+  const double dy = std::max(yc - v.Bottom(), v.Top() - yc);
+  const std::string fill = "fill=\"#CC79A7\" fill-opacity=\"0.15\"";
+  if (rc >= std::hypot(dx, dy)) {
+    out += "<rect class=\"disc\" x=\"" + Px(kPlotLeft) + "\" y=\"" + Px(kPlotTop) + "\" width=\"" +
+           Px(kPlotWidth) + "\" height=\"" + Px(kPlotHeight) + "\" " + fill + "/>\n";
+    return;
+  }
+  out += "<circle class=\"disc\" cx=\"" + Px(v.X(xc)) + "\" cy=\"" + Px(v.Y(yc)) + "\" r=\"" +
+         Px(rc * v.scale) + "\" " + fill +
+         " stroke=\"#555555\" stroke-width=\"1.5\" stroke-dasharray=\"4 3\"/>\n";
 }
 
 // The sampling rectangle, the disc, the points and the triangle, in that
 // order (the triangle's edges stay visible over the dots), all clipped to
-// the plot.
+// the plot. The triangle is drawn for a positive side only: with a side of
+// 0 or below the region holds no triangle.
 void Plot(std::string& out, const RunState& s, const View& v) {
-  const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble();
-  const double a = s.a.ToDouble(), rc = s.Rc.ToDouble();
-  const double height = a * kSqrt3 / 2;
+  const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble(), a = s.a.ToDouble();
+  const double side = std::fabs(a), height = a * kSqrt3 / 2;
   out += "<defs><clipPath id=\"plot\"><rect x=\"" + Px(kPlotLeft) + "\" y=\"" + Px(kPlotTop) +
          "\" width=\"" + Px(kPlotWidth) + "\" height=\"" + Px(kPlotHeight) +
          "\"/></clipPath></defs>\n<g clip-path=\"url(#plot)\">\n";
-  const double x0 = v.X(xc - 0.75 * std::fabs(a)), x1 = v.X(xc + 0.75 * std::fabs(a));
+  const double x0 = v.X(xc - 0.75 * side), x1 = v.X(xc + 0.75 * side);
   const double y0 = v.Y(yc), y1 = v.Y(yc + height);
   out += "<rect class=\"sampling\" x=\"" + Px(x0) + "\" y=\"" + Px(std::min(y0, y1)) +
          "\" width=\"" + Px(x1 - x0) + "\" height=\"" + Px(std::fabs(y1 - y0)) +
          "\" fill=\"#F2F2F2\" stroke=\"#999999\" stroke-dasharray=\"6 4\"/>\n";
-  if (rc > 0) {
-    // The farthest corner of the view: a disc reaching beyond it covers the
-    // whole plot, and is drawn as that, not as a circle of unbounded size.
-    const double dx = std::max(xc - v.Left(), v.Right() - xc);
-    const double dy = std::max(yc - v.Bottom(), v.Top() - yc);
-    if (rc >= std::hypot(dx, dy)) {
-      out += "<rect class=\"disc\" x=\"" + Px(kPlotLeft) + "\" y=\"" + Px(kPlotTop) +
-             "\" width=\"" + Px(kPlotWidth) + "\" height=\"" + Px(kPlotHeight) +
-             "\" fill=\"#CC79A7\" fill-opacity=\"0.15\"/>\n";
-    } else {
-      out += "<circle class=\"disc\" cx=\"" + Px(v.X(xc)) + "\" cy=\"" + Px(v.Y(yc)) + "\" r=\"" +
-             Px(rc * v.scale) +
-             "\" fill=\"#CC79A7\" fill-opacity=\"0.15\" stroke=\"#555555\" stroke-width=\"1.5\"" +
-             " stroke-dasharray=\"4 3\"/>\n";
-    }
-  }
-  for (int verdict = 0; verdict < 3; ++verdict) {
+  Disc(out, s, v);
+  const uint16_t count = std::min(s.max, PointTable::kSize);
+  for (uint8_t verdict = 0; verdict < 3; ++verdict) {
     out += "<g class=\"verdict-" + std::to_string(verdict) + "\" fill=\"";
-    out += kVerdictColours[static_cast<size_t>(verdict)];
+    out += kVerdictColours[verdict];
     out += "\">\n";
-    for (uint32_t k = 1; k <= s.max; ++k) {
-      const Dot& p = s.Tochka[static_cast<uint16_t>(k)];
+    for (uint16_t k = 1; k <= count; ++k) {
+      const Dot& p = s.Tochka[k];
       if (p.Flag != verdict) continue;
       out += "<circle cx=\"" + Px(v.X(p.X.ToDouble())) + "\" cy=\"" + Px(v.Y(p.Y.ToDouble())) +
              "\" r=\"" + Px(kDotRadius) + "\"/>\n";
     }
     out += "</g>\n";
   }
-  out += "<polygon class=\"triangle\" points=\"" + Px(v.X(xc - a / 2)) + "," + Px(v.Y(yc)) + " " +
-         Px(v.X(xc + a / 2)) + "," + Px(v.Y(yc)) + " " + Px(v.X(xc)) + "," + Px(v.Y(yc + height)) +
-         "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>\n";
+  if (a > 0) {
+    out += "<polygon class=\"triangle\" points=\"" + Px(v.X(xc - a / 2)) + "," + Px(v.Y(yc)) + " " +
+           Px(v.X(xc + a / 2)) + "," + Px(v.Y(yc)) + " " + Px(v.X(xc)) + "," +
+           Px(v.Y(yc + height)) +
+           "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>\n";
+  }
   out += "</g>\n";
 }
 
-std::string Text(double x, double y, std::string_view body, std::string_view extra = {}) {
-  std::string t = "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\"";
-  if (!extra.empty()) {
-    t += ' ';
-    t.append(extra);
-  }
-  return t + ">" + Escaped(body) + "</text>\n";
-}
-
-void Legend(std::string& out, const RunRecord& run, const VerdictLabels& labels) {
+// Each verdict's dot, menu line and count; then the area of the region as
+// the points estimate it, (points with verdict 1 or 2) / max times the
+// rectangle's area, beside the exact area.
+void Legend(std::string& out, const RunRecord& run) {
   const RunState& s = run.state;
+  const uint16_t count = std::min(s.max, PointTable::kSize);
   std::array<int, 3> counts{};
-  for (uint32_t k = 1; k <= s.max; ++k) ++counts[s.Tochka[static_cast<uint16_t>(k)].Flag % 3];
+  for (uint16_t k = 1; k <= count; ++k) ++counts[s.Tochka[k].Flag % 3];
   out += "<g class=\"legend\" fill=\"#222222\">\n";
   out += Text(kLegendLeft, 48, "tochki " + std::string(run.version), "font-size=\"15\"");
   double y = 84;
@@ -213,33 +248,30 @@ void Legend(std::string& out, const RunRecord& run, const VerdictLabels& labels)
     out += "<circle cx=\"" + Px(kLegendLeft + 6) + "\" cy=\"" + Px(y - 4) + "\" r=\"5\" fill=\"";
     out += kVerdictColours[verdict];
     out += "\"/>\n";
-    out += Text(kLegendLeft + 18, y, labels[verdict]);
-    out += "<text class=\"count\" x=\"" + Px(kLegendRight) + "\" y=\"" + Px(y) +
-           "\" text-anchor=\"end\">" + std::to_string(counts[verdict]) + "</text>\n</g>\n";
+    out += Text(kLegendLeft + 18, y, Utf8(kVerdictMenuLines[verdict]));
+    out += Text(kLegendRight, y, std::to_string(counts[verdict]),
+                "class=\"count\" text-anchor=\"end\"");
+    out += "</g>\n";
   }
-  // The share of points with verdict 1 or 2 times the rectangle's area,
-  // beside the exact area of the region.
   const double a = s.a.ToDouble();
   const double rectangle = SamplingRectangleArea(a);
   const int in_region = counts[1] + counts[2];
-  const std::string estimate = s.max == 0
-                                   ? "нет точек"
-                                   : Number(static_cast<double>(in_region) / s.max * rectangle, 6) +
-                                         " = " + std::to_string(in_region) + " / " +
-                                         std::to_string(s.max) + " × " + Number(rectangle, 6);
+  const std::string estimate =
+      count == 0 ? "нет точек"
+                 : Number(in_region * rectangle / count, 6) + " = " + std::to_string(in_region) +
+                       " / " + std::to_string(count) + " × " + Number(rectangle, 6);
   y += 20;
   out += Text(kLegendLeft, y, "Площадь области", "font-size=\"13\"");
-  out += "<text class=\"estimate\" x=\"" + Px(kLegendLeft) + "\" y=\"" + Px(y + 22) + "\">" +
-         Escaped("по точкам (1 и 2): " + estimate) + "</text>\n";
+  out += Text(kLegendLeft, y + 22, "по точкам (1 и 2): " + estimate, "class=\"estimate\"");
   out += Text(kLegendLeft, y + 40, "(доля точек × площадь прямоугольника)", "font-size=\"11\"");
-  out += "<text class=\"exact\" x=\"" + Px(kLegendLeft) + "\" y=\"" + Px(y + 62) + "\">" +
-         Escaped("точно: " + Number(RegionArea(a, s.Rc.ToDouble()), 6)) + "</text>\n";
+  out += Text(kLegendLeft, y + 62, "точно: " + Number(RegionArea(a, s.Rc.ToDouble()), 6),
+              "class=\"exact\"");
   out += "</g>\n";
 }
 
 }  // namespace
 
-std::string SvgText(const RunRecord& run, const VerdictLabels& labels) {
+std::string SvgText(const RunRecord& run) {
   const RunState& s = run.state;
   const View v = MakeView(s);
   const std::string inputs = RunInputsText(run);
@@ -255,9 +287,8 @@ std::string SvgText(const RunRecord& run, const VerdictLabels& labels) {
          "\" fill=\"#FFFFFF\"/>\n";
   Plot(out, s, v);
   Axes(out, v);
-  Legend(out, run, labels);
-  out += "<text class=\"caption\" x=\"" + Px(kPlotLeft) + "\" y=\"" + Px(kHeight - 14) + "\">" +
-         Escaped(inputs) + "</text>\n";
+  Legend(out, run);
+  out += Text(kPlotLeft, kHeight - 12, inputs, "class=\"caption\"");
   out += "</svg>\n";
   return out;
 }

@@ -4,17 +4,13 @@
 
 #include "base/cp866.h"
 #include "listing/format.h"
+#include "listing/menu.h"
 
 namespace tochki {
 
 namespace {
 
 constexpr cp866::Text kAnnouncement("Точки обсчитаны.");
-constexpr cp866::Text kMenuQuestion("Что выводим на экран?");
-constexpr cp866::Text kMenu0("0 - точки не вошедшие в область");
-constexpr cp866::Text kMenu1("1 - точки лежащие в заданной области");
-constexpr cp866::Text kMenu2("2 - точки лежащие на границе области");
-constexpr cp866::Text kMenu3("3 - все точки");
 constexpr cp866::Text kHeader("Номер     X         Y         Флаг");
 constexpr cp866::Text kPageEndPrompt("Нажмите Enter");
 
