@@ -17,7 +17,7 @@ namespace {
 constexpr double kSqrt3 = 1.7320508075688772;
 
 // The page and the plot inside it, in pixels.
-constexpr int kWidth = 1000, kHeight = 640;
+constexpr int kWidth = 1000, kHeight = 610;
 constexpr double kPlotLeft = 70, kPlotTop = 30, kPlotWidth = 540, kPlotHeight = 500;
 constexpr double kPlotBottom = kPlotTop + kPlotHeight;
 constexpr double kLegendLeft = 640, kLegendRight = 985;
@@ -124,9 +124,9 @@ int TickDigits(double lo, double hi, double step) {
   return static_cast<int>(std::clamp(d, 1.0, 17.0));
 }
 
-std::string Line(double x1, double y1, double x2, double y2) {
-  return "<line x1=\"" + Px(x1) + "\" y1=\"" + Px(y1) + "\" x2=\"" + Px(x2) + "\" y2=\"" + Px(y2) +
-         "\"/>\n";
+std::string Line(std::string_view cls, double x1, double y1, double x2, double y2) {
+  return "<line class=\"" + std::string(cls) + "\" x1=\"" + Px(x1) + "\" y1=\"" + Px(y1) +
+         "\" x2=\"" + Px(x2) + "\" y2=\"" + Px(y2) + "\"/>\n";
 }
 
 std::string Text(double x, double y, std::string_view body, std::string_view attributes = {}) {
@@ -158,14 +158,14 @@ void Axes(std::string& out, const View& v) {
       const std::string label = Number(value, digits);
       if (axis.is_x) {
         const double x = v.X(value);
-        out += Line(x, kPlotBottom, x, kPlotBottom + 5);
+        out += Line("tick-x", x, kPlotBottom, x, kPlotBottom + 5);
         out += Text(x, kPlotBottom + 18, label,
-                    "class=\"tick-x\" stroke=\"none\" text-anchor=\"middle\"");
+                    "class=\"label-x\" stroke=\"none\" text-anchor=\"middle\"");
       } else {
         const double y = v.Y(value);
-        out += Line(kPlotLeft - 5, y, kPlotLeft, y);
+        out += Line("tick-y", kPlotLeft - 5, y, kPlotLeft, y);
         out += Text(kPlotLeft - 8, y + 4, label,
-                    "class=\"tick-y\" stroke=\"none\" text-anchor=\"end\"");
+                    "class=\"label-y\" stroke=\"none\" text-anchor=\"end\"");
       }
     }
   }

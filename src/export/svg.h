@@ -12,8 +12,9 @@
 // radius. Every number in the file is finite, whatever the inputs.
 //
 // Elements a reader (or a test) can find by class: "tick-x" and "tick-y"
-// texts (their value at their x or y), "verdict-N" groups of dots,
-// "legend-N" groups holding a "count" text, "estimate", "exact", "caption".
+// lines, each followed by its "label-x" or "label-y" text (the value at the
+// tick's x or y), "verdict-N" groups of dots, "legend-N" groups holding a
+// "count" text, "estimate", "exact", "caption".
 #pragma once
 
 #include <array>
