@@ -13,6 +13,9 @@
 
 #include <libintl.h>
 
+#include <string>
+#include <string_view>
+
 namespace tochki {
 
 // format_arg: a translated printf format is checked against the arguments
@@ -27,6 +30,14 @@ __attribute__((format_arg(1), format_arg(2))) inline const char* TrN(const char*
                                                                      const char* many,
                                                                      unsigned long n) {
   return ngettext(one, many, n);
+}
+
+// `text` with its "%s" replaced by `arg`: for a translated text with one
+// string in it (not printf, so a '%' in `arg` is only text).
+inline std::string WithArg(std::string_view text, std::string_view arg) {
+  std::string s(text);
+  if (size_t at = s.find("%s"); at != std::string::npos) s.replace(at, 2, arg);
+  return s;
 }
 
 constexpr const char* TrLater(const char* text) {

@@ -83,10 +83,7 @@ std::string Shown(std::string_view text) {
 // `format` with its "%s" replaced by `arg`, shown safely. (Not printf: an
 // argument's own '%' is text.)
 std::string Say(const char* format, std::string_view arg) {
-  std::string s = format;
-  size_t at = s.find("%s");
-  if (at != std::string::npos) s.replace(at, 2, Shown(arg));
-  return s;
+  return WithArg(format, Shown(arg));
 }
 
 // The refusal of a long option that getopt_long matched to none (optopt 0):
@@ -198,7 +195,7 @@ std::string UsageText() {
          "  0              the run ended normally\n"
          "  1              no controlling terminal, a terminal that cannot move its\n"
          "                 cursor (TERM unset or dumb) or is narrower than 40 columns,\n"
-      "                 a background job that cannot wait for the foreground,\n"
+         "                 a background job that cannot wait for the foreground,\n"
          "                 or an answer to --help or --version that could not be written\n"
          "  2              a bad command-line argument\n"
          "  106            an answer was not a number of the kind asked for\n"

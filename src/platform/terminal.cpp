@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/messages.h"
 #include "base/stop.h"
 #include "platform/frame_out.h"
 #include "platform/signals.h"
@@ -56,8 +57,7 @@ Terminal::Terminal() : state_(TerminalState::The()) {}
 bool Terminal::Open(std::string& error) {
   state_.tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (state_.tty < 0) {
-    error =
-        std::string("no controlling terminal (cannot open /dev/tty: ") + std::strerror(errno) + ")";
+    error = WithArg(Tr("no controlling terminal (cannot open /dev/tty: %s)"), std::strerror(errno));
     return false;
   }
   state_.tty = AboveStdio(state_.tty);
@@ -76,11 +76,11 @@ TerminalSize Terminal::Size() const {
 
 bool Terminal::Start(Screen& screen, std::string& error) {
   if (tcgetattr(state_.tty, &state_.saved) < 0) {
-    error = std::string("/dev/tty is not a terminal: ") + std::strerror(errno);
+    error = WithArg(Tr("/dev/tty is not a terminal: %s"), std::strerror(errno));
     return false;
   }
   if (pipe2(state_.pipe, O_NONBLOCK | O_CLOEXEC) < 0) {
-    error = std::string("cannot create a pipe: ") + std::strerror(errno);
+    error = WithArg(Tr("cannot create a pipe: %s"), std::strerror(errno));
     return false;
   }
   for (int& fd : state_.pipe) fd = AboveStdio(fd);

@@ -145,7 +145,7 @@ TEST(E2eCommandLine, AnswerThatCannotBeWrittenIsReported) {
 
 // Under a Russian locale the command line speaks Russian: the usage, the
 // refusals, the copyright lines (the name and version stay), the start-up
-// refusals. LC_ALL=C, set over LANG, keeps English.
+// refusals (TERM, no terminal, a narrow one). LC_ALL=C, set over LANG, keeps English.
 TEST(E2eCommandLine, MessagesInTheUsersLanguage) {
   locale_t ru = newlocale(LC_ALL_MASK, "ru_RU.UTF-8", nullptr);
   ASSERT_NE(ru, nullptr) << "no ru_RU.UTF-8 locale: scripts/install-deps generates it";
@@ -179,6 +179,12 @@ TEST(E2eCommandLine, MessagesInTheUsersLanguage) {
   const Outcome dumb = run({.env = {lang, {"TERM", "dumb"}}});
   EXPECT_EQ(dumb.code, 1);
   EXPECT_EQ(dumb.err, "tochki: терминал не умеет перемещать курсор (TERM=dumb)\n");
+
+  const Outcome no_tty = run({.env = {lang}, .controlling_tty = false});
+  EXPECT_EQ(no_tty.code, 1);
+  EXPECT_TRUE(
+      no_tty.err.starts_with("tochki: нет управляющего терминала (не удаётся открыть /dev/tty: "))
+      << no_tty.err;
 
   // The number in the text takes the form Russian gives it (22: "столбца").
   const Outcome narrow = run({.cols = 22, .env = {lang}});
