@@ -4,8 +4,10 @@
 # test, bench and fuzz), then configure and build.
 #
 #   make run        build and start tochki
-#   make test       every test: the suite on the normal build and on an
-#                   AddressSanitizer+UBSan build, clang-tidy over src/, each
+#   make test       every test: the layout of every C++ file (clang-format),
+#                   the suite on the normal build and on an
+#                   AddressSanitizer+UBSan build, clang-tidy over src/ (its
+#                   naming check over tests/, bench/ and fuzz/ too), each
 #                   fuzz target for a short bounded time over its corpus,
 #                   the suite on Release builds with GCC and with clang
 #   make bench      the performance suite (bench/run)
@@ -42,7 +44,7 @@ ASAN_OPTS    := $(ASAN_OPTS):strict_init_order=1:exitcode=86:verify_asan_link_or
 ASAN_OPTS    := $(ASAN_OPTS):log_path=$(SAN_LOGS)/asan
 UBSAN_OPTS   := print_stacktrace=1:halt_on_error=1:exitcode=86
 
-.PHONY: all deps deps-build build program run test unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang package-check bench install package clean
+.PHONY: all deps deps-build build program run test format unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang package-check bench install package clean
 
 all: build
 
@@ -86,6 +88,13 @@ asan: deps
 tidy: build
 	./scripts/run-clang-tidy $(BUILD) $(JOBS)
 
+# Every C++ file laid out as .clang-format says (`clang-format -i FILE`
+# mends one).
+format: deps
+	@find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) | LC_ALL=C sort | \
+	  xargs clang-format --dry-run -Werror
+	@echo "clang-format: clean"
+
 fuzz-build: deps
 	CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTOCHKI_FUZZ=ON -DBUILD_TESTING=OFF -DTOCHKI_BENCH=OFF $(DEVELOPER) >/dev/null
@@ -120,7 +129,7 @@ release-clang: deps
 package-check: deps
 	./tests/package/distribution_test.sh
 
-test: unit asan tidy fuzz-smoke release package-check
+test: format unit asan tidy fuzz-smoke release package-check
 
 bench: build
 	./bench/run $(BUILD)

@@ -26,7 +26,7 @@ using tochki::Real;
 
 // Answers as a user types them, and the coordinates a listing shows.
 const std::vector<std::string>& Tokens() {
-  static const std::vector<std::string> tokens = [] {
+  static const std::vector<std::string> kTokens = [] {
     std::vector<std::string> t = {
         "0",          "1",           "3",        "100",           "0.25",
         "-0.5",       "2.71828",     "-12.5e-1", "1e3",           "1E+2",
@@ -44,7 +44,7 @@ const std::vector<std::string>& Tokens() {
     }
     return t;
   }();
-  return tokens;
+  return kTokens;
 }
 
 void BM_ReadParseReal(benchmark::State& state) {
@@ -75,12 +75,12 @@ BENCHMARK(BM_ReadStrtod)->MinTime(0.2)->ComputeStatistics("fastest", tochki_benc
 
 // The Reals of the tokens, as the listing would show them.
 const std::vector<Real>& Values() {
-  static const std::vector<Real> values = [] {
+  static const std::vector<Real> kValues = [] {
     std::vector<Real> v;
     for (const std::string& t : Tokens()) v.push_back(tochki::ParseReal(t).value);
     return v;
   }();
-  return values;
+  return kValues;
 }
 
 void BM_TextRealToText(benchmark::State& state) {

@@ -36,7 +36,7 @@ struct Operands {
 };
 
 const Operands& TheOperands() {
-  static const Operands ops = [] {
+  static const Operands kOps = [] {
     Operands o;
     std::mt19937_64 rng(42);
     for (int k = 0; k < kCount; ++k) {
@@ -50,7 +50,7 @@ const Operands& TheOperands() {
     for (const Real& r : o.ry) o.dy.push_back(r.ToDouble());
     return o;
   }();
-  return ops;
+  return kOps;
 }
 
 // The operations, written alike for both types.

@@ -133,12 +133,12 @@ class Child {
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
 
-  pid_t pid() const { return pid_; }
+  pid_t Pid() const { return pid_; }
   // When the last read from the master returned (before the emulator saw
   // its bytes), in microseconds of the monotonic clock.
-  double last_read_us() const { return last_read_us_; }
-  const tochki::test::TermView& view() const { return view_; }
-  const std::string& output() const { return out_; }
+  double LastReadUs() const { return last_read_us_; }
+  const tochki::test::TermView& View() const { return view_; }
+  const std::string& Output() const { return out_; }
 
   void Type(const std::string& bytes) {
     if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
@@ -279,7 +279,7 @@ size_t Listing(Child& c, const std::function<void()>& at_last_pause) {
         return v.RowTrimmed(6) == kMenuLast && v.Cursor() == tochki::test::CursorPos{1, 7};
       },
       "the menu");
-  size_t shown = TextShown(c.view(), 1, 6) + 1;  // and the choice "3" typed on row 7
+  size_t shown = TextShown(c.View(), 1, 6) + 1;  // and the choice "3" typed on row 7
   c.Type("3\r");
   for (int page = 0; page < kPoints / 20; ++page) {
     char first[8];
@@ -290,7 +290,7 @@ size_t Listing(Child& c, const std::function<void()>& at_last_pause) {
                  v.Cursor() == tochki::test::CursorPos{1, 25};
         },
         "a page's pause");
-    shown += TextShown(c.view(), 1, 24);
+    shown += TextShown(c.View(), 1, 24);
     if (page == kPoints / 20 - 1) at_last_pause();
     c.Type("\r");
   }
@@ -305,7 +305,7 @@ void MeasureBytes(const std::string& tochki, const std::string& faketime) {
   int code = c.WaitExit();
   if (code != 0) Die("the 1000-point run ended with " + std::to_string(code));
 
-  const std::string& out = c.output();
+  const std::string& out = c.Output();
   size_t split = DisplayStart(out);
   tochki::test::TermView dialogue(kCols, kRows);
   dialogue.Feed(std::string_view(out).substr(0, split));
@@ -327,7 +327,7 @@ void MeasureStartup(const std::string& tochki, const std::string& ref) {
     double t0 = NowUs();
     Child c({mine ? tochki : ref}, {});
     c.WaitFor(FirstPrompt, "the first prompt");
-    (mine ? ours : theirs).push_back(c.last_read_us() - t0);
+    (mine ? ours : theirs).push_back(c.LastReadUs() - t0);
   }
   double a = Median(ours), b = Median(theirs);
   std::printf("  start to first prompt drawn, median of %d: tochki %.0f us, C program %.0f us\n",
@@ -354,7 +354,7 @@ void MeasureEcho(const std::string& tochki, const std::string& ref) {
                  v.RowTrimmed(2) == (digit ? Trimmed(kPromptX) + " 5" : Trimmed(kPromptX));
         },
         "a key's echo");
-    (k % 2 == 0 ? a : b).push_back(c.last_read_us() - t0);
+    (k % 2 == 0 ? a : b).push_back(c.LastReadUs() - t0);
   }
   double ma = Median(a), mb = Median(b);
   std::printf("  key echo through the terminal, median of %d: tochki %.1f us, C program %.1f us\n",

@@ -10,7 +10,7 @@
 //   Text("...")          a UTF-8 string literal converted at compile time to
 //                        code page 866 bytes; a character outside the code page
 //                        is a compile error. Use: constexpr cp866::Text kHi("Привет");
-//                        kHi.view() is the std::string_view of its bytes.
+//                        kHi.View() is the std::string_view of its bytes.
 #pragma once
 
 #include <array>
@@ -326,8 +326,8 @@ struct Text {
     }
   }
 
-  constexpr std::string_view view() const { return std::string_view(bytes.data(), size); }
-  constexpr operator std::string_view() const { return view(); }  // NOLINT
+  constexpr std::string_view View() const { return std::string_view(bytes.data(), size); }
+  constexpr operator std::string_view() const { return View(); }  // NOLINT
 
  private:
   static constexpr char32_t Next(const char (&s)[N], std::size_t& k) {

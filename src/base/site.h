@@ -26,12 +26,12 @@ struct Site {
   uint32_t column = 0;
 
 #if defined(__clang__)
-  static constexpr Site here(const char* f = __builtin_FILE(), uint32_t l = __builtin_LINE(),
+  static constexpr Site Here(const char* f = __builtin_FILE(), uint32_t l = __builtin_LINE(),
                              uint32_t c = __builtin_COLUMN()) {
     return Site{f, l, c};
   }
 #else
-  static constexpr Site here(std::source_location s = std::source_location::current()) {
+  static constexpr Site Here(std::source_location s = std::source_location::current()) {
     return Site{s.file_name(), s.line(), s.column()};
   }
 #endif
@@ -39,6 +39,6 @@ struct Site {
 
 // The location shown for a site: a 32-bit FNV-1a hash of the file's base
 // name, line and column, split into a segment (high 16 bits) and an offset.
-Location location_of(const Site& site);
+Location LocationOf(const Site& site);
 
 }  // namespace tochki

@@ -29,7 +29,7 @@ void SetProcessEnd(ProcessEnd end);
 [[noreturn]] void ExitProgram(int code);
 [[noreturn]] void RuntimeStop(int code, Location where);
 [[noreturn]] inline void RuntimeStop(int code, const Site& site) {
-  RuntimeStop(code, location_of(site));
+  RuntimeStop(code, LocationOf(site));
 }
 
 // The report line, without writing it: "Runtime error 205 at 1A2B:3C4D.\r\n".

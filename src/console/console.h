@@ -36,13 +36,13 @@ class Console {
   Real ReadReal();
   int32_t ReadCount();
   void WaitEnter();
-  void CheckConsole(Site site = Site::here());
+  void CheckConsole(Site site = Site::Here());
 
   void ClrScr();  // does not poll
   void PollBreak();
 
   int InOutRes() const { return in_out_res_; }
-  LineBuffer& line_buffer() { return line_; }
+  LineBuffer& Line() { return line_; }
 
  private:
   void Write(std::string_view bytes);

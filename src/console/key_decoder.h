@@ -52,7 +52,7 @@ struct KeyEvents {
 
   const KeyEvent* begin() const { return items.data(); }
   const KeyEvent* end() const { return items.data() + count; }
-  bool empty() const { return count == 0; }
+  bool Empty() const { return count == 0; }
   void Add(KeyEvent e) { items[count++] = e; }
 };
 

@@ -19,8 +19,8 @@ constexpr Real kAll = Real::FromParts(false, 130, uint64_t{3} << 38);  // 3
 
 void ShowMenu(Console& con) {
   con.ClrScr();
-  for (std::string_view line : {kAnnouncement.view(), kMenuQuestion.view(), kMenu0.view(),
-                                kMenu1.view(), kMenu2.view(), kMenu3.view()}) {
+  for (std::string_view line : {kAnnouncement.View(), kMenuQuestion.View(), kMenu0.View(),
+                                kMenu1.View(), kMenu2.View(), kMenu3.View()}) {
     con.WriteLine(line);
     con.CheckConsole();
   }

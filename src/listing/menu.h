@@ -17,7 +17,7 @@ inline constexpr cp866::Text kMenu2("2 - точки лежащие на гран
 inline constexpr cp866::Text kMenu3("3 - все точки");
 
 // The menu line of each verdict 0, 1 and 2.
-inline constexpr std::array<std::string_view, 3> kVerdictMenuLines = {kMenu0.view(), kMenu1.view(),
-                                                                      kMenu2.view()};
+inline constexpr std::array<std::string_view, 3> kVerdictMenuLines = {kMenu0.View(), kMenu1.View(),
+                                                                      kMenu2.View()};
 
 }  // namespace tochki

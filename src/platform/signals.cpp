@@ -106,7 +106,7 @@ void OnEnd(int sig) {
 
 void OnDivideError(int) {
   RestoreTerminal();
-  RuntimeStop(200, Site::here());
+  RuntimeStop(200, Site::Here());
 }
 
 // The process ends by `sig` itself, with its default action (a core dump,

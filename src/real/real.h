@@ -67,7 +67,7 @@ class Real {
   constexpr double ToDouble() const { return value_; }
   // The double rounded to the nearest Real (ties to even); a result beyond
   // the range stops the run with 205 at `site`. For tests and constants.
-  static Real FromDouble(double d, const Site& site = Site::here());
+  static Real FromDouble(double d, const Site& site = Site::Here());
 
   constexpr bool IsZero() const { return value_ == 0; }
   constexpr bool Negative() const { return value_ < 0; }
@@ -121,14 +121,14 @@ inline bool operator>=(const Real& x, const Real& y) {
 struct Operand {
   Real value;
   Site site;
-  Operand(Real v, Site s = Site::here()) : value(v), site(s) {}  // NOLINT: implicit on purpose
+  Operand(Real v, Site s = Site::Here()) : value(v), site(s) {}  // NOLINT: implicit on purpose
 };
 
 inline Real Add(Real x, Real y, const Site& site);
 inline Real Sub(Real x, Real y, const Site& site);
 inline Real Mul(Real x, Real y, const Site& site);
 inline Real Div(Real x, Real y, const Site& site);
-inline Real Sqrt(Real x, const Site& site = Site::here());
+inline Real Sqrt(Real x, const Site& site = Site::Here());
 
 inline Real operator+(Real x, Operand y) {
   return Add(x, y.value, y.site);

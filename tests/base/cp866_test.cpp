@@ -68,14 +68,14 @@ TEST(Cp866, FromUnicodeInvertsTheTableForBytes32To255) {
 
 TEST(Cp866, TextConvertsAtCompileTime) {
   static constexpr Text kHeading("Введите исходные данные:");
-  static_assert(kHeading.view().size() == 24);
-  static_assert(Text("X центра окружности : ").view().size() == 22);
-  static_assert(Text("Сколько точек обсчитывать (не более 1000) : ").view().size() == 44);
-  static_assert(Text("АЯаяпрЁё№ \r\n").view() ==
+  static_assert(kHeading.View().size() == 24);
+  static_assert(Text("X центра окружности : ").View().size() == 22);
+  static_assert(Text("Сколько точек обсчитывать (не более 1000) : ").View().size() == 44);
+  static_assert(Text("АЯаяпрЁё№ \r\n").View() ==
                 std::string_view("\x80\x9F\xA0\xEF\xAF\xE0\xF0\xF1\xFC \r\n"));
-  static_assert(Text("").view().empty());
+  static_assert(Text("").View().empty());
   std::string back;
-  for (char c : kHeading.view()) AppendUtf8(static_cast<uint8_t>(c), back);
+  for (char c : kHeading.View()) AppendUtf8(static_cast<uint8_t>(c), back);
   EXPECT_EQ(back, "Введите исходные данные:");
 }
 

@@ -82,7 +82,7 @@ TEST_F(ConsoleTest, AFailedReadLeavesItsLineAndStopsEveryLaterOperation) {
   io.Type("5,5 7\r9\r");
   EXPECT_EQ(con.ReadReal(), Real());
   EXPECT_EQ(con.InOutRes(), 106);
-  EXPECT_EQ(con.line_buffer().pos, 3);  // no discard: the read stopped after the token
+  EXPECT_EQ(con.Line().pos, 3);  // no discard: the read stopped after the token
   EXPECT_EQ(screen.Cursor(), (ScreenPos{1, 2}));
   int shows = io.shows;
   EXPECT_EQ(con.ReadReal(), Real());

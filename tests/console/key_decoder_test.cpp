@@ -144,7 +144,7 @@ TEST(KeyDecoder, EverySplitPointOfEachSequence) {
     SCOPED_TRACE(testing::PrintToString(w.bytes));
     KeyDecoder d;
     for (size_t k = 0; k + 1 < w.bytes.size(); ++k) {
-      EXPECT_TRUE(d.Feed(static_cast<uint8_t>(w.bytes[k])).empty()) << "after byte " << k;
+      EXPECT_TRUE(d.Feed(static_cast<uint8_t>(w.bytes[k])).Empty()) << "after byte " << k;
       EXPECT_TRUE(d.Pending());
       KeyDecoder paused = d;
       std::vector<KeyEvent> q;

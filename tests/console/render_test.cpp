@@ -171,7 +171,7 @@ void ExpectShows(const TermModel& term, const Screen& screen, int term_cols, int
 }
 
 std::string RandomPiece(std::mt19937& rng) {
-  static const char* kPieces[] = {"\r\n", "\r", "\n", "\b", "\b \b", " ", "\a"};
+  static const char* const kPieces[] = {"\r\n", "\r", "\n", "\b", "\b \b", " ", "\a"};
   std::string s;
   int n = std::uniform_int_distribution<int>(1, 12)(rng);
   for (int k = 0; k < n; ++k) {
@@ -268,7 +268,7 @@ TEST(Renderer, KeyCasesCostTheirOwnBytes) {
   Rig rig(80, 25);
   EXPECT_EQ(rig.last, "\x1b[H\x1b[2J");
   constexpr cp866::Text kPrompt("X центра окружности : ");
-  EXPECT_EQ(rig.Put(kPrompt.view()), "X центра окружности : ");  // the trailing blank too
+  EXPECT_EQ(rig.Put(kPrompt.View()), "X центра окружности : ");  // the trailing blank too
   EXPECT_EQ(rig.Put("5"), "5");
   EXPECT_EQ(rig.Put("\b \b"), "\b \b");
   EXPECT_EQ(rig.Put("7"), "7");
@@ -282,7 +282,7 @@ TEST(Renderer, KeyCasesCostTheirOwnBytes) {
   EXPECT_EQ(rig.Put("\r\n"), "\n");
   // A key into the last cell of the bottom row: glyph, then CR LF scrolls.
   rig.Put(std::string(79, 'q'));
-  EXPECT_EQ(rig.Put(cp866::Text("я").view()), "я\r\n");
+  EXPECT_EQ(rig.Put(cp866::Text("я").View()), "я\r\n");
   // Backspace in column 1 after that wrap: the blank is there already.
   EXPECT_EQ(rig.Put("\b \b"), "");
   ExpectShows(rig.term, rig.screen, 80, 25);

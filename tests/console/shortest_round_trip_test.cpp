@@ -23,13 +23,13 @@ namespace tochki::test {
 namespace {
 
 const mpz_class& Pow10(int n) {
-  static const std::vector<mpz_class> powers = [] {
+  static const std::vector<mpz_class> kPowers = [] {
     std::vector<mpz_class> p(200);
     p[0] = 1;
     for (size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
     return p;
   }();
-  return powers.at(static_cast<size_t>(n));
+  return kPowers.at(static_cast<size_t>(n));
 }
 
 // The decimals that the reader rounds to x: the open or closed interval

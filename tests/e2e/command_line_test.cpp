@@ -42,10 +42,10 @@ struct Outcome {
 Outcome RunWith(const std::vector<std::string>& args) {
   PtyProcess p({.args = args});
   EXPECT_TRUE(p.WaitExit());
-  EXPECT_TRUE(p.status().exited);
-  EXPECT_EQ(p.output(), "") << "the terminal was written to";
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
-  return {p.status().code, p.StdoutBytes(), p.StderrBytes()};
+  EXPECT_TRUE(p.Status().exited);
+  EXPECT_EQ(p.Output(), "") << "the terminal was written to";
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+  return {p.Status().code, p.StdoutBytes(), p.StderrBytes()};
 }
 
 const std::string kVersionText = "tochki " TOCHKI_VERSION_TEXT
@@ -60,11 +60,11 @@ class E2eCommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(E2eCommandLine, AnswersWithoutTouchingTheTerminal) {
   const CommandLineCase& c = GetParam();
-  static const std::string usage = RunWith({"--help"}).out;
-  ASSERT_TRUE(usage.starts_with("Usage: tochki [OPTION]...\n")) << usage;
+  static const std::string kUsage = RunWith({"--help"}).out;
+  ASSERT_TRUE(kUsage.starts_with("Usage: tochki [OPTION]...\n")) << kUsage;
   const Outcome r = RunWith(c.args);
   EXPECT_EQ(r.code, c.code);
-  EXPECT_EQ(r.out, c.answer == Answer::kUsage     ? usage
+  EXPECT_EQ(r.out, c.answer == Answer::kUsage     ? kUsage
                    : c.answer == Answer::kVersion ? kVersionText
                                                   : "");
   EXPECT_EQ(r.err, c.refusal.empty() ? "" : "tochki: " + c.refusal + "\n" + kTryHelp);
@@ -136,10 +136,10 @@ TEST(E2eCommandLine, AnswerThatCannotBeWrittenIsReported) {
     PtyProcess p({.args = {c.arg}, .stdout_fd = full, .stdout_closed = !c.full});
     if (full >= 0) close(full);
     ASSERT_TRUE(p.WaitExit());
-    EXPECT_TRUE(p.status().exited);
-    EXPECT_EQ(p.status().code, 1);
+    EXPECT_TRUE(p.Status().exited);
+    EXPECT_EQ(p.Status().code, 1);
     EXPECT_EQ(p.StderrBytes(), std::string("tochki: write error: ") + c.err + "\n");
-    EXPECT_EQ(p.output(), "");
+    EXPECT_EQ(p.Output(), "");
   }
 }
 
@@ -154,7 +154,7 @@ TEST(E2eCommandLine, MessagesInTheUsersLanguage) {
   auto run = [](RunOptions o) {
     PtyProcess p(std::move(o));
     EXPECT_TRUE(p.WaitExit());
-    return Outcome{p.status().code, p.StdoutBytes(), p.StderrBytes()};
+    return Outcome{p.Status().code, p.StdoutBytes(), p.StderrBytes()};
   };
 
   const Outcome help = run({.args = {"--help"}, .env = {lang}});
@@ -198,10 +198,10 @@ TEST(E2eCommandLine, MessagesInTheUsersLanguage) {
 // "--" alone ends the options and leaves nothing: the program runs.
 TEST(E2eCommandLine, DashDashAloneRuns) {
   PtyProcess p({.args = {"--"}});
-  EXPECT_TRUE(p.WaitForRow(1, "Введите исходные данные:")) << p.view().Dump();
+  EXPECT_TRUE(p.WaitForRow(1, "Введите исходные данные:")) << p.View().Dump();
   p.Signal(SIGTERM);
   ASSERT_TRUE(p.WaitExit());
-  EXPECT_EQ(p.status().code, 143);
+  EXPECT_EQ(p.Status().code, 143);
   EXPECT_EQ(p.StderrBytes(), "");
 }
 
@@ -224,12 +224,12 @@ TEST(E2eStartUp, TerminalThatCannotMoveItsCursorIsRefused) {
     SCOPED_TRACE(c.name);
     PtyProcess p(c.options);
     ASSERT_TRUE(p.WaitExit());
-    EXPECT_TRUE(p.status().exited);
-    EXPECT_EQ(p.status().code, 1);
+    EXPECT_TRUE(p.Status().exited);
+    EXPECT_EQ(p.Status().code, 1);
     EXPECT_EQ(p.StderrBytes(), std::string("tochki: ") + c.err + "\n");
     EXPECT_EQ(p.StdoutBytes(), "");
-    EXPECT_EQ(p.output(), "") << "the terminal was touched";
-    EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+    EXPECT_EQ(p.Output(), "") << "the terminal was touched";
+    EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
   }
 }
 
@@ -352,25 +352,25 @@ TEST(E2eUsage, AgreesWithTheManualPage) {
 TEST(E2eStartUp, NoControllingTerminalIsRefused) {
   PtyProcess p({.controlling_tty = false});
   ASSERT_TRUE(p.WaitExit());
-  EXPECT_TRUE(p.status().exited);
-  EXPECT_EQ(p.status().code, 1);
+  EXPECT_TRUE(p.Status().exited);
+  EXPECT_EQ(p.Status().code, 1);
   std::string err = p.StderrBytes();
   EXPECT_NE(err.find("/dev/tty"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(p.StdoutBytes(), "");
-  EXPECT_EQ(p.output(), "");
+  EXPECT_EQ(p.Output(), "");
 }
 
 TEST(E2eStartUp, TerminalNarrowerThanFortyColumnsIsRefused) {
   PtyProcess p({.cols = 39, .rows = 25});
   ASSERT_TRUE(p.WaitExit());
-  EXPECT_TRUE(p.status().exited);
-  EXPECT_EQ(p.status().code, 1);
+  EXPECT_TRUE(p.Status().exited);
+  EXPECT_EQ(p.Status().code, 1);
   std::string err = p.StderrBytes();
   EXPECT_NE(err.find("40"), std::string::npos) << err;
   EXPECT_NE(err.find("39"), std::string::npos) << err;
-  EXPECT_EQ(p.output(), "") << "the screen was touched";
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_EQ(p.Output(), "") << "the screen was touched";
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 // Types an answer once the cursor stands right after the prompt on `row`.
 void Answer(PtyProcess& p, int row, const std::string& prompt, const std::string& text) {
-  ASSERT_TRUE(p.WaitForRow(row, prompt.substr(0, prompt.size() - 1))) << p.view().Dump();
+  ASSERT_TRUE(p.WaitForRow(row, prompt.substr(0, prompt.size() - 1))) << p.View().Dump();
   p.Type(text + "\r");
 }
 
@@ -21,28 +21,28 @@ void Answer(PtyProcess& p, int row, const std::string& prompt, const std::string
 // 1 or more the run ends with the header line alone, whatever the points.
 void EnterThenMenuThenNoMatch(PtyProcess& p) {
   p.Type("\r");
-  ScreenModel menu(p.view().cols() < 80 ? 40 : 80, p.view().rows());
+  ScreenModel menu(p.View().Cols() < 80 ? 40 : 80, p.View().Rows());
   ShowMenu(menu);
   EXPECT_TRUE(WaitScreen(p, menu));
   p.Type("9\r");
   ExpectNormalEnd(p);
-  EXPECT_TRUE(ScreenIs(p.view(), {kHeader}, {1, 2}));
+  EXPECT_TRUE(ScreenIs(p.View(), {kHeader}, {1, 2}));
 }
 
 TEST(E2eDialogue, WholeDialogueOnEightyColumns) {
   PtyProcess p;
   // The heading and the prompt are two pieces of output: wait for both.
-  ASSERT_TRUE(p.WaitForCursor(23, 2)) << p.view().Dump();
-  EXPECT_TRUE(ScreenIs(p.view(), {kHeading, kPromptX}, {23, 2}));
-  EXPECT_TRUE(IsRaw(p.termios_now()));
+  ASSERT_TRUE(p.WaitForCursor(23, 2)) << p.View().Dump();
+  EXPECT_TRUE(ScreenIs(p.View(), {kHeading, kPromptX}, {23, 2}));
+  EXPECT_TRUE(IsRaw(p.TermiosNow()));
   Answer(p, 2, kPromptX, "0");
   Answer(p, 3, kPromptY, "0");
   Answer(p, 4, kPromptR, "0.25");
   Answer(p, 5, kPromptA, "1");
-  ASSERT_TRUE(p.WaitForRow(6, kPromptN.substr(0, kPromptN.size() - 1))) << p.view().Dump();
+  ASSERT_TRUE(p.WaitForRow(6, kPromptN.substr(0, kPromptN.size() - 1))) << p.View().Dump();
   p.Type("100");
-  ASSERT_TRUE(p.WaitForCursor(48, 6)) << p.view().Dump();
-  EXPECT_TRUE(ScreenIs(p.view(),
+  ASSERT_TRUE(p.WaitForCursor(48, 6)) << p.View().Dump();
+  EXPECT_TRUE(ScreenIs(p.View(),
                        {kHeading, kPromptX + "0", kPromptY + "0", kPromptR + "0.25", kPromptA + "1",
                         kPromptN + "100"},
                        {48, 6}));
@@ -55,8 +55,8 @@ TEST(E2eDialogue, WholeDialogueOnEightyColumns) {
 // its Enter, is kept too.
 TEST(E2eDialogue, AnswersTypedAheadBeforeStartAreKept) {
   PtyProcess p({.typed_ahead = "3 4\n-1.5\n2\n7e-1\n$3E8"});
-  ASSERT_TRUE(p.WaitForCursor(49, 6)) << p.view().Dump();
-  EXPECT_TRUE(ScreenIs(p.view(),
+  ASSERT_TRUE(p.WaitForCursor(49, 6)) << p.View().Dump();
+  EXPECT_TRUE(ScreenIs(p.View(),
                        {kHeading, kPromptX + "3 4", kPromptY + "-1.5", kPromptR + "2",
                         kPromptA + "7e-1", kPromptN + "$3E8"},
                        {49, 6}));
@@ -69,13 +69,13 @@ TEST(E2eDialogue, EmptyLinesThenScrollingOnTwentyFourRows) {
   PtyProcess p({.cols = 80, .rows = 24});
   ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20)));
   p.Type(std::string(21, '\r'));
-  ASSERT_TRUE(p.WaitForCursor(1, 23)) << p.view().Dump();
-  EXPECT_EQ(p.view().RowTrimmed(2), kPromptX.substr(0, kPromptX.size() - 1));
+  ASSERT_TRUE(p.WaitForCursor(1, 23)) << p.View().Dump();
+  EXPECT_EQ(p.View().RowTrimmed(2), kPromptX.substr(0, kPromptX.size() - 1));
   p.Type("7\r8\r1\r2\r3");
-  ASSERT_TRUE(p.WaitForCursor(46, 24)) << p.view().Dump();
+  ASSERT_TRUE(p.WaitForCursor(46, 24)) << p.View().Dump();
   std::vector<std::string> rows(19, "");
   rows.insert(rows.end(), {"7", kPromptY + "8", kPromptR + "1", kPromptA + "2", kPromptN + "3"});
-  EXPECT_TRUE(ScreenIs(p.view(), rows, {46, 24}));
+  EXPECT_TRUE(ScreenIs(p.View(), rows, {46, 24}));
   EnterThenMenuThenNoMatch(p);
 }
 
@@ -85,8 +85,8 @@ TEST(E2eDialogue, FortyColumnScreenOnSixtyColumnTerminal) {
   PtyProcess p({.cols = 60, .rows = 25});
   ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20)));
   p.Type("1\r2\r3\r4\r100");
-  ASSERT_TRUE(p.WaitForCursor(8, 7)) << p.view().Dump();
-  EXPECT_TRUE(ScreenIs(p.view(),
+  ASSERT_TRUE(p.WaitForCursor(8, 7)) << p.View().Dump();
+  EXPECT_TRUE(ScreenIs(p.View(),
                        {kHeading, kPromptX + "1", kPromptY + "2", kPromptR + "3", kPromptA + "4",
                         "Сколько точек обсчитывать (не более 1000", ") : 100"},
                        {8, 7}));
@@ -103,10 +103,10 @@ TEST(E2eDialogue, CountBeyondThePointTableIsAskedAgain) {
   Answer(p, 6, kPromptN, "1001");
   Answer(p, 7, kPromptN, "65535");
   Answer(p, 8, kPromptN, "-1");
-  ASSERT_TRUE(p.WaitForRow(9, kPromptN.substr(0, kPromptN.size() - 1))) << p.view().Dump();
+  ASSERT_TRUE(p.WaitForRow(9, kPromptN.substr(0, kPromptN.size() - 1))) << p.View().Dump();
   p.Type("66536");
-  ASSERT_TRUE(p.WaitForCursor(50, 9)) << p.view().Dump();
-  EXPECT_TRUE(ScreenIs(p.view(),
+  ASSERT_TRUE(p.WaitForCursor(50, 9)) << p.View().Dump();
+  EXPECT_TRUE(ScreenIs(p.View(),
                        {kHeading, kPromptX + "1", kPromptY + "2", kPromptR + "3", kPromptA + "4",
                         kPromptN + "1001", kPromptN + "65535", kPromptN + "-1", kPromptN + "66536"},
                        {50, 9}));
@@ -118,9 +118,9 @@ TEST(E2eDialogue, CountBeyondThePointTableIsAskedAgain) {
   p.Type("3\r" + std::string(50, '\r'));
   ExpectNormalEnd(p);
   for (int r = 1; r <= 20; ++r)
-    EXPECT_EQ(p.view().RowTrimmed(r).substr(0, 5), Field(std::to_string(980 + r), 5)) << r;
-  EXPECT_EQ(p.view().RowTrimmed(23), kPageEnd);
-  EXPECT_EQ(p.view().Cursor(), (CursorPos{1, 25}));
+    EXPECT_EQ(p.View().RowTrimmed(r).substr(0, 5), Field(std::to_string(980 + r), 5)) << r;
+  EXPECT_EQ(p.View().RowTrimmed(23), kPageEnd);
+  EXPECT_EQ(p.View().Cursor(), (CursorPos{1, 25}));
 }
 
 // Editing keys as a terminal sends them: DEL erases, a lone Esc erases the
@@ -131,14 +131,14 @@ TEST(E2eDialogue, EditingKeysFromTheTerminal) {
   p.Type("99");
   ASSERT_TRUE(p.WaitForCursor(25, 2));
   p.Type("\x1b");  // Esc alone: it counts once nothing follows for a while
-  ASSERT_TRUE(p.WaitForCursor(23, 2)) << p.view().Dump();
+  ASSERT_TRUE(p.WaitForCursor(23, 2)) << p.View().Dump();
   p.Type(
       "12\x7f"
       "3\r");
   ASSERT_TRUE(p.WaitForRow(3, kPromptY.substr(0, 20)));
   p.Type("\x06\x1b[A\t\x1aZ\x08\x1bOP\r");
-  ASSERT_TRUE(p.WaitForRow(4, kPromptR.substr(0, 20))) << p.view().Dump();
-  EXPECT_TRUE(ScreenIs(p.view(), {kHeading, kPromptX + "13", kPromptY + "13", kPromptR}, {21, 4}));
+  ASSERT_TRUE(p.WaitForRow(4, kPromptR.substr(0, 20))) << p.View().Dump();
+  EXPECT_TRUE(ScreenIs(p.View(), {kHeading, kPromptX + "13", kPromptY + "13", kPromptR}, {21, 4}));
 }
 
 }  // namespace

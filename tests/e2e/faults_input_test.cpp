@@ -47,9 +47,9 @@ TEST_P(FaultPaste, TenThousandBytesEachReadItsOwnLine) {
     ASSERT_TRUE(WaitFirstPrompt(p));
     p.Type(paste);
   }
-  ASSERT_TRUE(p.WaitExit(10s)) << p.view().Dump();
-  EXPECT_EQ(p.status().code, 106);
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  ASSERT_TRUE(p.WaitExit(10s)) << p.View().Dump();
+  EXPECT_EQ(p.Status().code, 106);
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
   ScreenModel m(80, 25);
   m.WriteLine(kHeading);
   const std::string prompts[] = {kPromptX, kPromptY, kPromptR, kPromptA, kPromptN};
@@ -57,7 +57,7 @@ TEST_P(FaultPaste, TenThousandBytesEachReadItsOwnLine) {
     m.Put(prompts[k]);
     m.TypeLine(shown[k]);
   }
-  EXPECT_TRUE(ScreenIs(p.view(), m));
+  EXPECT_TRUE(ScreenIs(p.View(), m));
   EXPECT_TRUE(IsReport(p.StdoutBytes(), 106));
 }
 
@@ -80,7 +80,7 @@ TEST(FaultTypeAhead, PacedRunShowsEveryPauseAndEndsRight) {
   for (size_t k = 0; k < 5; ++k) {
     ASSERT_TRUE(p.WaitFor([&](const TermView& v) {
       return v.RowTrimmed(static_cast<int>(k) + 2) + " " == prompts[k];
-    })) << p.view().Dump();
+    })) << p.View().Dump();
     p.Type(run.answers[k] + "\r");
   }
   ASSERT_TRUE(Shows(p, run.menu));
@@ -90,18 +90,18 @@ TEST(FaultTypeAhead, PacedRunShowsEveryPauseAndEndsRight) {
     p.Type("\r");
   }
   ASSERT_TRUE(p.WaitExit());
-  EXPECT_EQ(p.status().code, 0);
-  EXPECT_TRUE(ScreenIs(p.view(), run.end));
+  EXPECT_EQ(p.Status().code, 0);
+  EXPECT_TRUE(ScreenIs(p.View(), run.end));
 }
 
 // Every answer of the run, every pause's included, typed before the program
 // started: it never waits, and still ends on the listing's last screen.
 TEST(FaultTypeAhead, RunTypedBeforeStartFinishesWithTheRightListing) {
   PtyProcess p(FrozenClock({.typed_ahead = WholeRun::Script()}));
-  ASSERT_TRUE(p.WaitExit()) << p.view().Dump();
-  EXPECT_EQ(p.status().code, 0);
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
-  EXPECT_TRUE(ScreenIs(p.view(), TheRun().end));
+  ASSERT_TRUE(p.WaitExit()) << p.View().Dump();
+  EXPECT_EQ(p.Status().code, 0);
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+  EXPECT_TRUE(ScreenIs(p.View(), TheRun().end));
 }
 
 // ---- every byte value, escape sequences, cut in two ---------------------------
@@ -152,7 +152,7 @@ class KeyTableRun {
         failed_ = true;
         ADD_FAILURE() << c.name << " cut after byte " << cut << ": want the rows ending\n"
                       << want_.front() << "\n"
-                      << p_->view().Dump();
+                      << p_->View().Dump();
         return;
       }
     }
@@ -162,11 +162,11 @@ class KeyTableRun {
   void Finish() {
     if (failed_) return;
     p_->Type("0\r");
-    EXPECT_TRUE(p_->WaitForRow(6, kMenuLines[5])) << p_->view().Dump();
+    EXPECT_TRUE(p_->WaitForRow(6, kMenuLines[5])) << p_->View().Dump();
     p_->Type("3\r");
     ASSERT_TRUE(p_->WaitExit());
-    EXPECT_EQ(p_->status().code, 0);
-    EXPECT_TRUE(SameTermios(p_->termios_before(), p_->termios_now()));
+    EXPECT_EQ(p_->Status().code, 0);
+    EXPECT_TRUE(SameTermios(p_->TermiosBefore(), p_->TermiosNow()));
   }
 
  private:
@@ -337,10 +337,10 @@ TEST(FaultKeys, EscAloneActsSoonAndEscThenDigitLaterAreTwoKeys) {
   EXPECT_LT(std::chrono::steady_clock::now() - typed, 1s);
   p.Type("66\x1b");
   p.Pause(100ms);
-  ASSERT_TRUE(p.WaitForCursor(23, 2, 2s)) << p.view().Dump();
+  ASSERT_TRUE(p.WaitForCursor(23, 2, 2s)) << p.View().Dump();
   p.Type("7\r");
   ASSERT_TRUE(p.WaitForRow(3, kPromptY.substr(0, 20)));
-  EXPECT_EQ(p.view().RowTrimmed(2), kPromptX + "7");
+  EXPECT_EQ(p.View().RowTrimmed(2), kPromptX + "7");
 }
 
 // A sequence the program has started to read, the program then stopped
@@ -365,8 +365,8 @@ TEST(FaultKeys, SequenceWhoseRestCameWhileStoppedIsOneKey) {
     p.Signal(SIGCONT);
     const bool read = p.WaitForRow(3, kPromptY.substr(0, 20), held_up ? 2s : 10s);
     if (!read && held_up && attempt < 4) continue;
-    ASSERT_TRUE(read) << p.view().Dump();
-    EXPECT_EQ(p.view().RowTrimmed(2), kPromptX + "12");
+    ASSERT_TRUE(read) << p.View().Dump();
+    EXPECT_EQ(p.View().RowTrimmed(2), kPromptX + "12");
     return;
   }
 }

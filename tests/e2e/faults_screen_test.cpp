@@ -52,10 +52,10 @@ TEST(FaultWinch, BurstsWhileTypingAndWhileListing) {
     Burst(p, 10);
   }
   ASSERT_TRUE(p.WaitExit());
-  EXPECT_TRUE(p.status().exited);
-  EXPECT_EQ(p.status().code, 0);
-  EXPECT_TRUE(ScreenIs(p.view(), run.end));
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_TRUE(p.Status().exited);
+  EXPECT_EQ(p.Status().code, 0);
+  EXPECT_TRUE(ScreenIs(p.View(), run.end));
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 // The cells `from`..`from + n - 1` of a row (one code point each).
@@ -90,7 +90,7 @@ std::string Cells(const std::string& row, int from, int n) {
   return ::testing::AssertionFailure()
          << "the view of a " << cols << "x" << rows << " terminal from column " << left << ", row "
          << top << ":\n"
-         << ScreenIs(p.view(), want, cursor).message();
+         << ScreenIs(p.View(), want, cursor).message();
 }
 
 TEST(FaultResize, MidDialogueAndMidListing) {
@@ -152,9 +152,9 @@ TEST(FaultResize, MidDialogueAndMidListing) {
   }
   p.Type("\r");
   ASSERT_TRUE(p.WaitExit());
-  EXPECT_EQ(p.status().code, 0);
-  EXPECT_TRUE(ScreenIs(p.view(), run.end));
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_EQ(p.Status().code, 0);
+  EXPECT_TRUE(ScreenIs(p.View(), run.end));
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 }  // namespace

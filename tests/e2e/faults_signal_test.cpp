@@ -124,7 +124,7 @@ bool Eventually(const std::function<bool()>& cond, std::chrono::milliseconds tim
 }
 
 // The program run under the job shell. Signals for the program go to
-// program(); the PtyProcess's own process is the shell.
+// Program(); the PtyProcess's own process is the shell.
 class Job {
  public:
   explicit Job(RunOptions o = {}, bool background = false)
@@ -138,13 +138,13 @@ class Job {
   Job(const Job&) = delete;
   Job& operator=(const Job&) = delete;
 
-  PtyProcess& p() { return p_; }
-  pid_t program() const { return program_; }
+  PtyProcess& Pty() { return p_; }
+  pid_t Program() const { return program_; }
   void Signal(int sig) { kill(program_, sig); }
   ProcStat Stat() const { return ReadStat(program_); }
 
   // As a shell's bg and fg move the terminal's foreground.
-  ::testing::AssertionResult Background() { return Move(SIGUSR1, p_.pid()); }
+  ::testing::AssertionResult Background() { return Move(SIGUSR1, p_.Pid()); }
   ::testing::AssertionResult Foreground() { return Move(SIGUSR2, program_); }
 
   ::testing::AssertionResult WaitState(char state) {
@@ -162,14 +162,14 @@ class Job {
     return o;
   }
   pid_t ReadChild() const {
-    std::ifstream in("/proc/" + std::to_string(p_.pid()) + "/task/" + std::to_string(p_.pid()) +
+    std::ifstream in("/proc/" + std::to_string(p_.Pid()) + "/task/" + std::to_string(p_.Pid()) +
                      "/children");
     long pid = 0;
     in >> pid;
     return static_cast<pid_t>(pid);
   }
   ::testing::AssertionResult Move(int command, pid_t group) {
-    kill(p_.pid(), command);
+    kill(p_.Pid(), command);
     if (Eventually([&] { return Stat().tpgid == group; })) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the foreground group is " << Stat().tpgid;
   }
@@ -179,10 +179,10 @@ class Job {
 };
 
 void ExpectEnded(PtyProcess& p, int code) {
-  ASSERT_TRUE(p.WaitExit(5s)) << "still running:\n" << p.view().Dump();
-  EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
-  EXPECT_EQ(p.status().code, code);
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  ASSERT_TRUE(p.WaitExit(5s)) << "still running:\n" << p.View().Dump();
+  EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
+  EXPECT_EQ(p.Status().code, code);
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
   EXPECT_EQ(p.StdoutBytes(), "");
 }
 
@@ -276,19 +276,19 @@ TEST_P(FaultSignal, AtRandomMomentsOfAWholeRun) {
     SCOPED_TRACE(m.Describe());
     PtyProcess p(FrozenClock());
     ASSERT_TRUE(ReachMoment(p, m));
-    ASSERT_TRUE(IsRaw(p.termios_now()));
+    ASSERT_TRUE(IsRaw(p.TermiosNow()));
     p.Signal(GetParam().sig);
     ExpectEnded(p, GetParam().code);
     switch (m.kind) {
       case Moment::kDialogue:
-        EXPECT_TRUE(ShowsAStepOfTheRun(p.view(), 0, m.typed));
+        EXPECT_TRUE(ShowsAStepOfTheRun(p.View(), 0, m.typed));
         break;
       case Moment::kPause:
-        EXPECT_TRUE(ScreenIs(p.view(), TheRun().pauses[static_cast<size_t>(m.page - 1)]));
+        EXPECT_TRUE(ScreenIs(p.View(), TheRun().pauses[static_cast<size_t>(m.page - 1)]));
         break;
       case Moment::kPage: {
         const size_t typed = WholeRun::UpToPause(m.page).size();
-        EXPECT_TRUE(ShowsAStepOfTheRun(p.view(), typed - 1, typed));
+        EXPECT_TRUE(ShowsAStepOfTheRun(p.View(), typed - 1, typed));
         break;
       }
     }
@@ -331,16 +331,16 @@ TEST_P(FaultHangUp, EndsPromptlyWithoutSpinning) {
     if (GetParam().sighup_ignored) o.ignored_signals = {SIGHUP};
     PtyProcess p(o);
     ASSERT_TRUE(ReachMoment(p, m));
-    const long ticks_before = ReadStat(p.pid()).cpu_ticks;
+    const long ticks_before = ReadStat(p.Pid()).cpu_ticks;
     const auto closed = std::chrono::steady_clock::now();
     p.CloseMaster();
     ASSERT_TRUE(p.WaitExit(5s)) << "still running after the hang-up";
     const auto gone = std::chrono::steady_clock::now() - closed;
     EXPECT_LT(gone, 1s);
-    EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
-    EXPECT_EQ(p.status().code, 129);
+    EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
+    EXPECT_EQ(p.Status().code, 129);
     EXPECT_EQ(p.StdoutBytes(), "");
-    const rusage& u = p.usage();
+    const rusage& u = p.Usage();
     const long used_ms = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 +
                          (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
     const long before_ms = ticks_before * 1000 / sysconf(_SC_CLK_TCK);
@@ -358,11 +358,11 @@ TEST_P(FaultHangUp, WhileStopped) {
   p.Type("12");
   ASSERT_TRUE(p.WaitForCursor(25, 2));
   p.Signal(SIGSTOP);
-  ASSERT_TRUE(Eventually([&] { return ReadStat(p.pid()).state == 'T'; }));
+  ASSERT_TRUE(Eventually([&] { return ReadStat(p.Pid()).state == 'T'; }));
   p.CloseMaster();
   ASSERT_TRUE(p.WaitExit(5s)) << "still running after the hang-up";
-  EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
-  EXPECT_EQ(p.status().code, 129);
+  EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
+  EXPECT_EQ(p.Status().code, 129);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultHangUp,
@@ -378,15 +378,15 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultHangUp,
 // then terminated: the restore from the background must not stop it.
 TEST(FaultJob, TerminatedInTheBackgroundExitsInsteadOfStopping) {
   Job j;
-  PtyProcess& p = j.p();
+  PtyProcess& p = j.Pty();
   ASSERT_TRUE(WaitFirstPrompt(p));
   p.Type("4");
   ASSERT_TRUE(p.WaitForCursor(24, 2));
   ASSERT_TRUE(j.Background());
-  ASSERT_TRUE(IsRaw(p.termios_now()));
+  ASSERT_TRUE(IsRaw(p.TermiosNow()));
   j.Signal(SIGTERM);
   ExpectEnded(p, 143);
-  EXPECT_TRUE(ScreenIs(p.view(), {kHeading, kPromptX + "4"}, {24, 2}));
+  EXPECT_TRUE(ScreenIs(p.View(), {kHeading, kPromptX + "4"}, {24, 2}));
 }
 
 // Stopped from outside: the terminal is put back before the stop. Continued
@@ -396,20 +396,20 @@ TEST(FaultJob, TerminatedInTheBackgroundExitsInsteadOfStopping) {
 // 143 with the terminal as the shell has it.
 TEST(FaultJob, ContinuedInTheBackgroundLeavesTheTerminalAlone) {
   Job j;
-  PtyProcess& p = j.p();
+  PtyProcess& p = j.Pty();
   ASSERT_TRUE(WaitFirstPrompt(p));
   p.Type("4");
   ASSERT_TRUE(p.WaitForCursor(24, 2));
   j.Signal(SIGTSTP);
   ASSERT_TRUE(j.WaitState('T'));
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
   ASSERT_TRUE(j.Background());
-  const size_t drawn = p.output().size();
+  const size_t drawn = p.Output().size();
   j.Signal(SIGCONT);
   ASSERT_TRUE(j.WaitState('T'));
   p.Pause(50ms);
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
-  EXPECT_EQ(p.output().size(), drawn) << "drew on the terminal from the background";
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+  EXPECT_EQ(p.Output().size(), drawn) << "drew on the terminal from the background";
   j.Signal(SIGTERM);
   j.Signal(SIGCONT);
   ExpectEnded(p, 143);
@@ -419,15 +419,15 @@ TEST(FaultJob, ContinuedInTheBackgroundLeavesTheTerminalAlone) {
 // shell brings it to the foreground; then the run starts as usual.
 TEST(FaultJob, StartedInTheBackgroundWaitsForTheForeground) {
   Job j({}, true);
-  PtyProcess& p = j.p();
+  PtyProcess& p = j.Pty();
   ASSERT_TRUE(j.WaitState('T'));
   p.Pause(50ms);
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
-  EXPECT_EQ(p.output(), "");
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+  EXPECT_EQ(p.Output(), "");
   ASSERT_TRUE(j.Foreground());
   j.Signal(SIGCONT);
   ASSERT_TRUE(WaitFirstPrompt(p));
-  EXPECT_TRUE(IsRaw(p.termios_now()));
+  EXPECT_TRUE(IsRaw(p.TermiosNow()));
   p.Type("\x03");
   ExpectEnded(p, 255);
 }
@@ -449,16 +449,16 @@ class FaultStop : public ::testing::TestWithParam<StopCase> {};
 TEST_P(FaultStop, ContinuedInTheForegroundTakesTheTerminalBack) {
   const StopCase& c = GetParam();
   Job j(FrozenClock());
-  PtyProcess& p = j.p();
+  PtyProcess& p = j.Pty();
   ASSERT_TRUE(WaitFirstPrompt(p));
   p.Type("0\r0\r0.2");
   ASSERT_TRUE(p.WaitForCursor(24, 4));
   j.Signal(c.stop);
   ASSERT_TRUE(j.WaitState('T'));
   if (c.stop == SIGTSTP) {
-    EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+    EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
   } else {
-    EXPECT_TRUE(IsRaw(p.termios_now()));
+    EXPECT_TRUE(IsRaw(p.TermiosNow()));
   }
   p.Type("5");
   p.Pause(20ms);
@@ -468,13 +468,13 @@ TEST_P(FaultStop, ContinuedInTheForegroundTakesTheTerminalBack) {
     ASSERT_TRUE(j.WaitState('T'));  // it stops again, the terminal untouched
     ASSERT_TRUE(j.Foreground());
   }
-  const size_t before_continue = p.output().size();
+  const size_t before_continue = p.Output().size();
   j.Signal(SIGCONT);
   // The repaint starts with a clear (ESC [ 2 J); the screen checked after
   // it is the program's own, not what the terminal echoed while it was
   // stopped.
   ASSERT_TRUE(p.WaitFor([&](const TermView&) {
-    return p.output().find("\x1b[2J", before_continue) != std::string::npos;
+    return p.Output().find("\x1b[2J", before_continue) != std::string::npos;
   })) << "no repaint";
   ScreenModel m(80, 25);
   m.WriteLine(kHeading);
@@ -485,15 +485,15 @@ TEST_P(FaultStop, ContinuedInTheForegroundTakesTheTerminalBack) {
   m.Put(kPromptR);
   m.Put("0.25");
   EXPECT_TRUE(Shows(p, m));
-  EXPECT_TRUE(IsRaw(p.termios_now()));
+  EXPECT_TRUE(IsRaw(p.TermiosNow()));
   // The run goes on to its end.
   p.Type("\r1\r1000\r");
   EXPECT_TRUE(Shows(p, TheRun().menu));
   p.Type("3\r" + std::string(WholeRun::kPages, '\r'));
   ASSERT_TRUE(p.WaitExit(10s));
-  EXPECT_EQ(p.status().code, 0);
-  EXPECT_TRUE(ScreenIs(p.view(), TheRun().end));
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_EQ(p.Status().code, 0);
+  EXPECT_TRUE(ScreenIs(p.View(), TheRun().end));
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 // Stopped while the pages typed ahead are being drawn, then continued: the
@@ -503,7 +503,7 @@ TEST_P(FaultStop, StoppedWhilePagesAreDrawn) {
   const StopCase& c = GetParam();
   const WholeRun& run = TheRun();
   Job j(FrozenClock());
-  PtyProcess& p = j.p();
+  PtyProcess& p = j.Pty();
   ASSERT_TRUE(WaitFirstPrompt(p));
   p.Type(WholeRun::UpToPause(20));
   ASSERT_TRUE(p.WaitFor([](const TermView& v) { return v.RowTrimmed(1) == kHeader; }));
@@ -516,18 +516,18 @@ TEST_P(FaultStop, StoppedWhilePagesAreDrawn) {
     ASSERT_TRUE(j.Foreground());
   }
   p.Pause(20ms);  // everything it drew before the stop read
-  const size_t before_continue = p.output().size();
+  const size_t before_continue = p.Output().size();
   j.Signal(SIGCONT);
   ASSERT_TRUE(p.WaitFor([&](const TermView&) {
-    return p.output().find("\x1b[2J", before_continue) != std::string::npos;
+    return p.Output().find("\x1b[2J", before_continue) != std::string::npos;
   })) << "no repaint";
   EXPECT_TRUE(Shows(p, run.pauses[19]));
-  EXPECT_TRUE(IsRaw(p.termios_now()));
+  EXPECT_TRUE(IsRaw(p.TermiosNow()));
   p.Type(std::string(WholeRun::kPages - 19, '\r'));
   ASSERT_TRUE(p.WaitExit(10s));
-  EXPECT_EQ(p.status().code, 0);
-  EXPECT_TRUE(ScreenIs(p.view(), run.end));
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_EQ(p.Status().code, 0);
+  EXPECT_TRUE(ScreenIs(p.View(), run.end));
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultStop,
@@ -547,7 +547,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultStop,
 TEST(FaultMix, SeededFaultsThroughAWholeRun) {
   const WholeRun& run = TheRun();
   Job j(FrozenClock());
-  PtyProcess& p = j.p();
+  PtyProcess& p = j.Pty();
   std::mt19937 rng(0x5EED0006);
   auto fault = [&] {
     switch (rng() % 5) {
@@ -585,9 +585,9 @@ TEST(FaultMix, SeededFaultsThroughAWholeRun) {
     if (page < WholeRun::kPages) fault();  // the last Enter ends the run
   }
   ASSERT_TRUE(p.WaitExit(10s));
-  EXPECT_EQ(p.status().code, 0);
-  EXPECT_TRUE(ScreenIs(p.view(), run.end));
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_EQ(p.Status().code, 0);
+  EXPECT_TRUE(ScreenIs(p.View(), run.end));
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 }  // namespace

@@ -81,11 +81,11 @@ TEST_P(FaultStdout, RunTimeStopKeepsItsExitCode) {
     PtyProcess p(out.Options());
     ASSERT_TRUE(WaitFirstPrompt(p));
     p.Type(s.typed);
-    ASSERT_TRUE(p.WaitExit(5s)) << p.view().Dump();
-    EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
-    EXPECT_EQ(p.status().code, s.code);
-    EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
-    EXPECT_TRUE(ScreenIs(p.view(), s.rows, s.cursor));
+    ASSERT_TRUE(p.WaitExit(5s)) << p.View().Dump();
+    EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
+    EXPECT_EQ(p.Status().code, s.code);
+    EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+    EXPECT_TRUE(ScreenIs(p.View(), s.rows, s.cursor));
   }
 }
 

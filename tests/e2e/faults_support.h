@@ -49,8 +49,8 @@ struct WholeRun {
 };
 
 inline const WholeRun& TheRun() {
-  static const WholeRun run;
-  return run;
+  static const WholeRun kRun;
+  return kRun;
 }
 
 inline RunOptions FrozenClock(RunOptions o = {}) {
@@ -60,9 +60,9 @@ inline RunOptions FrozenClock(RunOptions o = {}) {
 
 // Waits for the first prompt of the dialogue.
 inline ::testing::AssertionResult WaitFirstPrompt(PtyProcess& p) {
-  if (p.WaitForCursor(23, 2) && p.view().RowTrimmed(2) == "X центра окружности :")
+  if (p.WaitForCursor(23, 2) && p.View().RowTrimmed(2) == "X центра окружности :")
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "no first prompt:\n" << p.view().Dump();
+  return ::testing::AssertionFailure() << "no first prompt:\n" << p.View().Dump();
 }
 
 // The terminal shows the model's screen, cell by cell.
@@ -84,7 +84,7 @@ struct RunStep {
 };
 
 inline const std::vector<RunStep>& RunSteps() {
-  static const std::vector<RunStep> steps = [] {
+  static const std::vector<RunStep> kSteps = [] {
     const WholeRun& run = TheRun();
     std::vector<RunStep> out;
     ScreenModel m(80, 25);
@@ -132,7 +132,7 @@ inline const std::vector<RunStep>& RunSteps() {
     }
     return out;
   }();
-  return steps;
+  return kSteps;
 }
 
 // The terminal shows one of the run's screens from the one it waits at with

@@ -254,7 +254,7 @@ std::string PtyProcess::StderrBytes() const {
   return ReadFile(dir_ + "/stderr");
 }
 
-termios PtyProcess::termios_now() const {
+termios PtyProcess::TermiosNow() const {
   termios t{};
   tcgetattr(slave_, &t);
   return t;

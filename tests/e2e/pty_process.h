@@ -82,11 +82,11 @@ class PtyProcess {
   // Waits for the program to end, reading all it wrote; true if it did.
   bool WaitExit(std::chrono::milliseconds timeout = 10s);
 
-  const TermView& view() const { return view_; }
-  ExitStatus status() const { return status_; }
+  const TermView& View() const { return view_; }
+  ExitStatus Status() const { return status_; }
   // Resources the process used, once it ended (wait4).
-  const rusage& usage() const { return usage_; }
-  pid_t pid() const { return pid_; }
+  const rusage& Usage() const { return usage_; }
+  pid_t Pid() const { return pid_; }
   void Signal(int sig);
   // Closes the master side: the terminal hangs up.
   void CloseMaster();
@@ -97,11 +97,11 @@ class PtyProcess {
   std::string StdoutBytes() const;
   std::string StderrBytes() const;
   // Every byte the program sent to the terminal.
-  const std::string& output() const { return output_; }
+  const std::string& Output() const { return output_; }
 
   // The terminal's settings before the start and now (the slave side).
-  const termios& termios_before() const { return before_; }
-  termios termios_now() const;
+  const termios& TermiosBefore() const { return before_; }
+  termios TermiosNow() const;
 
  private:
   void Spawn(const RunOptions& o);

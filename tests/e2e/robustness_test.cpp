@@ -13,17 +13,17 @@ namespace tochki::test {
 namespace {
 
 void ExpectEnd(PtyProcess& p, int code) {
-  ASSERT_TRUE(p.WaitExit()) << p.view().Dump();
-  EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
-  EXPECT_EQ(p.status().code, code);
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  ASSERT_TRUE(p.WaitExit()) << p.View().Dump();
+  EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
+  EXPECT_EQ(p.Status().code, code);
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 // The first row that starts with the text, its trailing blanks cut as the
 // row's are; 0 if none does.
 int RowStartingWith(const TermView& v, std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  for (int r = 1; r <= v.rows(); ++r)
+  for (int r = 1; r <= v.Rows(); ++r)
     if (v.RowTrimmed(r).starts_with(text)) return r;
   return 0;
 }
@@ -44,7 +44,7 @@ TEST(E2eRobustness, EveryByteValue) {
   std::string printable;
   for (int c = 32; c < 126; ++c) printable += static_cast<char>(c);
   EXPECT_TRUE(ScreenIs(
-      p.view(), {kHeading, kPromptX, "", printable.substr(0, 80), printable.substr(80)}, {1, 6}));
+      p.View(), {kHeading, kPromptX, "", printable.substr(0, 80), printable.substr(80)}, {1, 6}));
 }
 
 // Ten thousand random bytes (no Ctrl-C, no line end) in one go, then a
@@ -66,20 +66,20 @@ TEST(E2eRobustness, TenThousandRandomBytes) {
   p.Type("1\r2\r3\r");
   ASSERT_TRUE(p.WaitFor([](const TermView& v) {
     return RowStartingWith(v, kPromptN) > 0 && v.Cursor().col == 45;
-  })) << p.view().Dump();
-  const int row = RowStartingWith(p.view(), kPromptN);
+  })) << p.View().Dump();
+  const int row = RowStartingWith(p.View(), kPromptN);
   ASSERT_GE(row, 5);
-  EXPECT_EQ(p.view().RowTrimmed(row - 4), "5");
-  EXPECT_EQ(p.view().RowTrimmed(row - 3), kPromptY + "1");
-  EXPECT_EQ(p.view().RowTrimmed(row - 1), kPromptA + "3");
+  EXPECT_EQ(p.View().RowTrimmed(row - 4), "5");
+  EXPECT_EQ(p.View().RowTrimmed(row - 3), kPromptY + "1");
+  EXPECT_EQ(p.View().RowTrimmed(row - 1), kPromptA + "3");
   // No points: the menu, the choice, and the end.
   p.Type("0\r");
-  ASSERT_TRUE(p.WaitForRow(6, kMenuLines[5])) << p.view().Dump();
+  ASSERT_TRUE(p.WaitForRow(6, kMenuLines[5])) << p.View().Dump();
   p.Type("3\r");
   ExpectEnd(p, 0);
   std::vector<std::string> menu(std::begin(kMenuLines), std::end(kMenuLines));
   menu.push_back("3");
-  EXPECT_TRUE(ScreenIs(p.view(), menu, {1, 8}));
+  EXPECT_TRUE(ScreenIs(p.View(), menu, {1, 8}));
 }
 
 // A pause in the middle of a sequence ends it: an escape sequence becomes
@@ -115,16 +115,16 @@ TEST(E2eRobustness, CutSequencesAndMalformedUtf8) {
       "1\xe2\x82\xac"
       "0");
   ASSERT_TRUE(p.WaitForCursor(47, 6));
-  EXPECT_TRUE(ScreenIs(p.view(),
+  EXPECT_TRUE(ScreenIs(p.View(),
                        {kHeading, kPromptX + "12", kPromptY + "34", kPromptR + "5",
                         kPromptA + "678 Ж", kPromptN + "10"},
                        {47, 6}));
   // The count read 10: every point listed takes one page of ten rows.
   p.Type("\r");
-  ASSERT_TRUE(p.WaitForRow(6, kMenuLines[5])) << p.view().Dump();
+  ASSERT_TRUE(p.WaitForRow(6, kMenuLines[5])) << p.View().Dump();
   p.Type("3\r");
-  ASSERT_TRUE(p.WaitForRow(14, kPageEnd)) << p.view().Dump();
-  EXPECT_TRUE(p.view().RowTrimmed(11).starts_with("   10 "));
+  ASSERT_TRUE(p.WaitForRow(14, kPageEnd)) << p.View().Dump();
+  EXPECT_TRUE(p.View().RowTrimmed(11).starts_with("   10 "));
   p.Type("\r");
   ExpectEnd(p, 0);
 }

@@ -65,9 +65,9 @@ inline std::string Fixed4(double v) {
   std::string digits = exact.substr(0, point) + exact.substr(point + 1);
   int int_len = static_cast<int>(point);  // digits before the point
   const size_t lead = digits.find_first_not_of('0');
-  // E: 10^E <= |v| < 10^(E+1); the leading digit stands at place int_len-1-lead.
-  const int E = int_len - 1 - static_cast<int>(lead);
-  const int n = std::min(11, E + 1 + 4);  // significant digits shown
+  // e: 10^e <= |v| < 10^(e+1); the leading digit stands at place int_len-1-lead.
+  const int e = int_len - 1 - static_cast<int>(lead);
+  const int n = std::min(11, e + 1 + 4);  // significant digits shown
   // Index in `digits` of the last digit shown: the 4th decimal, or the 11th
   // significant digit when that comes first. When n <= 0 it is the 4th
   // decimal, and the digit after it decides between 0.0000 and 0.0001.
@@ -100,11 +100,11 @@ inline std::string RowText(int index, const RefPoint& p) {
 // The end of a normal run: exit code 0, nothing on standard output, the
 // terminal's modes as they were before the run.
 inline void ExpectNormalEnd(PtyProcess& p, std::chrono::milliseconds timeout = 10s) {
-  ASSERT_TRUE(p.WaitExit(timeout)) << p.view().Dump();
-  EXPECT_TRUE(p.status().exited);
-  EXPECT_EQ(p.status().code, 0);
+  ASSERT_TRUE(p.WaitExit(timeout)) << p.View().Dump();
+  EXPECT_TRUE(p.Status().exited);
+  EXPECT_EQ(p.Status().code, 0);
   EXPECT_EQ(p.StdoutBytes(), "");
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 // The texts of the display phase, as the terminal shows them.
@@ -138,7 +138,7 @@ inline ::testing::AssertionResult WaitScreen(PtyProcess& p, const ScreenModel& m
   if (p.WaitFor([&](const TermView& v) { return static_cast<bool>(ScreenIs(v, rows, cursor)); },
                 timeout))
     return ::testing::AssertionSuccess();
-  return ScreenIs(p.view(), rows, cursor);
+  return ScreenIs(p.View(), rows, cursor);
 }
 
 // The dialogue's screen with the five answers typed.

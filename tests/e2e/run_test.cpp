@@ -27,7 +27,7 @@ PtyProcess StartFrozen(const RunCase& c) {
 }
 
 void TypeAnswers(PtyProcess& p, const RunCase& c) {
-  ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20))) << p.view().Dump();
+  ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20))) << p.View().Dump();
   p.Type(c.in.Xc + "\r" + c.in.Yc + "\r" + c.in.Rc + "\r" + c.in.a + "\r" + c.count + "\r");
 }
 
@@ -58,11 +58,11 @@ Outcome RunListing(const RunCase& c, const RefRun& model, const std::vector<int>
     p.Type(c.reply + "\r");
   }
   ExpectNormalEnd(p, 30s);
-  EXPECT_TRUE(ScreenIs(p.view(), want.end)) << "final screen";
+  EXPECT_TRUE(ScreenIs(p.View(), want.end)) << "final screen";
   out.pauses = static_cast<int>(want.pauses.size());
-  for (int r = 1; r <= p.view().rows(); ++r) out.rows.push_back(p.view().RowTrimmed(r));
+  for (int r = 1; r <= p.View().Rows(); ++r) out.rows.push_back(p.View().RowTrimmed(r));
   while (!out.rows.empty() && out.rows.back().empty()) out.rows.pop_back();
-  out.cursor = p.view().Cursor();
+  out.cursor = p.View().Cursor();
   return out;
 }
 
@@ -258,12 +258,12 @@ TEST(E2eRun, OverflowStopsWith205BeforeTheMenu) {
   ASSERT_GT(model.overflow_at, 0) << "the model must overflow within the 100 points";
   PtyProcess p = StartFrozen({in, "100", ""});
   TypeAnswers(p, {in, "100", ""});
-  ASSERT_TRUE(p.WaitExit()) << p.view().Dump();
-  EXPECT_TRUE(p.status().exited);
-  EXPECT_EQ(p.status().code, 205);
+  ASSERT_TRUE(p.WaitExit()) << p.View().Dump();
+  EXPECT_TRUE(p.Status().exited);
+  EXPECT_EQ(p.Status().code, 205);
   EXPECT_TRUE(IsReport(p.StdoutBytes(), 205));
-  EXPECT_TRUE(ScreenIs(p.view(), DialogueScreen(80, 25, {"0", "0", "0.25", "1e20", "100"})));
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_TRUE(ScreenIs(p.View(), DialogueScreen(80, 25, {"0", "0", "0.25", "1e20", "100"})));
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 // A choice that does not read as a number stops the run with 106: the menu
@@ -277,12 +277,12 @@ TEST(E2eRun, UnreadableChoiceStopsWith106) {
   ASSERT_TRUE(WaitScreen(p, m));
   p.Type("3,0\r");
   m.TypeLine("3,0");
-  ASSERT_TRUE(p.WaitExit()) << p.view().Dump();
-  EXPECT_TRUE(p.status().exited);
-  EXPECT_EQ(p.status().code, 106);
+  ASSERT_TRUE(p.WaitExit()) << p.View().Dump();
+  EXPECT_TRUE(p.Status().exited);
+  EXPECT_EQ(p.Status().code, 106);
   EXPECT_TRUE(IsReport(p.StdoutBytes(), 106));
-  EXPECT_TRUE(ScreenIs(p.view(), m));
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_TRUE(ScreenIs(p.View(), m));
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 }  // namespace

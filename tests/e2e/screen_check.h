@@ -16,13 +16,13 @@ namespace tochki::test {
 inline ::testing::AssertionResult ScreenIs(const TermView& v, const std::vector<std::string>& rows,
                                            CursorPos cursor) {
   std::string diff;
-  for (int r = 1; r <= v.rows(); ++r) {
+  for (int r = 1; r <= v.Rows(); ++r) {
     std::string want = r <= static_cast<int>(rows.size()) ? rows[r - 1] : "";
     while (!want.empty() && want.back() == ' ') want.pop_back();
     if (v.RowTrimmed(r) != want)
       diff +=
           "row " + std::to_string(r) + ": got \"" + v.RowTrimmed(r) + "\" want \"" + want + "\"\n";
-    for (int c = 1; c <= v.cols(); ++c) {
+    for (int c = 1; c <= v.Cols(); ++c) {
       CellInfo cell = v.Cell(c, r);
       if (!cell.default_colours || !cell.plain)
         diff += "cell " + std::to_string(c) + "," + std::to_string(r) + " not in default colours\n";

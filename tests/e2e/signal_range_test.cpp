@@ -111,10 +111,10 @@ const char* MomentName(Moment m) {
     case Moment::kPage:
       p.Type(WholeRun::UpToPause(30));
       if (!p.WaitFor([](const TermView& v) { return v.RowTrimmed(1) == kHeader; }))
-        return ::testing::AssertionFailure() << "no listing:\n" << p.view().Dump();
+        return ::testing::AssertionFailure() << "no listing:\n" << p.View().Dump();
       break;
   }
-  if (!IsRaw(p.termios_now())) return ::testing::AssertionFailure() << "not in raw mode";
+  if (!IsRaw(p.TermiosNow())) return ::testing::AssertionFailure() << "not in raw mode";
   return ::testing::AssertionSuccess();
 }
 
@@ -137,20 +137,20 @@ TEST_P(SignalRange, EndsTheRunWithTheTerminalPutBack) {
     p.Signal(sig);
     if (want.kind == Outcome::Kind::kGoesOn) {
       EXPECT_FALSE(p.WaitExit(100ms)) << "ended by a signal that leaves the run going";
-      EXPECT_TRUE(IsRaw(p.termios_now()));
+      EXPECT_TRUE(IsRaw(p.TermiosNow()));
       p.Type("\x03");  // Ctrl-Break: the run was still listening
     }
-    ASSERT_TRUE(p.WaitExit(10s)) << "still running:\n" << p.view().Dump();
-    EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+    ASSERT_TRUE(p.WaitExit(10s)) << "still running:\n" << p.View().Dump();
+    EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
     switch (want.kind) {
       case Outcome::Kind::kByTheSignal:
-        EXPECT_FALSE(p.status().exited) << "exited with " << p.status().code;
-        EXPECT_EQ(p.status().signal, sig);
+        EXPECT_FALSE(p.Status().exited) << "exited with " << p.Status().code;
+        EXPECT_EQ(p.Status().signal, sig);
         EXPECT_EQ(p.StdoutBytes(), "");
         break;
       case Outcome::Kind::kExitCode:
-        EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
-        EXPECT_EQ(p.status().code, want.code);
+        EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
+        EXPECT_EQ(p.Status().code, want.code);
         if (want.code == 200) {
           EXPECT_TRUE(IsReport(p.StdoutBytes(), 200));
         } else {
@@ -158,8 +158,8 @@ TEST_P(SignalRange, EndsTheRunWithTheTerminalPutBack) {
         }
         break;
       case Outcome::Kind::kGoesOn:
-        EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
-        EXPECT_EQ(p.status().code, 255);
+        EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
+        EXPECT_EQ(p.Status().code, 255);
         break;
     }
   }
@@ -181,12 +181,12 @@ TEST(FaultCrash, StackOverflowPutsTheTerminalBack) {
   o.binary = TOCHKI_HOOKED_BINARY;
   o.env.emplace_back("TOCHKI_TEST_STACK_OVERFLOW", "1");
   PtyProcess p(o);
-  ASSERT_TRUE(p.WaitFor([&](const TermView&) { return IsRaw(p.termios_now()); }));
+  ASSERT_TRUE(p.WaitFor([&](const TermView&) { return IsRaw(p.TermiosNow()); }));
   p.Type("1");
-  ASSERT_TRUE(p.WaitExit(10s)) << "still running:\n" << p.view().Dump();
-  EXPECT_FALSE(p.status().exited) << "exited with " << p.status().code;
-  EXPECT_EQ(p.status().signal, SIGSEGV);
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  ASSERT_TRUE(p.WaitExit(10s)) << "still running:\n" << p.View().Dump();
+  EXPECT_FALSE(p.Status().exited) << "exited with " << p.Status().code;
+  EXPECT_EQ(p.Status().signal, SIGSEGV);
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 }  // namespace

@@ -17,17 +17,17 @@ const std::vector<std::string> kPrompts = {kPromptX, kPromptY, kPromptR, kPrompt
 // location of the report.
 std::string RunToBadAnswer(PtyProcess& p, const std::vector<std::string>& good,
                            const std::string& bad) {
-  EXPECT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20))) << p.view().Dump();
+  EXPECT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20))) << p.View().Dump();
   for (const std::string& g : good) p.Type(g + "\r");
   p.Type(bad + "\r");
-  EXPECT_TRUE(p.WaitExit()) << p.view().Dump();
-  EXPECT_TRUE(p.status().exited);
-  EXPECT_EQ(p.status().code, 106);
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_TRUE(p.WaitExit()) << p.View().Dump();
+  EXPECT_TRUE(p.Status().exited);
+  EXPECT_EQ(p.Status().code, 106);
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
   std::vector<std::string> rows{kHeading};
   for (size_t k = 0; k < good.size(); ++k) rows.push_back(kPrompts[k] + good[k]);
   rows.push_back(kPrompts[good.size()] + bad);
-  EXPECT_TRUE(ScreenIs(p.view(), rows, {1, static_cast<int>(rows.size()) + 1}));
+  EXPECT_TRUE(ScreenIs(p.View(), rows, {1, static_cast<int>(rows.size()) + 1}));
   const std::string out = p.StdoutBytes();
   EXPECT_TRUE(IsReport(out, 106));
   return ReportLocation(out, 106);
@@ -81,10 +81,10 @@ TEST(E2eStop, ReportOnTheTerminalStartsAtTheCursor) {
   ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20)));
   p.Type("1\r-\r");
   ASSERT_TRUE(p.WaitExit());
-  EXPECT_EQ(p.status().code, 106);
-  EXPECT_TRUE(IsReport(p.view().RowTrimmed(4), 106, "")) << p.view().Dump();
-  EXPECT_EQ(p.view().RowTrimmed(3), kPromptY + "-");
-  EXPECT_EQ(p.view().Cursor(), (CursorPos{1, 5}));
+  EXPECT_EQ(p.Status().code, 106);
+  EXPECT_TRUE(IsReport(p.View().RowTrimmed(4), 106, "")) << p.View().Dump();
+  EXPECT_EQ(p.View().RowTrimmed(3), kPromptY + "-");
+  EXPECT_EQ(p.View().Cursor(), (CursorPos{1, 5}));
 }
 
 // Redirected standard input and output change nothing in the dialogue; only
@@ -101,11 +101,11 @@ TEST(E2eStop, CtrlCWhileTyping) {
   ASSERT_TRUE(p.WaitForCursor(25, 3));
   p.Type("\x03");
   ASSERT_TRUE(p.WaitExit());
-  EXPECT_TRUE(p.status().exited);
-  EXPECT_EQ(p.status().code, 255);
+  EXPECT_TRUE(p.Status().exited);
+  EXPECT_EQ(p.Status().code, 255);
   EXPECT_EQ(p.StdoutBytes(), "");
-  EXPECT_TRUE(ScreenIs(p.view(), {kHeading, kPromptX + "1", kPromptY + "12^C"}, {1, 4}));
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_TRUE(ScreenIs(p.View(), {kHeading, kPromptX + "1", kPromptY + "12^C"}, {1, 4}));
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 // Keys typed after the Ctrl-C are discarded with the rest of the type-ahead.
@@ -116,8 +116,8 @@ TEST(E2eStop, CtrlCDiscardsTheTypeAhead) {
       "\x03"
       "5\r6\r");
   ASSERT_TRUE(p.WaitExit());
-  EXPECT_EQ(p.status().code, 255);
-  EXPECT_TRUE(ScreenIs(p.view(), {kHeading, kPromptX + "^C"}, {1, 3}));
+  EXPECT_EQ(p.Status().code, 255);
+  EXPECT_TRUE(ScreenIs(p.View(), {kHeading, kPromptX + "^C"}, {1, 3}));
 }
 
 struct SignalCase {
@@ -138,14 +138,14 @@ TEST_P(E2eSignal, EndsTheRunAndPutsTheTerminalBack) {
   ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20)));
   p.Type("4");
   ASSERT_TRUE(p.WaitForCursor(24, 2));
-  ASSERT_TRUE(IsRaw(p.termios_now()));
+  ASSERT_TRUE(IsRaw(p.TermiosNow()));
   p.Signal(GetParam().sig);
   ASSERT_TRUE(p.WaitExit());
-  EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
-  EXPECT_EQ(p.status().code, GetParam().code);
+  EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
+  EXPECT_EQ(p.Status().code, GetParam().code);
   EXPECT_EQ(p.StdoutBytes(), "");
-  EXPECT_TRUE(ScreenIs(p.view(), {kHeading, kPromptX + "4"}, {24, 2}));
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_TRUE(ScreenIs(p.View(), {kHeading, kPromptX + "4"}, {24, 2}));
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 INSTANTIATE_TEST_SUITE_P(FromOutside, E2eSignal,
@@ -163,8 +163,8 @@ TEST(E2eStop, FatalSignalPutsTheTerminalBackThenKills) {
   ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20)));
   p.Signal(SIGUSR1);
   ASSERT_TRUE(p.WaitExit());
-  EXPECT_EQ(p.status().signal, SIGUSR1);
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_EQ(p.Status().signal, SIGUSR1);
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 // The terminal goes away (its master side closed): the run ends promptly.
@@ -173,8 +173,8 @@ TEST(E2eStop, ClosedTerminalEndsTheRun) {
   ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20)));
   p.CloseMaster();
   ASSERT_TRUE(p.WaitExit(5s));
-  EXPECT_TRUE(p.status().exited);
-  EXPECT_EQ(p.status().code, 129);
+  EXPECT_TRUE(p.Status().exited);
+  EXPECT_EQ(p.Status().code, 129);
   EXPECT_EQ(p.StdoutBytes(), "");
 }
 

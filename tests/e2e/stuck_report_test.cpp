@@ -36,7 +36,7 @@ class FullPipe {
   FullPipe(const FullPipe&) = delete;
   FullPipe& operator=(const FullPipe&) = delete;
 
-  int write_end() const { return fds_[1]; }
+  int WriteEnd() const { return fds_[1]; }
   void CloseWriteEnd() {
     close(fds_[1]);
     fds_[1] = -1;
@@ -57,7 +57,7 @@ class FullPipe {
     }
     return all;
   }
-  size_t filled() const { return filled_; }
+  size_t Filled() const { return filled_; }
 
  private:
   int fds_[2] = {-1, -1};
@@ -78,11 +78,11 @@ bool Eventually(const std::function<bool()>& cond, std::chrono::milliseconds tim
 ::testing::AssertionResult StuckInTheReport(PtyProcess& p) {
   if (auto first = WaitFirstPrompt(p); !first) return first;
   p.Type("x\r");
-  if (!Eventually([&] { return SameTermios(p.termios_before(), p.termios_now()); }))
+  if (!Eventually([&] { return SameTermios(p.TermiosBefore(), p.TermiosNow()); }))
     return ::testing::AssertionFailure() << "the terminal was not put back";
   p.Pause(100ms);
   p.WaitExit(0ms);
-  if (p.status().exited || p.status().signal)
+  if (p.Status().exited || p.Status().signal)
     return ::testing::AssertionFailure() << "ended without waiting on the full pipe";
   return ::testing::AssertionSuccess();
 }
@@ -106,7 +106,7 @@ TEST_P(StuckReport, EndsWithinASecond) {
   setrlimit(RLIMIT_CORE, &no_core);
   FullPipe out;
   RunOptions o;
-  o.stdout_fd = out.write_end();
+  o.stdout_fd = out.WriteEnd();
   if (e.sighup_ignored) o.ignored_signals = {SIGHUP};
   PtyProcess p(o);
   out.CloseWriteEnd();
@@ -120,11 +120,11 @@ TEST_P(StuckReport, EndsWithinASecond) {
   ASSERT_TRUE(p.WaitExit(5s)) << "still waiting on the pipe";
   EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
   if (e.by_signal) {
-    EXPECT_FALSE(p.status().exited) << "exited with " << p.status().code;
-    EXPECT_EQ(p.status().signal, e.by_signal);
+    EXPECT_FALSE(p.Status().exited) << "exited with " << p.Status().code;
+    EXPECT_EQ(p.Status().signal, e.by_signal);
   } else {
-    EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
-    EXPECT_EQ(p.status().code, e.code);
+    EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
+    EXPECT_EQ(p.Status().code, e.code);
   }
 }
 
@@ -145,17 +145,17 @@ INSTANTIATE_TEST_SUITE_P(Faults, StuckReport,
 TEST(StuckReportDrained, ComesOutWhole) {
   FullPipe out;
   RunOptions o;
-  o.stdout_fd = out.write_end();
+  o.stdout_fd = out.WriteEnd();
   PtyProcess p(o);
   out.CloseWriteEnd();
   ASSERT_TRUE(StuckInTheReport(p));
   const std::string all = out.Drain();
   ASSERT_TRUE(p.WaitExit(5s));
-  EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
-  EXPECT_EQ(p.status().code, 106);
-  ASSERT_GE(all.size(), out.filled());
-  EXPECT_EQ(all.substr(0, out.filled()), std::string(out.filled(), 'f'));
-  const std::string report = all.substr(out.filled());
+  EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
+  EXPECT_EQ(p.Status().code, 106);
+  ASSERT_GE(all.size(), out.Filled());
+  EXPECT_EQ(all.substr(0, out.Filled()), std::string(out.Filled(), 'f'));
+  const std::string report = all.substr(out.Filled());
   EXPECT_TRUE(IsReport(report, 106));
 }
 

@@ -29,7 +29,7 @@ TermView::TermView(int cols, int rows) : cols_(cols), rows_(rows) {
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, &TermView::OnOutput, this);
   screen_ = vterm_obtain_screen(vt_);
-  static const VTermScreenCallbacks callbacks = [] {
+  static const VTermScreenCallbacks kCallbacks = [] {
     VTermScreenCallbacks c{};
     c.bell = &TermView::OnBell;
     c.sb_pushline = [](int n, const VTermScreenCell* cells, void* user) {
@@ -37,7 +37,7 @@ TermView::TermView(int cols, int rows) : cols_(cols), rows_(rows) {
     };
     return c;
   }();
-  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_set_callbacks(screen_, &kCallbacks, this);
   vterm_screen_reset(screen_, 1);
 }
 

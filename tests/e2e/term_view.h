@@ -35,17 +35,17 @@ class TermView {
 
   void Feed(std::string_view bytes);
 
-  int cols() const { return cols_; }
-  int rows() const { return rows_; }
+  int Cols() const { return cols_; }
+  int Rows() const { return rows_; }
   // Row r (1-based) as UTF-8, one character per cell, empty cells as blanks.
   std::string Row(int r) const;
   // The same without its trailing blanks.
   std::string RowTrimmed(int r) const;
   CellInfo Cell(int col, int row) const;
   CursorPos Cursor() const;
-  int bells() const { return bells_; }
+  int Bells() const { return bells_; }
   // Lines that scrolled off the top of the terminal.
-  int scrolled_off() const { return scrolled_off_; }
+  int ScrolledOff() const { return scrolled_off_; }
   // The whole screen, rows trimmed, for failure messages.
   std::string Dump() const;
 

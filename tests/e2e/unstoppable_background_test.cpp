@@ -135,10 +135,10 @@ TEST_P(Unstoppable, LeavesTheTerminalAloneAndSaysWhy) {
   PtyProcess p(Started(GetParam()));
   ASSERT_TRUE(p.WaitExit(10s)) << "still running";
   p.Pause(50ms);  // anything it might still have sent to the terminal
-  EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
-  EXPECT_EQ(p.status().code, 1);
-  EXPECT_EQ(p.output(), "") << "wrote to the terminal";
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
+  EXPECT_EQ(p.Status().code, 1);
+  EXPECT_EQ(p.Output(), "") << "wrote to the terminal";
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
   EXPECT_EQ(p.StdoutBytes(), "");
   const std::string err = p.StderrBytes();
   EXPECT_TRUE(err.starts_with("tochki: ") && err.find('\n') == err.size() - 1) << err;
@@ -181,17 +181,17 @@ pid_t ChildOf(pid_t parent) {
 TEST(UnstoppableLater, ContinuedOutOfTheForegroundDrawsNothingMore) {
   PtyProcess p(Started("orphan-later"));
   ASSERT_TRUE(WaitFirstPrompt(p));
-  ASSERT_TRUE(IsRaw(p.termios_now()));
-  const size_t shown = p.output().size();
-  const pid_t other_job = ChildOf(p.pid());
+  ASSERT_TRUE(IsRaw(p.TermiosNow()));
+  const size_t shown = p.Output().size();
+  const pid_t other_job = ChildOf(p.Pid());
   ASSERT_GT(other_job, 0);
   kill(other_job, SIGUSR1);
-  ASSERT_TRUE(p.WaitExit(10s)) << "still running:\n" << p.view().Dump();
+  ASSERT_TRUE(p.WaitExit(10s)) << "still running:\n" << p.View().Dump();
   p.Pause(50ms);
-  EXPECT_TRUE(p.status().exited) << "killed by signal " << p.status().signal;
-  EXPECT_EQ(p.status().code, 1);
-  EXPECT_EQ(p.output().size(), shown) << "drew out of the foreground";
-  EXPECT_TRUE(SameTermios(p.termios_before(), p.termios_now()));
+  EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
+  EXPECT_EQ(p.Status().code, 1);
+  EXPECT_EQ(p.Output().size(), shown) << "drew out of the foreground";
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
   const std::string err = p.StderrBytes();
   EXPECT_TRUE(err.starts_with("tochki: ") && err.find('\n') == err.size() - 1) << err;
   EXPECT_NE(err.find("foreground"), std::string::npos) << err;

@@ -44,14 +44,14 @@ class RecordingIo : public ScriptedIo {
 inline std::string Cp(std::string_view cp866_bytes) {
   return std::string(cp866_bytes);
 }
-inline const std::string kAnnouncement = Cp(cp866::Text("Точки обсчитаны.").view());
-inline const std::string kMenuQuestion = Cp(cp866::Text("Что выводим на экран?").view());
-inline const std::string kMenu0 = Cp(cp866::Text("0 - точки не вошедшие в область").view());
-inline const std::string kMenu1 = Cp(cp866::Text("1 - точки лежащие в заданной области").view());
-inline const std::string kMenu2 = Cp(cp866::Text("2 - точки лежащие на границе области").view());
-inline const std::string kMenu3 = Cp(cp866::Text("3 - все точки").view());
-inline const std::string kHeader = Cp(cp866::Text("Номер     X         Y         Флаг").view());
-inline const std::string kPrompt = Cp(cp866::Text("Нажмите Enter").view());
+inline const std::string kAnnouncement = Cp(cp866::Text("Точки обсчитаны.").View());
+inline const std::string kMenuQuestion = Cp(cp866::Text("Что выводим на экран?").View());
+inline const std::string kMenu0 = Cp(cp866::Text("0 - точки не вошедшие в область").View());
+inline const std::string kMenu1 = Cp(cp866::Text("1 - точки лежащие в заданной области").View());
+inline const std::string kMenu2 = Cp(cp866::Text("2 - точки лежащие на границе области").View());
+inline const std::string kMenu3 = Cp(cp866::Text("3 - все точки").View());
+inline const std::string kHeader = Cp(cp866::Text("Номер     X         Y         Флаг").View());
+inline const std::string kPrompt = Cp(cp866::Text("Нажмите Enter").View());
 
 // The row of a point whose X and Y print exactly with printf at 4 decimals
 // (whole multiples of 2^-4 well inside the range), made without the

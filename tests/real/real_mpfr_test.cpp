@@ -157,7 +157,7 @@ class Generator {
     return e >= 1 && e <= 255 ? e : Exponent();
   }
 
-  std::mt19937_64& rng() { return rng_; }
+  std::mt19937_64& Rng() { return rng_; }
 
  private:
   std::mt19937_64 rng_;
@@ -170,7 +170,7 @@ struct Case {
 Case AddPair(Generator& g) {
   const Real x = g.Any();
   int ey;
-  switch (g.rng()() % 4) {
+  switch (g.Rng()() % 4) {
     case 0:  // close exponents: cancellation and carries
       ey = x.BiasedExponent() + g.Uniform(-3, 3);
       break;
@@ -190,13 +190,13 @@ Case AddPair(Generator& g) {
 // An exponent for y that puts x * y at the top, the bottom or the middle of
 // the range.
 int MulExponent(Generator& g, int ex) {
-  switch (g.rng()() % 3) {
+  switch (g.Rng()() % 3) {
     case 0:
       return g.Near(384 - ex);
     case 1:
       return g.Near(130 - ex);
     default:
-      return g.rng()() % 2 ? g.Near(258 - ex) : g.Exponent();
+      return g.Rng()() % 2 ? g.Near(258 - ex) : g.Exponent();
   }
 }
 
@@ -209,7 +209,7 @@ Case HardProduct(Generator& g) {
   for (int k = 0; k < 6; ++k) inv *= 2 - a * inv;
   const uint64_t half = uint64_t{1} << 38, one = uint64_t{1} << g.Uniform(0, 37);
   const uint64_t patterns[] = {half, half + one, half - one, 0, one, 2 * half - 1, half - 1};
-  const uint64_t low = patterns[g.rng()() % std::size(patterns)];
+  const uint64_t low = patterns[g.Rng()() % std::size(patterns)];
   const uint64_t b = Real::kHidden | ((low * inv) & (Real::kHidden - 1));
   const int ex = g.Exponent();
   return {Real::FromParts(g.Chance(50), ex, a),
@@ -246,7 +246,7 @@ Case DivPair(Generator& g) {
   const Real x = g.Any();
   const int ex = x.BiasedExponent();
   int ey;
-  switch (g.rng()() % 3) {
+  switch (g.Rng()() % 3) {
     case 0:  // quotient at the top of the range
       ey = g.Near(ex - 127);
       break;
@@ -370,14 +370,14 @@ TEST(RealMpfrTest, Conversions) {
   Reference ref;
   long failures = 0;
   for (long n = 0; n < CaseCount() / 4; ++n) {
-    const double d = std::bit_cast<double>(g.rng()());
+    const double d = std::bit_cast<double>(g.Rng()());
     if (!std::isfinite(d)) continue;
     const Outcome want = ref.FromDouble(d);
     if (want.error == 0 && !Same({Real::FromDouble(d), 0}, want) && ++failures <= 20)
       std::printf("FromDouble(%a): got %s, expected %s\n", d, Hex(Real::FromDouble(d)).c_str(),
                   Hex(want).c_str());
 
-    const int64_t v = static_cast<int64_t>(g.rng()()) >> g.Uniform(0, 63);
+    const int64_t v = static_cast<int64_t>(g.Rng()()) >> g.Uniform(0, 63);
     if (!Same({Real::FromInt(v), 0}, ref.FromInt(v)) && ++failures <= 20)
       std::printf("FromInt(%lld): got %s, expected %s\n", static_cast<long long>(v),
                   Hex(Real::FromInt(v)).c_str(), Hex(ref.FromInt(v)).c_str());

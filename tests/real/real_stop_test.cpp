@@ -97,16 +97,16 @@ TEST(RealStop, EachStepHasItsOwnStableLocation) {
 TEST(RealStop, ReportsTheSiteItIsGiven) {
   // The named forms stop at the site passed in; the report shows its location.
   const Site site{"region/classify.cpp", 42, 17};
-  const Location where = location_of(site);
+  const Location where = LocationOf(site);
   char want[40];
   const int n = FormatReport(205, where, want);
   const ChildResult r = RunInChild([&] { Mul(kLargest, kLargest, site); });
   EXPECT_EQ(205, r.exit_code);
   EXPECT_EQ(std::string(want, static_cast<size_t>(n)), r.out);
   // The location depends on the file's base name, line and column only.
-  EXPECT_EQ(where, location_of(Site{"/elsewhere/build/region/classify.cpp", 42, 17}));
-  EXPECT_NE(where, location_of(Site{"region/classify.cpp", 43, 17}));
-  EXPECT_NE(where, location_of(Site{"region/classify.cpp", 42, 18}));
+  EXPECT_EQ(where, LocationOf(Site{"/elsewhere/build/region/classify.cpp", 42, 17}));
+  EXPECT_NE(where, LocationOf(Site{"region/classify.cpp", 43, 17}));
+  EXPECT_NE(where, LocationOf(Site{"region/classify.cpp", 42, 18}));
 }
 
 TEST(RealStop, StepsInRangeDoNotStop) {

@@ -17,16 +17,16 @@ namespace {
 
 constexpr uint32_t kM = 134775813u;
 
-// Every u with u * A = B (mod 2^32).
-std::vector<uint32_t> SolveLinear(uint32_t A, uint32_t B) {
+// Every u with u * a = b (mod 2^32).
+std::vector<uint32_t> SolveLinear(uint32_t a, uint32_t b) {
   std::vector<uint32_t> out;
-  const int v = std::countr_zero(A);
-  if (v > 0 && (B & ((uint32_t{1} << v) - 1)) != 0) return out;
-  const uint32_t a_odd = A >> v;
+  const int v = std::countr_zero(a);
+  if (v > 0 && (b & ((uint32_t{1} << v) - 1)) != 0) return out;
+  const uint32_t a_odd = a >> v;
   uint32_t inv = a_odd;  // Newton: inv = inv * (2 - a * inv), 5 steps reach 32 bits
   for (int k = 0; k < 5; ++k) inv *= 2 - a_odd * inv;
   const uint64_t mod = uint64_t{1} << (32 - v);
-  const uint32_t u0 = static_cast<uint32_t>(((B >> v) * inv) & (mod - 1));
+  const uint32_t u0 = static_cast<uint32_t>(((b >> v) * inv) & (mod - 1));
   for (uint64_t k = 0; k < (uint64_t{1} << v); ++k)
     out.push_back(static_cast<uint32_t>(u0 + k * mod));
   return out;
@@ -102,10 +102,10 @@ std::optional<SidePoint> FindSidePoint(bool left) {
   for (int d = -7; d <= 7; d += 2) {
     // left:  u*M + 1 = 3u - 2^31 + d    =>  u (M - 3) = d - 1 - 2^31
     // right: u*M + 1 = 5*2^31 - 3u + d  =>  u (M + 3) = 5*2^31 + d - 1
-    const uint32_t A = left ? kM - 3 : kM + 3;
-    const uint32_t B = left ? static_cast<uint32_t>(d - 1) - 0x80000000u
+    const uint32_t a = left ? kM - 3 : kM + 3;
+    const uint32_t b = left ? static_cast<uint32_t>(d - 1) - 0x80000000u
                             : 0x80000000u + static_cast<uint32_t>(d - 1);
-    for (uint32_t u : SolveLinear(A, B)) {
+    for (uint32_t u : SolveLinear(a, b)) {
       const double r1 = Ratio(u);
       if (left ? (r1 < 0.2 || r1 > 0.45) : (r1 < 0.55 || r1 > 0.8)) continue;
       for (double yc : {512.0, 1024.0, 2048.0, 4096.0, 8192.0}) {

@@ -47,8 +47,8 @@ class Ref40 {
   }
   ~Ref40() { mpfr_clear(v_); }
 
-  mpfr_ptr get() { return v_; }
-  mpfr_srcptr get() const { return v_; }
+  mpfr_ptr Get() { return v_; }
+  mpfr_srcptr Get() const { return v_; }
   double ToDouble() const { return mpfr_get_d(v_, MPFR_RNDN); }
 
  private:
@@ -66,13 +66,13 @@ class RefArith {
   Ref40 Div(const Ref40& x, const Ref40& y) { return Op(mpfr_div, x, y); }
   Ref40 Sqrt(const Ref40& x) {
     Ref40 r;
-    mpfr_sqrt(r.get(), x.get(), MPFR_RNDN);
+    mpfr_sqrt(r.Get(), x.Get(), MPFR_RNDN);
     return Range(r);
   }
   static Ref40 Neg(const Ref40& x) {
     Ref40 r;
-    mpfr_neg(r.get(), x.get(), MPFR_RNDN);
-    if (mpfr_zero_p(r.get())) mpfr_set_zero(r.get(), 1);
+    mpfr_neg(r.Get(), x.Get(), MPFR_RNDN);
+    if (mpfr_zero_p(r.Get())) mpfr_set_zero(r.Get(), 1);
     return r;
   }
 
@@ -80,23 +80,23 @@ class RefArith {
   using Fn = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
   Ref40 Op(Fn fn, const Ref40& x, const Ref40& y) {
     Ref40 r;
-    fn(r.get(), x.get(), y.get(), MPFR_RNDN);
+    fn(r.Get(), x.Get(), y.Get(), MPFR_RNDN);
     return Range(r);
   }
   Ref40& Range(Ref40& r) {
-    if (mpfr_zero_p(r.get())) {
-      mpfr_set_zero(r.get(), 1);
-    } else if (mpfr_get_exp(r.get()) > 127) {
+    if (mpfr_zero_p(r.Get())) {
+      mpfr_set_zero(r.Get(), 1);
+    } else if (mpfr_get_exp(r.Get()) > 127) {
       overflow = true;
-    } else if (mpfr_get_exp(r.get()) < -127) {
-      mpfr_set_zero(r.get(), 1);
+    } else if (mpfr_get_exp(r.Get()) < -127) {
+      mpfr_set_zero(r.Get(), 1);
     }
     return r;
   }
 };
 
 inline int RefVerdict(int stored, const Ref40& Z, const Ref40& Param) {
-  const int c = mpfr_cmp(Param.get(), Z.get());
+  const int c = mpfr_cmp(Param.Get(), Z.Get());
   if (c > 0) return 0;
   if (c == 0) return 2;
   return stored == 2 ? 2 : 1;
@@ -108,8 +108,8 @@ class RefGenerator {
   Ref40 Draw() {
     state_ = (state_ * 134775813u + 1u) % 4294967296u;
     Ref40 r;
-    mpfr_set_ui(r.get(), static_cast<unsigned long>(state_), MPFR_RNDN);
-    mpfr_div_2ui(r.get(), r.get(), 32, MPFR_RNDN);
+    mpfr_set_ui(r.Get(), static_cast<unsigned long>(state_), MPFR_RNDN);
+    mpfr_div_2ui(r.Get(), r.Get(), 32, MPFR_RNDN);
     return r;
   }
 

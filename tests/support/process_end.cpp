@@ -5,7 +5,7 @@
 
 namespace {
 
-const bool installed = [] {
+const bool kInstalled = [] {
   tochki::InstallProcessEnd();
   return true;
 }();

@@ -2,7 +2,7 @@
 //
 //   ScriptedIo io;
 //   io.Type("3 4\r");          // key codes, one per byte (code page 866 bytes)
-//   io.Type(cp866::Text("да\r").view());
+//   io.Type(cp866::Text("да\r").View());
 //   io.AddBreak();             // a Ctrl-C typed after the keys before it
 //   Screen screen(80, 25);
 //   Console con(screen, io);
