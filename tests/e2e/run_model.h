@@ -18,6 +18,7 @@
 #include "screen_check.h"
 #include "support/classify_reference.h"
 #include "support/screen_model.h"
+#include "support/screen_texts.h"
 
 namespace tochki::test {
 
@@ -106,19 +107,6 @@ inline void ExpectNormalEnd(PtyProcess& p, std::chrono::milliseconds timeout = 1
   EXPECT_EQ(p.StdoutBytes(), "");
   EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
-
-// The texts of the display phase, as the terminal shows them.
-inline const std::string kAnnouncement = "Точки обсчитаны.";
-inline const std::string kMenuLines[] = {
-    kAnnouncement,
-    "Что выводим на экран?",
-    "0 - точки не вошедшие в область",
-    "1 - точки лежащие в заданной области",
-    "2 - точки лежащие на границе области",
-    "3 - все точки",
-};
-inline const std::string kHeader = "Номер     X         Y         Флаг";
-inline const std::string kPageEnd = "Нажмите Enter";
 
 // Where the model's cursor stands, as the terminal's view gives it.
 inline CursorPos CursorOf(const ScreenModel& m) {

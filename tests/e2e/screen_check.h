@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_texts.h"
 #include "term_view.h"
 
 namespace tochki::test {
@@ -35,13 +36,5 @@ inline ::testing::AssertionResult ScreenIs(const TermView& v, const std::vector<
   if (diff.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << diff << "screen:\n" << v.Dump();
 }
-
-// The texts of the dialogue, as the terminal shows them.
-inline const std::string kHeading = "Введите исходные данные:";
-inline const std::string kPromptX = "X центра окружности : ";
-inline const std::string kPromptY = "Y центра окружности : ";
-inline const std::string kPromptR = "Радиус окружности : ";
-inline const std::string kPromptA = "Сторона треугольника : ";
-inline const std::string kPromptN = "Сколько точек обсчитывать (не более 1000) : ";
 
 }  // namespace tochki::test

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "base/cp866.h"
 #include "console/console.h"
 #include "listing/display.h"
 #include "run/run_state.h"
+#include "support/screen_texts.h"
 #include "support/scripted_io.h"
 
 namespace tochki::test {
@@ -39,19 +39,6 @@ class RecordingIo : public ScriptedIo {
   const Screen* screen = nullptr;
   std::vector<Snapshot> waits;
 };
-
-// The texts of the phase, in code page 866.
-inline std::string Cp(std::string_view cp866_bytes) {
-  return std::string(cp866_bytes);
-}
-inline const std::string kAnnouncement = Cp(cp866::Text("Точки обсчитаны.").View());
-inline const std::string kMenuQuestion = Cp(cp866::Text("Что выводим на экран?").View());
-inline const std::string kMenu0 = Cp(cp866::Text("0 - точки не вошедшие в область").View());
-inline const std::string kMenu1 = Cp(cp866::Text("1 - точки лежащие в заданной области").View());
-inline const std::string kMenu2 = Cp(cp866::Text("2 - точки лежащие на границе области").View());
-inline const std::string kMenu3 = Cp(cp866::Text("3 - все точки").View());
-inline const std::string kHeader = Cp(cp866::Text("Номер     X         Y         Флаг").View());
-inline const std::string kPrompt = Cp(cp866::Text("Нажмите Enter").View());
 
 // The row of a point whose X and Y print exactly with printf at 4 decimals
 // (whole multiples of 2^-4 well inside the range), made without the
@@ -112,14 +99,14 @@ class Listing {
   int reply_size_ = 1;
 };
 
-// rows[0] is row `first`; every other row of the snapshot must be empty
-// when `rest_empty`.
+// rows[0] (UTF-8) is row `first`; every other row of the snapshot must be
+// empty when `rest_empty`.
 inline void ExpectRows(const Snapshot& snap, const std::vector<std::string>& rows, int first = 1,
                        bool rest_empty = true) {
   for (int r = 1; r <= static_cast<int>(snap.rows.size()); ++r) {
     const int k = r - first;
     if (k >= 0 && k < static_cast<int>(rows.size())) {
-      EXPECT_EQ(ToUtf8(snap.rows[r - 1]), ToUtf8(rows[k])) << "row " << r;
+      EXPECT_EQ(ToUtf8(snap.rows[r - 1]), rows[k]) << "row " << r;
     } else if (rest_empty) {
       EXPECT_EQ(ToUtf8(snap.rows[r - 1]), "") << "row " << r;
     }

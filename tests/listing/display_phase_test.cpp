@@ -2,13 +2,14 @@
 // and what the screen holds when the phase ends.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "listing/display_fixture.h"
 
 namespace tochki::test {
 namespace {
 
-const std::vector<std::string> kMenu = {kAnnouncement, kMenuQuestion, kMenu0,
-                                        kMenu1,        kMenu2,        kMenu3};
+const std::vector<std::string> kMenu(std::begin(kMenuLines), std::end(kMenuLines));
 
 TEST(DisplayPhase, CountZeroShowsTheMenuAndReadsTheChoiceOnly) {
   Listing l;
@@ -35,7 +36,7 @@ TEST(DisplayPhase, ChoiceThreeListsEveryPageWithItsPause) {
     for (int p = 0; p < 50; ++p) {
       std::vector<std::string> page = {kHeader};
       for (int k = 20 * p + 1; k <= 20 * p + 20; ++k) page.push_back(l.RowOf(k));
-      page.insert(page.end(), {"", "", kPrompt});
+      page.insert(page.end(), {"", "", kPageEnd});
       ExpectRows(l.AtPause(p), page);
       ExpectCursor(l.AtPause(p), 1, 25);
       if (::testing::Test::HasFailure()) return;
@@ -43,7 +44,7 @@ TEST(DisplayPhase, ChoiceThreeListsEveryPageWithItsPause) {
     // The last reply's Enter on row 25 scrolled the page up by one row.
     std::vector<std::string> last;
     for (int k = 981; k <= 1000; ++k) last.push_back(l.RowOf(k));
-    last.insert(last.end(), {"", "", kPrompt, ""});
+    last.insert(last.end(), {"", "", kPageEnd, ""});
     ExpectRows(Take(l.screen), last);
     ExpectCursor(Take(l.screen), 1, 25);
     EXPECT_EQ(l.s.j, 0);
@@ -66,7 +67,7 @@ TEST(DisplayPhase, ChoiceSelectsTheVerdictInIndexOrder) {
     std::vector<std::string> rows = {kHeader};
     for (int k = 1; k <= 9; ++k)
       if ((k - 1) % 3 == c.verdict) rows.push_back(l.RowOf(k));
-    if (c.verdict == 2) rows.insert(rows.end(), {"", "", kPrompt, ""});  // point 9 is listed
+    if (c.verdict == 2) rows.insert(rows.end(), {"", "", kPageEnd, ""});  // point 9 is listed
     ExpectRows(Take(l.screen), rows);
   }
 }
@@ -134,22 +135,22 @@ TEST(DisplayPhase, PageEnds) {
       {"twenty rows ending at point max pause once",
        {80, 30, 1, {Points(11, 30)}, "1\r", 5, "\r"},
        1,
-       {{kHeader, Points(11, 30), "", "", kPrompt}, 25},
-       {{Points(11, 30), "", "", kPrompt, ""}, 25},
+       {{kHeader, Points(11, 30), "", "", kPageEnd}, 25},
+       {{Points(11, 30), "", "", kPageEnd, ""}, 25},
        1 + 11,
        4},
       {"twenty-one rows ending at point max: two pauses",
        {80, 21, 2, {Points(1, 21)}, "2\r", 5, "\r"},
        2,
-       {{kHeader, 21, "", "", kPrompt}, 6},
-       {{kHeader, 21, "", "", kPrompt, ""}, 7},
+       {{kHeader, 21, "", "", kPageEnd}, 6},
+       {{kHeader, 21, "", "", kPageEnd, ""}, 7},
        1 + 2,
        3},
       // Page 1, then points 21..25 each clear the screen again.
       {"twenty rows before max and nothing after",
        {80, 25, 1, {Points(1, 20)}, "1\r", 5, "\r"},
        1,
-       {{kHeader, Points(1, 20), "", "", kPrompt}, 25},
+       {{kHeader, Points(1, 20), "", "", kPageEnd}, 25},
        {{kHeader}, 2},
        1 + 1 + 5,
        4},
@@ -163,15 +164,15 @@ TEST(DisplayPhase, PageEnds) {
       {"one point listed and any reply",
        {80, 1, 1, {1}, "1 and the rest of the line\r", 1, "whatever is typed\r"},
        1,
-       {{kHeader, 1, "", "", kPrompt}, 6},
-       {{kHeader, 1, "", "", kPrompt, "whatever is typed"}, 7},
+       {{kHeader, 1, "", "", kPageEnd}, 6},
+       {{kHeader, 1, "", "", kPageEnd, "whatever is typed"}, 7},
        1 + 1,
        0},
       {"a page on a forty-column screen",
        {40, 3, 0, {Points(1, 3)}, "0\r", 1, "\r"},
        1,
-       {{kHeader, Points(1, 3), "", "", kPrompt}, 8},
-       {{kHeader, Points(1, 3), "", "", kPrompt, ""}, 9},
+       {{kHeader, Points(1, 3), "", "", kPageEnd}, 8},
+       {{kHeader, Points(1, 3), "", "", kPageEnd, ""}, 9},
        1 + 1,
        0},
   };
@@ -227,7 +228,7 @@ TEST(DisplayPhase, WideRowsWrapAndScroll) {
     lines.push_back(row_of(k).substr(0, 80));
     lines.push_back(row_of(k).substr(80));
   }
-  lines.insert(lines.end(), {"", "", kPrompt});
+  lines.insert(lines.end(), {"", "", kPageEnd});
   const std::vector<std::string> shown(lines.begin() + 20, lines.end());
   ExpectRows(l.AtPause(0), shown);
   ExpectCursor(l.AtPause(0), 1, 25);

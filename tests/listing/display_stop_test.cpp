@@ -15,10 +15,10 @@ namespace {
 
 const Screen* shown_screen = nullptr;
 
-// Rows 1..10 of the screen, trimmed, one per line, then a marker.
+// Rows 1..10 of the screen, trimmed, in UTF-8, one per line, then a marker.
 void DumpScreen() {
   std::string out;
-  for (int r = 1; r <= 10; ++r) out += Row(*shown_screen, r) + "\n";
+  for (int r = 1; r <= 10; ++r) out += ToUtf8(Row(*shown_screen, r)) + "\n";
   out += "--\n";
   ssize_t n = write(STDOUT_FILENO, out.data(), out.size());
   (void)n;
