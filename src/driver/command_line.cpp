@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "base/messages.h"
+#include "platform/messages.h"
 
 namespace tochki {
 namespace {

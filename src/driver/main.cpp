@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "base/messages.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
+#include "platform/messages.h"
 #include "platform/process_end.h"
 #include "platform/terminal.h"
 #include "platform/user_language.h"

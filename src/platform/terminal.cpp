@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "base/messages.h"
 #include "base/stop.h"
 #include "platform/frame_out.h"
+#include "platform/messages.h"
 #include "platform/signals.h"
 #include "platform/terminal_state.h"
 

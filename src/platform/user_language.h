@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The user's language for the program's messages (base/messages.h): the
+// The user's language for the program's messages (platform/messages.h): the
 // locale's messages and character set, and where the translations are.
 #pragma once
 
