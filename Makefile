@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two set-up commands are `make run` and `make test`; both install what
 # is missing first (scripts/install-deps, only what the target needs: the
 # build tools for run, install and package, the test tool chain too for
@@ -44,7 +45,7 @@ ASAN_OPTS    := $(ASAN_OPTS):strict_init_order=1:exitcode=86:verify_asan_link_or
 ASAN_OPTS    := $(ASAN_OPTS):log_path=$(SAN_LOGS)/asan
 UBSAN_OPTS   := print_stacktrace=1:halt_on_error=1:exitcode=86
 
-.PHONY: all deps deps-build build program run test format unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang package-check bench install package clean
+.PHONY: all deps deps-build build program run test format unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang licence-check package-check bench install package clean
 
 all: build
 
@@ -125,11 +126,16 @@ release-gcc: deps
 release-clang: deps
 	$(call release,$(RELEASE_CLANG),clang,clang++)
 
+# Every source and script file says its licence (scripts/check-spdx --add
+# puts the line in).
+licence-check:
+	./scripts/check-spdx
+
 # The package built twice must come out the same, and lintian must pass it.
 package-check: deps
 	./tests/package/distribution_test.sh
 
-test: format unit asan tidy fuzz-smoke release package-check
+test: licence-check format unit asan tidy fuzz-smoke release package-check
 
 bench: build
 	./bench/run $(BUILD)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The classification of 1000 points in Real arithmetic, beside the same loop
 // on double, in one run: the ratio of the two times is the cost of the
 // software Real. Each runs in several short repetitions, the two kinds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the benchmarks that compare the program's code with the C
 // library's or the hardware's own: run every benchmark a few times, show
 // the table, keep each one's fastest CPU time per iteration (the run least

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Real arithmetic beside the same operations on double, in one run.
 //
 // Each operation runs over the same 1024 operand pairs in both types (the

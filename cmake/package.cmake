@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The documentation every install carries (the licence in Debian's
 # machine-readable copyright format, the release history) and the Debian
 # package of the program, its manual pages and that documentation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key-code streams through the LineEditor, its LineBuffer and a Screen,
 // checked after every step against models of both written from the console
 // rules (the cell grid with wrap and scroll, shared with the end-to-end

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ParseReal and ParseInt against references written here from the rules of
 // typed numbers: the syntax checked byte by byte, the integer with exact
 // 64-bit reasoning, the Real value as the exact decimal rounded once to 40

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RealToText against an exact reference. A Real is a dyadic rational, so
 // its magnitude is scaled exactly (GMP rationals) and rounded half up at the
 // last place shown: the last decimal, or the 11th significant digit when

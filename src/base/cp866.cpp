@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/cp866.h"
 
 namespace tochki::cp866 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Site: the place in the source of a step that can stop the run, and the
 // Location ("SSSS:OOOO") that the run-time report shows for it.
 //

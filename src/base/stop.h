@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two ends of a run: ExitProgram (normal end, Ctrl-Break) and RuntimeStop
 // (a failed read or arithmetic step). Both run the exit sequence:
 //   1. the restore hook puts the terminal back (once);

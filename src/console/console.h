@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console operations that every phase uses, and their check:
 //   WriteStr, WriteLine   text onto the screen through a 128-byte buffer
 //   ReadReal, ReadCount   one number from the typed input, rest of line dropped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // KeyDecoder: terminal bytes to PC key codes.
 //
 // Fed one byte at a time; it keeps its place between calls, so a sequence

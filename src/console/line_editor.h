@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LineBuffer and LineEditor: the keyboard line behind every console read.
 //
 // LineBuffer holds the last line typed: at most 126 typed bytes followed by

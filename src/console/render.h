@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renderer: draws the emulated Screen onto a terminal as the terminal's
 // top-left region, sending only what differs between what the terminal
 // shows and what the screen holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line, read with getopt_long: no options runs the program;
 // --help and --version answer on standard output, whatever follows them
 // (the first of them given wins); "--" ends the options; a long option may

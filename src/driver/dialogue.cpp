@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "driver/dialogue.h"
 
 #include "base/cp866.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tochki: entry point. The command line, the terminal, the screen's shape,
 // then the run's phases.
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "driver/program.h"
 
 #include "base/stop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's phases in their fixed order: ClrScr, the dialogue, the
 // classification, the display and listing, the normal end.
 #pragma once

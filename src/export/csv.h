@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The points of a run as CSV text, LF line ends:
 //   # tochki VERSION Xc=... Yc=... Rc=... a=... count=... seed=...
 //   index,x,y,verdict

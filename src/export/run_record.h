@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the files written after the classification describe: the run's
 // state with the seed its generator started from and the program's version.
 #pragma once

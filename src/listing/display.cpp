@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "listing/display.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display and listing phase: the display menu, the choice read into Z,
 // then the points 1 to max whose verdict equals the choice (all of them for
 // the choice 3) as rows of index, X, Y and verdict, at most 20 rows a page,

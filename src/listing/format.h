@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number-to-text operations of the listing.
 #pragma once
 

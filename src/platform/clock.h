@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The local time of day, to hundredths of a second, for seeding the
 // generator.
 #pragma once

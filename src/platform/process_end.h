@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process end of the exit sequence (base/stop.h): the run-time report
 // written to standard output, then _exit with the code modulo 256.
 #pragma once

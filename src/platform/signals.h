@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's signals and job control.
 //
 // Every signal the system has is looked at, the real-time ones included:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal: the console's keyboard and screen on the controlling terminal
 // (/dev/tty), over termios and poll; the signal handling and job control it
 // sets up are in platform/signals.h, the state both share in

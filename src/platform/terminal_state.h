@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide state of the terminal: what the signal handlers and the
 // exit sequence's restore reach, so it cannot belong to a Terminal. There is
 // exactly one, TerminalState::The(); it cannot be copied and no other can be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bignum: a small fixed-width unsigned integer for the exact decimal
 // conversions (D x 10^k with D < 2^128 and |k| up to about 100 stays far
 // below 2^640). Limbs are 64-bit, least significant first; `size_` counts the

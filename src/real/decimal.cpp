@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "real/decimal.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact conversions between decimal numbers and Reals.
 //
 // Reading: the decimal value D x 10^k, rounded once to the nearest Real

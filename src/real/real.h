@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real: the program's 6-byte binary floating-point number.
 //
 // Format: a sign, an 8-bit biased exponent e and a 40-bit significand with

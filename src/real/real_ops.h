@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inline definitions of the Real arithmetic; included by real/real.h only.
 //
 // A Real holds the double with the same value, so each step first lets

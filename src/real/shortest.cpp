@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "real/shortest.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shortest decimal text of a Real that reads back as the same Real.
 //
 // The digits are the fewest that the program's exact decimal reader (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "region/classify.h"
 
 #include "region/random.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dot, one sample point, and Tochka, the table of 1000 of them indexed 1 to
 // 1000. There is no entry 0; an index outside 1..1000 is a programming error
 // and aborts rather than touching memory outside the table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console operations over a scripted keyboard: writes through the
 // output buffer, reads across blank lines, the token limits, the discard of
 // the rest of a line, the sticky InOutRes, and the two stops (Ctrl-Break,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line editor: one table of key scripts with the rows, cursor, typed
 // length L and recall limit M they must leave, and the Enter bookkeeping.
 #include "console/line_editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer, checked two ways: its output fed to a small terminal model
 // (cells, cursor, pending wrap, scroll at the bottom row) must show the part
 // of the grid around the cursor after every frame, over random scripts with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell grid: CR, LF, BS, BEL, glyphs, wrap past the last column, scroll
 // on the bottom row, ClrScr, and what is recorded for the renderer.
 #include "console/screen.h"

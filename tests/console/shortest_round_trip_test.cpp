@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ShortestText against the program's own reader and an exact reference.
 // For every Real tried: ParseReal turns the text back into the same Real;
 // no decimal with fewer significant digits lies in the interval of decimals

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line and start-up refusals: nothing here may touch the terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input dialogue on a real terminal: prompts, echo, wrap, scroll and the
 // count limit, read back cell by cell.
 #include <gtest/gtest.h>

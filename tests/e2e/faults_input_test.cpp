@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input from a real terminal at its worst: a paste of ten thousand bytes
 // (also before the program set raw mode), a whole run's answers at once,
 // every byte value and the common escape sequences, whole and cut in two.

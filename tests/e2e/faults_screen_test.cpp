@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal changes under the program: bursts of SIGWINCH while typing
 // and while pages are drawn, and real resizes, smaller and larger, in the
 // dialogue and in the listing. No key is lost, the run does not end early,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults from outside during a whole 1000-point run: signals at random
 // moments, the terminal hanging up, stops and continues under a job-control
 // shell, the program put in the background. Each ends with the exit code of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time report has nowhere to go: standard output closed, a full
 // disk, a pipe nobody reads. The run still ends with the error's exit code
 // and the terminal put back, and the report does not turn up on the terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pty_process.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whatever the keyboard sends: long input, every byte value, sequences cut
 // by a pause, malformed UTF-8. The program neither crashes nor leaves the
 // terminal raw, and every byte ends up where the key table puts it.

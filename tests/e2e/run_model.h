@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a whole run must show, worked out without the program: the points from
 // the classification model of the region tests (MPFR at 40 bits, the
 // generator as integer arithmetic), the rows formatted from the exact decimal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the real program under a frozen clock: the dialogue, the
 // display menu, the pages of the listing with their pauses, and what the
 // screen holds when the run ends, compared cell by cell with screens worked

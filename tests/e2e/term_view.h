@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TermView: a terminal emulator (libvterm) fed with what the program sent,
 // read back as rows of text, cells and the cursor.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display phase's screens: the menu, the filter, the pages and pauses,
 // and what the screen holds when the phase ends.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The row layout: four fields run together, each right-aligned, a wider text
 // written whole and pushing the rest of the row to the right.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IntToText and RealToText: the listing's examples, the rounding edges, and
 // random Reals at every decimal count against an exact GMP expansion.
 #include "listing/format.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The Debian package as `make package` builds it (scripts/build-package):
 # built twice from this tree, in two scratch directories, under different
 # umasks and time zones, the two packages must be byte for byte the same,

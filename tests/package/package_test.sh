@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs from the build directory given as $1 into a scratch prefix; then
 # builds the Debian package, checks its contents and dependencies, unpacks
 # it into a scratch root and runs the installed binary and manual page from

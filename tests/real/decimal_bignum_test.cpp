@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bignum against GMP: random operands of every length up to the width, each
 // operation's result (and its fits/does-not-fit answer) compared with mpz.
 #include <gmp.h>

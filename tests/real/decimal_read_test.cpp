@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DecimalToReal against MPFR's correctly rounded reading at 40 bits, with the
 // Real range rules applied on the MPFR side. The cases aim at the exact
 // midpoints between adjacent Reals (ties to even) and at decimals just off

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Real-to-decimal core against exact GMP arithmetic: the decimal
 // exponent, comparisons with powers of ten, and half-up rounding at a
 // decimal place, for random Reals of every exponent and for Reals that lie

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Differential test of the Real arithmetic against MPFR at 40 bits, round to
 // nearest: MPFR gives the exact result correctly rounded with an unbounded
 // exponent, and the range rules are applied here (above the largest: 205,

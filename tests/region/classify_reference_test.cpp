@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the classification against the MPFR model, point for point:
 // the bits of X and Y and the verdict.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generator: seeding from the time of day, the state sequence and the
 // exact Real each draw yields.
 #include "region/random.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An independent model of the classification for the tests: MPFR at 40 bits
 // (round to nearest, ties to even) with the Real's range rules applied after
 // every step (a magnitude of 2^127 or more is an overflow, one below 2^-128

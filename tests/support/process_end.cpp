@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every unit test binary ends a stopped run as the program does: the report
 // on standard output, then the exit code (the death tests and the children
 // of RunInChild look at both).

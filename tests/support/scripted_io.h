@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ScriptedIo: a ConsoleIo for unit tests, with no terminal.
 //
 //   ScriptedIo io;
