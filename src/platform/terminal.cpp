@@ -123,6 +123,7 @@ bool Terminal::ReadInput() {
   } while (n < 0 && errno == EINTR);
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
   if (n <= 0) HangUp();
+  all_read_ = static_cast<size_t>(n) < sizeof buf;
   for (ssize_t k = 0; k < n; ++k) Decode(decoder_.Feed(buf[k]));
   last_byte_ms_ = NowMs();
   return true;
@@ -138,11 +139,15 @@ void Terminal::EndQuietSequence() {
 }
 
 uint8_t Terminal::WaitKey() {
+  bool read_here = false;
   for (;;) {
     ActOnSignals();
     if (!type_ahead_.empty()) {
       uint8_t code = type_ahead_.front();
       type_ahead_.pop_front();
+      // A key from a read that took all the terminal held: the break poll
+      // that follows it has nothing to read that came before it.
+      polled_ = read_here && all_read_ && type_ahead_.empty();
       return code;
     }
     // A Ctrl-Break with no key behind it: a key without a character, so the
@@ -165,7 +170,7 @@ uint8_t Terminal::WaitKey() {
       continue;
     }
     if (fds[1].revents) DrainSignalPipe();
-    if (fds[0].revents) ReadInput();
+    if (fds[0].revents) read_here = ReadInput() || read_here;
   }
 }
 
@@ -177,8 +182,11 @@ void Terminal::DrainSignalPipe() {
 
 bool Terminal::PollBreakKey() {
   ActOnSignals();
-  while (ReadInput()) {
+  if (!polled_) {
+    while (ReadInput()) {
+    }
   }
+  polled_ = false;
   if (decoder_.Pending() && EscapeWaitLeft() == 0) EndQuietSequence();
   bool pending = break_noted_;
   break_noted_ = false;

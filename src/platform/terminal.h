@@ -104,6 +104,8 @@ class Terminal : public ConsoleIo {
   std::deque<uint8_t> type_ahead_;
   bool break_noted_ = false;
   int64_t last_byte_ms_ = 0;  // monotonic time of the last byte fed to the decoder
+  bool all_read_ = false;     // the last read took all the terminal held
+  bool polled_ = false;       // the key just taken came with all there was to read
   std::string frames_[2];     // the frame published and the next one
   int published_ = 0;
   int64_t pending_since_us_ = -1;  // when the frame planned began to differ, -1: none
