@@ -8,14 +8,17 @@
 //   bench_pty <tochki> <ref_tty> <libfaketime.so.1>
 //
 // What it measures (the reference column in brackets):
-//   bytes_dialogue  bytes read from the terminal's master side from the start
-//                   to the clear that opens the display phase [the text the
-//                   screen then shows];
-//   bytes_listing   bytes from that clear to the end of the run, for 1000
-//                   points listed with the choice 3 (50 pages, 50 pauses)
-//                   [the text shown: the menu as it waits for the choice,
-//                   the choice typed, and every page as it waits at its
-//                   pause];
+//   bytes_dialogue  bytes read from the terminal's master side for a whole
+//                   run with the count 0: the dialogue, the menu and the
+//                   choice [teletype bytes];
+//   bytes_listing   bytes from the wait at the menu to the end of the run,
+//                   for 1000 points listed with the choice 3 (50 pages, each
+//                   answered when its pause shows) [teletype bytes];
+//   bytes_listing_1 the same with the choice 1 (the points inside the
+//                   region) [teletype bytes];
+//   bytes_no_match  the same with the choice 2, which lists none of the
+//                   1000 points: the screen is cleared and the header line
+//                   written 1000 times without a wait [teletype bytes];
 //   key_echo        time from writing a key to the master until the read
 //                   that brought the last byte of its echo returned, median
 //                   over many keys [ref_tty echoing the same keys];
@@ -26,11 +29,15 @@
 //   peak_rss        the high-water mark of resident memory (VmHWM), tochki
 //                   at the last pause of the 1000-point listing [ref_tty
 //                   after echoing a few keys].
-// "The text shown" is the UTF-8 bytes of the characters on the screen, row
-// by row, from column 1 to the last non-blank character of the row: blanks
-// between and before words are text the program lays out, trailing blanks
-// and line ends are not. The byte runs use a frozen clock (libfaketime), so
-// the points, and with them the figures, are the same from run to run.
+// Teletype bytes are what a program that wrote every byte it puts on the
+// screen straight to the terminal would send: the UTF-8 bytes of every text,
+// echoed key and line end (CR LF, 2 bytes), plus one clear sequence
+// (ESC [ H ESC [ 2 J, 7 bytes) for each screen clear. They are counted from
+// the texts of the dialogue and from the screens at each pause (every row
+// written is on the screen there, up to its last non-blank character, as no
+// text of the program ends in a blank). The byte runs use a frozen clock
+// (libfaketime), so the points, and with them the figures, are the same
+// from run to run.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -53,11 +60,16 @@
 
 namespace {
 
+using tochki::test::CursorPos;
+using tochki::test::TermView;
+
 constexpr int kCols = 80;
 constexpr int kRows = 25;
 constexpr int kStartSamples = 200;
 constexpr int kEchoSamples = 2000;
 constexpr int kPoints = 1000;
+constexpr size_t kClearBytes = 7;    // ESC [ H ESC [ 2 J
+constexpr size_t kLineEndBytes = 2;  // CR LF
 
 const std::string kHeading = "Введите исходные данные:";
 const std::string kPromptX = "X центра окружности : ";
@@ -66,6 +78,7 @@ const std::string kPromptR = "Радиус окружности : ";
 const std::string kPromptA = "Сторона треугольника : ";
 const std::string kPromptN = "Сколько точек обсчитывать (не более 1000) : ";
 const std::string kMenuLast = "3 - все точки";
+const std::string kHeader = "Номер     X         Y         Флаг";
 const std::string kPause = "Нажмите Enter";
 
 [[noreturn]] void Die(const std::string& what) {
@@ -162,6 +175,21 @@ class Child {
     }
   }
 
+  // Reads what the program writes until the condition holds (true) or the
+  // program has ended (false, all it wrote read); dies after `timeout_ms`.
+  bool WaitUntilOrEnd(const std::function<bool(const TermView&)>& cond, int timeout_ms = 20000) {
+    double deadline = NowUs() + timeout_ms * 1000.0;
+    while (!cond(view_)) {
+      double left = deadline - NowUs();
+      if (left <= 0) Die("timed out; screen:\n" + view_.Dump());
+      pollfd p{master_, POLLIN, 0};
+      int r = poll(&p, 1, static_cast<int>(left / 1000) + 1);
+      if (r < 0 && errno != EINTR) Die("poll failed");
+      if (r > 0 && !ReadSome()) return false;
+    }
+    return true;
+  }
+
   // Waits for the program to end, reading what it writes; its exit code.
   int WaitExit() {
     for (;;) {
@@ -242,83 +270,141 @@ bool FirstPrompt(const tochki::test::TermView& v) {
   return v.RowTrimmed(1) == kHeading && PromptShown(v, 2, kPromptX, 23);
 }
 
-// Where the display phase begins: the second erase of the whole display
-// (ESC [ 2 J), with the cursor-home sequence just before it, if any.
-size_t DisplayStart(const std::string& out) {
-  size_t first = out.find("\x1b[2J");
-  size_t second = first == std::string::npos ? first : out.find("\x1b[2J", first + 1);
-  if (second == std::string::npos) Die("no clear at the start of the display phase");
-  if (second >= 3 && out.compare(second - 3, 3, "\x1b[H") == 0) second -= 3;
-  return second;
-}
-
-// Answers the dialogue (0, 0, 0.25, 1, 1000), waiting for each prompt.
-void Dialogue(Child& c) {
+// Answers the dialogue (0, 0, 0.25, 1, then `count`), waiting for each
+// prompt; the teletype bytes of it, the clear before it included.
+size_t Dialogue(Child& c, const std::string& count = "1000") {
   struct Step {
     const std::string& prompt;
     int row;
-    const char* answer;
+    std::string answer;
   };
   const Step steps[] = {{kPromptX, 2, "0"},
                         {kPromptY, 3, "0"},
                         {kPromptR, 4, "0.25"},
                         {kPromptA, 5, "1"},
-                        {kPromptN, 6, "1000"}};
+                        {kPromptN, 6, count}};
+  size_t teletype = kClearBytes + kHeading.size() + kLineEndBytes;
   for (const Step& s : steps) {
     int col = 1 + Utf8Length(s.prompt);
-    c.WaitFor([&](const tochki::test::TermView& v) { return PromptShown(v, s.row, s.prompt, col); },
-              "a prompt");
-    c.Type(std::string(s.answer) + "\r");
+    c.WaitFor([&](const TermView& v) { return PromptShown(v, s.row, s.prompt, col); }, "a prompt");
+    c.Type(s.answer + "\r");
+    teletype += s.prompt.size() + s.answer.size() + kLineEndBytes;
+  }
+  return teletype;
+}
+
+// Waits for the menu; the teletype bytes of it, its clear included.
+size_t Menu(Child& c) {
+  c.WaitFor(
+      [](const TermView& v) {
+        return v.RowTrimmed(6) == kMenuLast && v.Cursor() == CursorPos{1, 7};
+      },
+      "the menu");
+  return kClearBytes + TextShown(c.View(), 1, 6) + 6 * kLineEndBytes;
+}
+
+std::vector<std::string> Rows(const TermView& v) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= kRows; ++r) rows.push_back(v.RowTrimmed(r));
+  return rows;
+}
+
+// The index in a data row of the listing (its first five columns).
+int IndexIn(const std::string& row) {
+  return std::atoi(row.substr(0, 5).c_str());
+}
+
+// The choice typed at the menu, then every page answered once its pause
+// shows, to the end of the run. Returns the teletype bytes from the choice
+// on; calls `at_pause` (with the page's number) while the program waits at
+// a pause.
+//
+// Each pass of the listing that finds no row on the page yet clears the
+// screen and writes the header line, listed point or not: a page whose
+// first row is point f, after a page that ended with point e, was opened
+// f - e times; passes after the last page end with no point listed open it
+// once each, up to the last point.
+size_t Listing(
+    Child& c, const std::string& choice, const std::function<void(int)>& at_pause = [](int) {}) {
+  const size_t opening = kClearBytes + kHeader.size() + kLineEndBytes;
+  c.Type(choice + "\r");
+  size_t teletype = choice.size() + kLineEndBytes;
+  std::vector<std::string> last_pause;
+  int last_listed = 0;  // the point whose row ended the last page
+  for (int page = 1;; ++page) {
+    // A pause: the prompt on the row above the cursor, in column 1, on a
+    // screen that is not the last pause's.
+    bool ended = !c.WaitUntilOrEnd([&](const TermView& v) {
+      const CursorPos at = v.Cursor();
+      return at.col == 1 && at.row >= 2 && v.RowTrimmed(at.row - 1) == kPause &&
+             Rows(v) != last_pause;
+    });
+    const TermView& v = c.View();
+    if (ended) {
+      if (v.RowTrimmed(1) != kHeader || Rows(v) == last_pause) return teletype;
+      // A last page without a pause, or the header alone: no point listed
+      // since the last page end.
+      const int rows = v.Cursor().row - 2;  // data rows below the header
+      if (rows == 0) return teletype + static_cast<size_t>(kPoints - last_listed) * opening;
+      return teletype + static_cast<size_t>(IndexIn(v.RowTrimmed(2)) - last_listed) * opening +
+             TextShown(v, 2, rows + 1) + static_cast<size_t>(rows) * kLineEndBytes;
+    }
+    // Header, rows, two empty rows, the prompt; then the Enter's echo.
+    const int pause_row = v.Cursor().row - 1;
+    const int rows = pause_row - 4;
+    teletype += static_cast<size_t>(IndexIn(v.RowTrimmed(2)) - last_listed) * opening +
+                TextShown(v, 2, pause_row) + static_cast<size_t>(pause_row - 1) * kLineEndBytes +
+                kLineEndBytes;
+    last_listed = IndexIn(v.RowTrimmed(rows + 1));
+    last_pause = Rows(v);
+    at_pause(page);
+    c.Type("\r");
   }
 }
 
-// The menu, then the choice 3 and every page of the listing. Returns the text
-// shown; calls `at_last_pause` while the program waits at the last pause.
-size_t Listing(Child& c, const std::function<void()>& at_last_pause) {
-  c.WaitFor(
-      [](const tochki::test::TermView& v) {
-        return v.RowTrimmed(6) == kMenuLast && v.Cursor() == tochki::test::CursorPos{1, 7};
-      },
-      "the menu");
-  size_t shown = TextShown(c.View(), 1, 6) + 1;  // and the choice "3" typed on row 7
-  c.Type("3\r");
-  for (int page = 0; page < kPoints / 20; ++page) {
-    char first[8];
-    std::snprintf(first, sizeof first, "%5d", page * 20 + 1);
-    c.WaitFor(
-        [&](const tochki::test::TermView& v) {
-          return v.Row(2).starts_with(first) && v.RowTrimmed(24) == kPause &&
-                 v.Cursor() == tochki::test::CursorPos{1, 25};
-        },
-        "a page's pause");
-    shown += TextShown(c.View(), 1, 24);
-    if (page == kPoints / 20 - 1) at_last_pause();
-    c.Type("\r");
-  }
-  return shown;
+void Ratio(const char* name, size_t sent, size_t teletype, double goal, const char* what) {
+  std::printf("  %s: %zu bytes sent, %zu teletype bytes\n", what, sent, teletype);
+  Ratio(name, static_cast<double>(sent) / static_cast<double>(teletype), goal);
+}
+
+Child FrozenClockRun(const std::string& tochki, const std::string& faketime) {
+  return Child({tochki}, {"FAKETIME=2026-01-01 12:34:56.78", "LD_PRELOAD=" + faketime,
+                          "FAKETIME_DONT_FAKE_MONOTONIC=1"});
 }
 
 void MeasureBytes(const std::string& tochki, const std::string& faketime) {
-  Child c({tochki}, {"FAKETIME=2026-01-01 12:34:56.78", "LD_PRELOAD=" + faketime,
-                     "FAKETIME_DONT_FAKE_MONOTONIC=1"});
-  Dialogue(c);
-  size_t listing_shown = Listing(c, [] {});
-  int code = c.WaitExit();
-  if (code != 0) Die("the 1000-point run ended with " + std::to_string(code));
-
-  const std::string& out = c.Output();
-  size_t split = DisplayStart(out);
-  tochki::test::TermView dialogue(kCols, kRows);
-  dialogue.Feed(std::string_view(out).substr(0, split));
-  size_t dialogue_shown = TextShown(dialogue, 1, kRows);
-  std::printf("  dialogue: %zu bytes sent, %zu bytes of text shown\n", split, dialogue_shown);
-  Ratio("bytes_dialogue", static_cast<double>(split) / static_cast<double>(dialogue_shown), 1.3);
-  size_t listing_sent = out.size() - split;
-  std::printf(
-      "  1000-point listing (choice 3, 50 pauses): %zu bytes sent, %zu bytes of text shown\n",
-      listing_sent, listing_shown);
-  Ratio("bytes_listing", static_cast<double>(listing_sent) / static_cast<double>(listing_shown),
-        1.15);
+  {
+    Child c = FrozenClockRun(tochki, faketime);
+    size_t teletype = Dialogue(c, "0");
+    teletype += Menu(c);
+    c.Type("3\r");
+    teletype += 1 + kLineEndBytes;
+    if (c.WaitExit() != 0) Die("the run with the count 0 did not end with 0");
+    Ratio("bytes_dialogue", c.Output().size(), teletype, 1.05, "dialogue, count 0 (whole run)");
+  }
+  struct Case {
+    const char* name;
+    const char* choice;
+    double goal;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"bytes_listing", "3", 0.88, "1000-point listing, choice 3 (50 pauses)"},
+      {"bytes_listing_1", "1", 0.75, "1000-point listing, choice 1"},
+      {"bytes_no_match", "2", 0.05, "1000-point listing, choice 2 (no point listed)"},
+  };
+  for (const Case& k : cases) {
+    Child c = FrozenClockRun(tochki, faketime);
+    Dialogue(c);
+    Menu(c);
+    const size_t split = c.Output().size();
+    const size_t teletype = Listing(c, k.choice);
+    if (c.WaitExit() != 0) Die(std::string("the listing ") + k.name + " did not end with 0");
+    if (k.choice == std::string("2") &&
+        !(c.View().RowTrimmed(1) == kHeader && c.View().RowTrimmed(2).empty()))
+      Die("the choice 2 listed points; the no-match figure needs another choice");
+    Ratio(k.name, c.Output().size() - split, teletype, k.goal, k.what);
+  }
 }
 
 void MeasureStartup(const std::string& tochki, const std::string& ref) {
@@ -360,7 +446,7 @@ void MeasureEcho(const std::string& tochki, const std::string& ref) {
   double ma = Median(a), mb = Median(b);
   std::printf("  key echo through the terminal, median of %d: tochki %.1f us, C program %.1f us\n",
               kEchoSamples, ma, mb);
-  Ratio("key_echo", ma / mb, 1.3);
+  Ratio("key_echo", ma / mb, 1.2);
 }
 
 void MeasureRss(const std::string& tochki, const std::string& ref) {
@@ -368,7 +454,10 @@ void MeasureRss(const std::string& tochki, const std::string& ref) {
   {
     Child c({tochki}, {});
     Dialogue(c);
-    Listing(c, [&] { ours = c.PeakRssKiB(); });
+    Menu(c);
+    Listing(c, "3", [&](int page) {
+      if (page == kPoints / 20) ours = c.PeakRssKiB();
+    });
     c.WaitExit();
   }
   long theirs = 0;
