@@ -517,6 +517,12 @@ TEST_P(FaultStop, StoppedWhilePagesAreDrawn) {
     ASSERT_TRUE(j.Foreground());
   }
   p.Pause(20ms);  // everything it drew before the stop read
+  // Told of the stop (SIGTSTP), it draws the frame under way first: the
+  // terminal shows a screen the listing showed, whole.
+  if (c.stop == SIGTSTP) {
+    EXPECT_TRUE(
+        ShowsAStepOfTheRun(p.View(), WholeRun::Dialogue().size(), WholeRun::UpToPause(20).size()));
+  }
   const size_t before_continue = p.Output().size();
   j.Signal(SIGCONT);
   ASSERT_TRUE(p.WaitFor([&](const TermView&) {

@@ -84,62 +84,65 @@ struct RunStep {
   CursorPos cursor;
 };
 
-inline const std::vector<RunStep>& RunSteps() {
-  static const std::vector<RunStep> kSteps = [] {
-    const WholeRun& run = TheRun();
-    std::vector<RunStep> out;
-    ScreenModel m(80, 25);
-    size_t typed = 0;
-    auto shown = [&] { out.push_back({typed, m.Rows(), CursorOf(m)}); };
-    auto type_line = [&](const std::string& line) {
-      for (char c : line) {
-        ++typed;
-        m.Put(std::string(1, c));
-        shown();
-      }
+// `reply` is typed at every pause.
+inline std::vector<RunStep> BuildRunSteps(const std::string& reply) {
+  const WholeRun& run = TheRun();
+  std::vector<RunStep> out;
+  ScreenModel m(80, 25);
+  size_t typed = 0;
+  auto shown = [&] { out.push_back({typed, m.Rows(), CursorOf(m)}); };
+  auto type_line = [&](const std::string& line) {
+    for (char c : line) {
       ++typed;
-      m.LineEnd();
+      m.Put(std::string(1, c));
       shown();
-    };
-    auto write_line = [&](const std::string& text) {
-      m.WriteLine(text);
-      shown();
-    };
-    write_line(kHeading);
-    const std::string prompts[] = {kPromptX, kPromptY, kPromptR, kPromptA, kPromptN};
-    for (size_t k = 0; k < 5; ++k) {
-      m.Put(prompts[k]);
-      shown();
-      type_line(run.answers[k]);
     }
-    m.ClrScr();
+    ++typed;
+    m.LineEnd();
     shown();
-    for (const std::string& line : kMenuLines) write_line(line);
-    type_line("3");
-    const RefRun points = ModelRun(run.inputs, WholeRun::kCount);
-    for (int i = 1; i <= WholeRun::kCount; ++i) {
-      if (i % 20 == 1) {
-        m.ClrScr();
-        shown();
-        write_line(kHeader);
-      }
-      write_line(RowText(i, points.points.at(static_cast<size_t>(i - 1))));
-      if (i % 20 == 0) {
-        write_line("");
-        write_line("");
-        write_line(kPageEnd);
-        type_line("");
-      }
+  };
+  auto write_line = [&](const std::string& text) {
+    m.WriteLine(text);
+    shown();
+  };
+  write_line(kHeading);
+  const std::string prompts[] = {kPromptX, kPromptY, kPromptR, kPromptA, kPromptN};
+  for (size_t k = 0; k < 5; ++k) {
+    m.Put(prompts[k]);
+    shown();
+    type_line(run.answers[k]);
+  }
+  m.ClrScr();
+  shown();
+  for (const std::string& line : kMenuLines) write_line(line);
+  type_line("3");
+  const RefRun points = ModelRun(run.inputs, WholeRun::kCount);
+  for (int i = 1; i <= WholeRun::kCount; ++i) {
+    if (i % 20 == 1) {
+      m.ClrScr();
+      shown();
+      write_line(kHeader);
     }
-    return out;
-  }();
+    write_line(RowText(i, points.points.at(static_cast<size_t>(i - 1))));
+    if (i % 20 == 0) {
+      write_line("");
+      write_line("");
+      write_line(kPageEnd);
+      type_line(reply);
+    }
+  }
+  return out;
+}
+
+inline const std::vector<RunStep>& RunSteps() {
+  static const std::vector<RunStep> kSteps = BuildRunSteps("");
   return kSteps;
 }
 
 // The terminal shows one of the run's screens from the one it waits at with
 // `from` bytes of the script taken up to the one it waits at with `to` taken.
-inline ::testing::AssertionResult ShowsAStepOfTheRun(const TermView& v, size_t from, size_t to) {
-  const std::vector<RunStep>& steps = RunSteps();
+inline ::testing::AssertionResult ShowsAStepOfTheRun(
+    const TermView& v, size_t from, size_t to, const std::vector<RunStep>& steps = RunSteps()) {
   size_t first = 0, last = 0;
   for (size_t k = 0; k < steps.size(); ++k) {
     if (steps[k].typed <= from) first = k;

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// What reaches the terminal, and when: output nobody can see is not sent,
+// and a Ctrl-C during output that never waits is still acted on at once.
+// (A listing typed ahead: faults_input_test.cpp; the view that follows the
+// cursor on a smaller terminal: faults_screen_test.cpp; the screen left by a
+// signal or a stop: faults_signal_test.cpp.)
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "faults_support.h"
+
+namespace tochki::test {
+namespace {
+
+// The choice 2 lists none of the 1000 points: every pass clears the screen
+// and writes the header line again, a thousand times without a wait. The
+// run ends on the header line alone, and the terminal is sent next to
+// nothing of it: the screen after each pass is the one it already shows.
+TEST(Frames, ListingThatMatchesNothingSendsNextToNothing) {
+  const WholeRun& run = TheRun();
+  PtyProcess p(FrozenClock());
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  p.Type(WholeRun::Dialogue());
+  ASSERT_TRUE(Shows(p, run.menu));
+  const size_t at_menu = p.Output().size();
+  p.Type("2\r");
+  ASSERT_TRUE(p.WaitExit());
+  EXPECT_EQ(p.Status().code, 0);
+  EXPECT_TRUE(ScreenIs(p.View(), {kHeader}, {1, 2}));
+  // Written straight, each pass would cost a clear (ESC [ H ESC [ 2 J) and
+  // the header line with its line end.
+  const size_t teletype = 1000 * (7 + kHeader.size() + 2);
+  const size_t sent = p.Output().size() - at_menu;
+  EXPECT_LE(sent * 20, teletype) << sent << " bytes sent";
+}
+
+// A Ctrl-C typed right behind a listing typed ahead: the break is noticed at
+// the next piece of output or key, not at the next frame, so the run ends
+// with 255 long before the listing's end, "^C" on the row above the cursor,
+// and the keys still typed ahead discarded.
+TEST(Frames, CtrlCDuringOutputThatNeverWaitsActsAtOnce) {
+  const WholeRun& run = TheRun();
+  PtyProcess p(FrozenClock());
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  p.Type(WholeRun::Dialogue());
+  ASSERT_TRUE(Shows(p, run.menu));
+  p.Type("3\r" + std::string(WholeRun::kPages, '\r'));
+  p.Type("\x03");
+  ASSERT_TRUE(p.WaitExit(2s));
+  EXPECT_EQ(p.Status().code, 255);
+  EXPECT_EQ(p.StdoutBytes(), "");
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+  const CursorPos at = p.View().Cursor();
+  EXPECT_EQ(at.col, 1);
+  ASSERT_GE(at.row, 2);
+  EXPECT_EQ(p.View().RowTrimmed(at.row - 1), "^C") << p.View().Dump();
+  EXPECT_FALSE(ScreenIs(p.View(), run.end));
+}
+
+// A signal that ends the run while pages go by without a wait (each pause
+// answered ahead with a long line, so they go by for a while): its handler
+// finishes the frame under way, so the terminal is left on the screen the
+// run had come to, not on the last one drawn at 1/60 s. The run is stopped
+// (SIGSTOP) first, to see what the terminal showed when the signal came; a
+// frame is under way there nearly always, so of a few runs at least one
+// must end on a later screen.
+TEST(Frames, SignalDuringOutputLeavesTheScreenTheRunHadComeTo) {
+  const std::string reply(100, 'x');
+  const std::vector<RunStep> steps = BuildRunSteps(reply);
+  std::string pages = "3\r";
+  for (int page = 1; page <= WholeRun::kPages; ++page) pages += reply + "\r";
+  const size_t typed = WholeRun::Dialogue().size() + pages.size();
+  int later = 0;
+  for (int run = 0; run < 3 && later == 0; ++run) {
+    PtyProcess p(FrozenClock());
+    ASSERT_TRUE(WaitFirstPrompt(p));
+    p.Type(WholeRun::Dialogue());
+    ASSERT_TRUE(Shows(p, TheRun().menu));
+    p.Type(pages);
+    ASSERT_TRUE(p.WaitFor([](const TermView& v) { return v.RowTrimmed(1) == kHeader; }));
+    p.Signal(SIGSTOP);
+    p.Pause(50ms);  // all it wrote before the stop read
+    std::vector<std::string> before;
+    for (int r = 1; r <= p.View().Rows(); ++r) before.push_back(p.View().RowTrimmed(r));
+    const CursorPos cursor_before = p.View().Cursor();
+    p.Signal(SIGTERM);
+    p.Signal(SIGCONT);
+    ASSERT_TRUE(p.WaitExit(5s));
+    EXPECT_EQ(p.Status().code, 143);
+    EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+    EXPECT_TRUE(ShowsAStepOfTheRun(p.View(), 0, typed, steps));
+    if (!ScreenIs(p.View(), before, cursor_before)) ++later;
+  }
+  EXPECT_GT(later, 0) << "no signal found a frame under way";
+}
+
+}  // namespace
+}  // namespace tochki::test
