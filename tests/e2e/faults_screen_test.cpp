@@ -72,19 +72,17 @@ std::string Cells(const std::string& row, int from, int n) {
   return row.substr(start, skip(start, n) - start);
 }
 
-// The terminal (still 80 x 25 in the emulator) shows the part of the model's
-// screen that a cols x rows terminal shows: the lowest rows and the
-// rightmost columns that keep the cursor in view (rows and columns from 1
-// while the cursor is within the first ones), the cursor on the model's, and
-// nothing outside that part.
+// The terminal, resized to cols x rows, shows the part of the model's screen
+// that fits: the lowest rows and the rightmost columns that keep the cursor
+// in view (rows and columns from 1 while the cursor is within the first
+// ones), with the cursor on the model's.
 ::testing::AssertionResult ShowsView(PtyProcess& p, const ScreenModel& m, int cols, int rows) {
   const CursorPos at = CursorOf(m);
   const int left = std::max(1, at.col - cols + 1), top = std::max(1, at.row - rows + 1);
   const std::vector<std::string> all = m.Rows();
-  std::vector<std::string> want(25);
+  std::vector<std::string> want(static_cast<size_t>(rows));
   for (int r = 1; r <= rows && top + r - 1 <= static_cast<int>(all.size()); ++r)
-    want[static_cast<size_t>(r - 1)] =
-        Cells(all[static_cast<size_t>(top + r - 2)], left, std::min(cols, 80));
+    want[static_cast<size_t>(r - 1)] = Cells(all[static_cast<size_t>(top + r - 2)], left, cols);
   const CursorPos cursor{at.col - left + 1, at.row - top + 1};
   if (p.WaitFor([&](const TermView& v) { return static_cast<bool>(ScreenIs(v, want, cursor)); }))
     return ::testing::AssertionSuccess();

@@ -246,6 +246,7 @@ void PtyProcess::Resize(int cols, int rows) {
   ws.ws_col = static_cast<unsigned short>(cols);
   ws.ws_row = static_cast<unsigned short>(rows);
   ioctl(master_, TIOCSWINSZ, &ws);
+  view_.Resize(cols, rows);
 }
 
 std::string PtyProcess::StdoutBytes() const {

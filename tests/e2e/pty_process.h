@@ -91,8 +91,8 @@ class PtyProcess {
   void Signal(int sig);
   // Closes the master side: the terminal hangs up.
   void CloseMaster();
-  // Sets a new terminal size (the program gets SIGWINCH). The emulator's
-  // own size stays.
+  // Sets a new terminal size (the program gets SIGWINCH), the emulator's
+  // with it, as a terminal window's.
   void Resize(int cols, int rows);
 
   std::string StdoutBytes() const;

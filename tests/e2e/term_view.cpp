@@ -46,6 +46,12 @@ TermView::~TermView() {
   vterm_free(vt_);
 }
 
+void TermView::Resize(int cols, int rows) {
+  cols_ = cols;
+  rows_ = rows;
+  vterm_set_size(vt_, rows, cols);
+}
+
 int TermView::OnBell(void* user) {
   ++static_cast<TermView*>(user)->bells_;
   return 1;

@@ -35,6 +35,8 @@ class TermView {
   void SetAnswerSink(std::function<void(std::string_view)> sink) { sink_ = std::move(sink); }
 
   void Feed(std::string_view bytes);
+  // The terminal's window made cols x rows, as a terminal emulator's is.
+  void Resize(int cols, int rows);
 
   int Cols() const { return cols_; }
   int Rows() const { return rows_; }
