@@ -18,7 +18,7 @@ constexpr const char* kCopyrightYears = "2026";
 
 // getopt_long's value for each long option: above every character, so a
 // value below 256 in optopt names a short option.
-enum OptionId : int { kHelp = 256, kVersion };
+enum OptionId : int { kHelp = 256, kVersion, kSeed, kBatch, kCsv, kSvg };
 
 struct OptionSpec {
   const char* name;
@@ -29,23 +29,14 @@ struct OptionSpec {
 
 // Every option, in the order the usage text lists them.
 constexpr OptionSpec kOptions[] = {
+    {"seed", kSeed, TrLater("N"),
+     TrLater("start the random generator at N, not at the time of day")},
+    {"batch", kBatch, nullptr, TrLater("no terminal: answers from stdin, the listing to stdout")},
+    {"csv", kCsv, TrLater("FILE"), TrLater("write the points, classified, to FILE as CSV")},
+    {"svg", kSvg, TrLater("FILE"), TrLater("draw the run into FILE as an SVG picture")},
     {"help", kHelp, nullptr, TrLater("show this help and exit")},
     {"version", kVersion, nullptr, TrLater("show the version and the licence and exit")},
 };
-
-// What an option given does to the command line; false, with `error` set,
-// when its argument is refused.
-bool ApplyOption(OptionId id, const char* /*arg*/, CommandLine& cl, std::string& /*error*/) {
-  switch (id) {
-    case kHelp:
-      cl.action = CommandLine::Action::kHelp;
-      return true;
-    case kVersion:
-      cl.action = CommandLine::Action::kVersion;
-      return true;
-  }
-  return true;
-}
 
 std::vector<option> LongOptions() {
   std::vector<option> options;
@@ -85,6 +76,46 @@ std::string Shown(std::string_view text) {
 // argument's own '%' is text.)
 std::string Say(const char* format, std::string_view arg) {
   return WithArg(format, Shown(arg));
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// What an option given does to the command line; false, with `error` set,
+// when its argument is refused.
+bool ApplyOption(OptionId id, const char* arg, CommandLine& cl, std::string& error) {
+  switch (id) {
+    case kHelp:
+      cl.action = CommandLine::Action::kHelp;
+      return true;
+    case kVersion:
+      cl.action = CommandLine::Action::kVersion;
+      return true;
+    case kSeed:
+      cl.seed = ParseSeed(arg);
+      if (!cl.seed) {
+        error = Say(Tr("invalid seed '%s': a number from 0 to 4294967295, or 0x and up to 8 "
+                       "hexadecimal digits"),
+                    arg);
+      }
+      return cl.seed.has_value();
+    case kBatch:
+      cl.batch = true;
+      return true;
+    case kCsv:
+    case kSvg:
+      if (*arg == '\0') {
+        error = Say(Tr("an empty file name for '%s'"), id == kCsv ? "--csv" : "--svg");
+        return false;
+      }
+      (id == kCsv ? cl.csv : cl.svg) = std::string(arg);
+      return true;
+  }
+  return true;
 }
 
 // The refusal of a long option that getopt_long matched to none (optopt 0):
@@ -145,6 +176,26 @@ std::string OptionLines() {
 
 }  // namespace
 
+std::optional<uint32_t> ParseSeed(std::string_view text) {
+  uint64_t v = 0;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    for (char c : text.substr(2)) {
+      const int d = HexDigit(c);
+      if (d < 0) return std::nullopt;
+      v = v * 16 + static_cast<uint64_t>(d);
+      if (v > UINT32_MAX) return std::nullopt;
+    }
+    return static_cast<uint32_t>(v);
+  }
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+    if (v > UINT32_MAX) return std::nullopt;
+  }
+  return static_cast<uint32_t>(v);
+}
+
 CommandLine ParseCommandLine(int argc, char* const* argv) {
   CommandLine cl;
   const std::vector<option> long_options = LongOptions();
@@ -187,6 +238,14 @@ std::string UsageText() {
   s += OptionLines();
   s += "\n";
   s +=
+      Tr("Examples:\n"
+         "  tochki --seed 944639010         the points of a run at 12:34:56.78\n"
+         "  tochki --seed 7 --csv p.csv     the run, its points also in p.csv\n"
+         "  tochki --seed 7 --svg p.svg     the run, also as a picture in p.svg\n"
+         "  printf '0\\n0\\n0.25\\n1\\n100\\n1\\n' | tochki --batch --seed 7\n"
+         "                                  the points inside the region, as text\n");
+  s += "\n";
+  s +=
       Tr("Keys: Enter ends a line, Backspace erases a character and Esc the whole line,\n"
          "Ctrl-D and Ctrl-F bring back one or all characters of the previous line,\n"
          "Ctrl-C stops the program.\n");
@@ -197,7 +256,9 @@ std::string UsageText() {
          "  1              no controlling terminal, a terminal that cannot move its\n"
          "                 cursor (TERM unset or dumb) or is narrower than 40 columns,\n"
          "                 a background job that cannot wait for the foreground,\n"
-         "                 or an answer to --help or --version that could not be written\n"
+         "                 an answer to --help or --version that could not be written,\n"
+         "                 a file for --csv or --svg that cannot be written, or --batch\n"
+         "                 input that ended before the display choice\n"
          "  2              a bad command-line argument\n"
          "  106            an answer was not a number of the kind asked for\n"
          "  128+N          ended by signal N: 129 SIGHUP or a hang-up, 143 SIGTERM\n"

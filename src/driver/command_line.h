@@ -3,7 +3,8 @@
 // --help and --version answer on standard output, whatever follows them
 // (the first of them given wins); "--" ends the options; a long option may
 // be abbreviated while the abbreviation is unambiguous; anything else is
-// refused with one line saying what was wrong.
+// refused with one line saying what was wrong. --seed, --batch, --csv and
+// --svg add to a run; the last of each given counts.
 //
 // A new option is a line in kOptions (command_line.cpp: its name, its
 // argument's name and its line of the usage text), a case in ApplyOption
@@ -11,6 +12,8 @@
 // po/ru.po.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +23,16 @@ struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kRefuse };
   Action action = Action::kRun;
   std::string error;  // for kRefuse: what was wrong, one line without '\n'
+
+  std::optional<uint32_t> seed;    // --seed N: the generator's start, else the clock's
+  bool batch = false;              // --batch: answers from stdin, the listing to stdout
+  std::optional<std::string> csv;  // --csv FILE: the points as CSV
+  std::optional<std::string> svg;  // --svg FILE: the run as an SVG picture
 };
+
+// A seed as the command line takes it: decimal 0..4294967295, or 0x (0X)
+// and hexadecimal digits; nothing else, no sign, no blanks.
+std::optional<uint32_t> ParseSeed(std::string_view text);
 
 // `argv` as main() has it: getopt_long may reorder its pointers, putting
 // operands after the options.

@@ -19,27 +19,34 @@ static_assert(kHeading.size == 24 && kPromptXc.size == 22 && kPromptYc.size == 2
 
 }  // namespace
 
-void Dialogue(RunState& s, Console& con) {
+void Dialogue(RunState& s, Console& con, const std::function<void(Answer)>& before_read) {
+  auto reading = [&before_read](Answer answer) {
+    if (before_read) before_read(answer);
+  };
   con.WriteLine(kHeading);
   con.CheckConsole();
 
   con.WriteStr(kPromptXc);
   con.CheckConsole();
+  reading(Answer::kXc);
   s.Xc = con.ReadReal();
   con.CheckConsole();
 
   con.WriteStr(kPromptYc);
   con.CheckConsole();
+  reading(Answer::kYc);
   s.Yc = con.ReadReal();
   con.CheckConsole();
 
   con.WriteStr(kPromptRc);
   con.CheckConsole();
+  reading(Answer::kRc);
   s.Rc = con.ReadReal();
   con.CheckConsole();
 
   con.WriteStr(kPromptA);
   con.CheckConsole();
+  reading(Answer::kA);
   s.a = con.ReadReal();
   con.CheckConsole();
 
@@ -49,6 +56,7 @@ void Dialogue(RunState& s, Console& con) {
   con.WriteStr(kPromptMax);
   con.CheckConsole();
   for (;;) {
+    reading(Answer::kCount);
     auto count = static_cast<uint16_t>(con.ReadCount());
     con.CheckConsole();
     if (count <= kMaxPoints) {

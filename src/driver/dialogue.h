@@ -4,6 +4,8 @@
 // the point table) is refused and asked for again.
 #pragma once
 
+#include <functional>
+
 #include "console/console.h"
 #include "run/run_state.h"
 
@@ -11,6 +13,11 @@ namespace tochki {
 
 inline constexpr uint16_t kMaxPoints = 1000;
 
-void Dialogue(RunState& s, Console& con);
+// The answers in the order they are asked for.
+enum class Answer { kXc, kYc, kRc, kA, kCount };
+
+// `before_read`, if given, is told which answer is read next, before each
+// read (the batch run names the one missing when its input ends).
+void Dialogue(RunState& s, Console& con, const std::function<void(Answer)>& before_read = {});
 
 }  // namespace tochki

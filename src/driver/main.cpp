@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// tochki: entry point. The command line, the terminal, the screen's shape,
-// then the run's phases.
+// tochki: entry point. The command line, the files it names, the terminal
+// (or, for --batch, standard input and output), the screen's shape, then the
+// run's phases.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +12,10 @@
 #include "console/screen.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
+#include "platform/batch_io.h"
 #include "platform/messages.h"
 #include "platform/process_end.h"
+#include "platform/safe_file.h"
 #include "platform/terminal.h"
 #include "platform/user_language.h"
 #include "run/run_state.h"
@@ -67,6 +70,31 @@ std::string UnusableTerm(const char* term) {
   return "";
 }
 
+// The files named on the command line can be written: their folders exist
+// and take a new file. Told before anything else is touched.
+bool FilesWritable(const tochki::RunOptions& options) {
+  for (const auto* path : {&options.csv, &options.svg}) {
+    if (!*path) continue;
+    const tochki::FileResult r = tochki::CheckWritable(**path);
+    if (!r.Ok()) {
+      (void)std::fprintf(stderr, "tochki: %s\n", tochki::FileFaultText(**path, r).c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// The run without a terminal: the answers from standard input, the report
+// of a stop on standard error (standard output is the listing's).
+[[noreturn]] void RunBatch(const tochki::RunOptions& options) {
+  tochki::ReportToStandardError();
+  static tochki::BatchRun batch(options);
+  static tochki::BatchIo io([](int read_error) { return batch.EndOfInputText(read_error); });
+  static tochki::Screen screen(80, 25);
+  static tochki::Console console(screen, io);
+  batch.Run(run_state, console);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +113,10 @@ int main(int argc, char** argv) {
     case CommandLine::Action::kRun:
       break;
   }
+
+  static tochki::RunOptions options{cl.seed, cl.csv, cl.svg, TOCHKI_VERSION};
+  if (!FilesWritable(options)) return 1;
+  if (cl.batch) RunBatch(options);
 
   // Refused before the terminal is touched.
   if (std::string why = UnusableTerm(std::getenv("TERM")); !why.empty()) {
@@ -118,5 +150,5 @@ int main(int argc, char** argv) {
   TestHooks(terminal);
 #endif
   static tochki::Console console(screen, terminal);
-  tochki::RunProgram(run_state, console);
+  tochki::RunProgram(run_state, console, options);
 }

@@ -79,11 +79,32 @@ void BuildRow(RunState& s) {
   s.row.Append(s.temp);
 }
 
-void DisplayPhase(RunState& s, Console& con) {
+void ReadChoice(RunState& s, Console& con) {
   ShowMenu(con);
   s.Z = con.ReadReal();
   con.CheckConsole();
+}
+
+void DisplayPhase(RunState& s, Console& con) {
+  ReadChoice(s, con);
   ListPoints(s, con);
+}
+
+std::string ListingText(RunState& s) {
+  std::string text;
+  auto add_line = [&text](std::string_view line) {
+    for (char c : line) cp866::AppendUtf8(static_cast<uint8_t>(c), text);
+    text += '\n';
+  };
+  add_line(kHeader);
+  const uint16_t count = s.max;
+  for (uint32_t k = 1; k <= count; ++k) {
+    s.i = static_cast<uint16_t>(k);
+    if (!Listed(s, s.Tochka[s.i])) continue;
+    BuildRow(s);
+    add_line(s.row.View());
+  }
+  return text;
 }
 
 }  // namespace tochki

@@ -5,12 +5,24 @@
 // with a pause for Enter after each full page and after the row of point max.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "console/console.h"
 #include "run/run_state.h"
 
 namespace tochki {
 
 void DisplayPhase(RunState& state, Console& con);
+
+// The phase's first half: ClrScr, the display menu, then the choice read
+// into Z (and checked).
+void ReadChoice(RunState& state, Console& con);
+
+// The listing as one text, for the batch run: the header line, then the row
+// of every point 1 to max whose verdict matches Z, in order, as the pages
+// show them; UTF-8, each line ended by LF, no pages and no pauses.
+std::string ListingText(RunState& state);
 
 // Builds state.row for the point Tochka[state.i], field by field through
 // state.temp: IntToText(i, 5), RealToText(X, 10, 4), RealToText(Y, 10, 4),

@@ -2,6 +2,7 @@
 #include "platform/process_end.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,25 +16,31 @@ namespace tochki {
 
 namespace {
 
-// The report, whole where standard output takes it: partial writes are
-// continued, and a failed write (closed or full standard output) loses the
-// rest of the report, never the exit code. A standard output that takes
-// nothing (a full pipe nobody reads) is waited for, but never deafly: SIGINT,
-// SIGTERM and SIGHUP end the process with their exit codes, every other
-// deadly signal by itself, and a hang-up of the terminal with 129.
-void WriteReport(const char* report, int length) {
+volatile sig_atomic_t report_fd = STDOUT_FILENO;
+
+// The late faults' lines, written in the main flow only; the process end,
+// which may run in a signal handler, reads them.
+char late_faults[4096];
+volatile sig_atomic_t late_length = 0;
+
+// Text to `fd`, whole where it takes it: partial writes are continued, and a
+// failed write (a closed or full descriptor) loses the rest of the text,
+// never the exit code. A descriptor that takes nothing (a full pipe nobody
+// reads) is waited for, but never deafly: SIGINT, SIGTERM and SIGHUP end the
+// process with their exit codes, every other deadly signal by itself, and a
+// hang-up of the terminal with 129.
+void WriteWhole(int fd, const char* text, size_t total) {
   int tty = TerminalState::The().tty;  // -1 where there is none: poll skips it
   size_t done = 0;
-  const size_t total = static_cast<size_t>(length);
   LetSignalsEndTheProcess();
   while (done < total) {
-    pollfd fds[2] = {{STDOUT_FILENO, POLLOUT, 0}, {tty, 0, 0}};
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {tty, 0, 0}};
     if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       return;
     }
     if (fds[0].revents & POLLOUT) {
-      const ssize_t n = write(STDOUT_FILENO, report + done, total - done);
+      const ssize_t n = write(fd, text + done, total - done);
       if (n > 0) {
         done += static_cast<size_t>(n);
       } else if (!(n < 0 && (errno == EINTR || errno == EAGAIN))) {
@@ -48,7 +55,20 @@ void WriteReport(const char* report, int length) {
 }
 
 void EndProcess(int code, const char* report, int length) {
-  if (length > 0) WriteReport(report, length);
+  const int fd = report_fd;
+  auto size = static_cast<size_t>(length > 0 ? length : 0);
+  // On standard error the report is a line of text like the others there.
+  if (fd == STDERR_FILENO && size >= 2 && report[size - 2] == '\r') {
+    WriteWhole(fd, report, size - 2);
+    WriteWhole(fd, "\n", 1);
+  } else if (size > 0) {
+    WriteWhole(fd, report, size);
+  }
+  const auto faults = static_cast<size_t>(late_length);
+  if (faults > 0) {
+    WriteWhole(STDERR_FILENO, late_faults, faults);
+    if (code == 0) code = 1;
+  }
   _exit(code & 255);
 }
 
@@ -56,6 +76,18 @@ void EndProcess(int code, const char* report, int length) {
 
 void InstallProcessEnd() {
   SetProcessEnd(&EndProcess);
+}
+
+void ReportToStandardError() {
+  report_fd = STDERR_FILENO;
+}
+
+void NoteLateFault(std::string_view line) {
+  const auto at = static_cast<size_t>(late_length);
+  if (at + line.size() + 1 > sizeof late_faults) return;
+  for (size_t k = 0; k < line.size(); ++k) late_faults[at + k] = line[k];
+  late_faults[at + line.size()] = '\n';
+  late_length = static_cast<sig_atomic_t>(at + line.size() + 1);
 }
 
 }  // namespace tochki

@@ -1,12 +1,28 @@
 // SPDX-License-Identifier: MIT
 // The process end of the exit sequence (base/stop.h): the run-time report
 // written to standard output, then _exit with the code modulo 256.
+//
+// Two additions for the runs that write files or run without a terminal:
+// the report can go to standard error instead (the batch run, whose standard
+// output holds the listing), and faults found late in the run (a file that
+// could not be written) are told on standard error at the end, after the
+// terminal is put back, turning an exit code of 0 into 1.
 #pragma once
+
+#include <string_view>
 
 namespace tochki {
 
 // Installs it; main does so first thing, and so does any process that may
 // stop (the tests' children).
 void InstallProcessEnd();
+
+// From now on the report goes to standard error, its line ended by LF.
+void ReportToStandardError();
+
+// Keeps `line` (one line, '\n' added) to be written to standard error when
+// the process ends; a normal end then exits with 1. Lines noted beyond a
+// few kilobytes in all are dropped. Not for signal handlers.
+void NoteLateFault(std::string_view line);
 
 }  // namespace tochki

@@ -107,6 +107,30 @@ INSTANTIATE_TEST_SUITE_P(
                         Answer::kNone,
                         "option '--version' doesn't allow an argument"},
         CommandLineCase{"Operand", {"points.txt"}, 2, Answer::kNone, "extra operand 'points.txt'"},
+        // The options that add to a run: a bad value, a missing one, one too many.
+        CommandLineCase{"BadSeed",
+                        {"--seed", "-1"},
+                        2,
+                        Answer::kNone,
+                        "invalid seed '-1': a number from 0 to 4294967295, or 0x and up to 8 "
+                        "hexadecimal digits"},
+        CommandLineCase{"SeedWithoutValue",
+                        {"--seed"},
+                        2,
+                        Answer::kNone,
+                        "option '--seed' requires an argument"},
+        CommandLineCase{
+            "EmptyFileName", {"--csv="}, 2, Answer::kNone, "an empty file name for '--csv'"},
+        CommandLineCase{"BatchWithAnArgument",
+                        {"--batch=yes"},
+                        2,
+                        Answer::kNone,
+                        "option '--batch' doesn't allow an argument"},
+        CommandLineCase{"AmbiguousAbbreviation",
+                        {"--s=1"},
+                        2,
+                        Answer::kNone,
+                        "option '--s' is ambiguous; possibilities: '--seed' '--svg'"},
         CommandLineCase{"LoneDash", {"-"}, 2, Answer::kNone, "extra operand '-'"},
         // "--" ends the options: what follows is an operand.
         CommandLineCase{
@@ -162,7 +186,7 @@ TEST(E2eCommandLine, MessagesInTheUsersLanguage) {
   EXPECT_EQ(help.code, 0);
   EXPECT_TRUE(help.out.starts_with("Использование: tochki [ПАРАМЕТР]...\n")) << help.out;
   // The option column stays aligned with the translated help beside it.
-  EXPECT_NE(help.out.find("\n  --help     показать эту справку и выйти\n"), std::string::npos)
+  EXPECT_NE(help.out.find("\n  --help      показать эту справку и выйти\n"), std::string::npos)
       << help.out;
 
   const Outcome version = run({.args = {"--version"}, .env = {lang}});
@@ -343,7 +367,8 @@ TEST(E2eUsage, AgreesWithTheManualPage) {
     }
 
     std::set<std::string> usage_opts = Options(Section(usage, page.usage_options, ""));
-    EXPECT_EQ(usage_opts, (std::set<std::string>{"--help", "--version"}));
+    EXPECT_EQ(usage_opts, (std::set<std::string>{"--seed", "--batch", "--csv", "--svg", "--help",
+                                                 "--version"}));
     EXPECT_EQ(Options(Items(Section(man, page.man_options, ".SH"))), usage_opts);
     EXPECT_EQ(Options(Section(man, page.man_synopsis, ".SH")), usage_opts);
     EXPECT_NE(man.find("\"tochki " TOCHKI_VERSION_TEXT "\""), std::string::npos);

@@ -76,7 +76,9 @@ PtyProcess::~PtyProcess() {
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
   if (!dir_.empty()) {
-    for (const char* f : {"/stdin", "/stdout", "/stderr"}) unlink((dir_ + f).c_str());
+    for (const char* f : {"/stdin", "/stdout", "/stderr", "/run.csv", "/run.svg"}) {
+      unlink((dir_ + f).c_str());
+    }
     rmdir(dir_.c_str());
   }
 }
@@ -99,6 +101,17 @@ void PtyProcess::Spawn(const RunOptions& o) {
   std::vector<std::string> args = o.wrapper;
   args.push_back(o.binary);
   args.insert(args.end(), o.args.begin(), o.args.end());
+  // The suite run again with the options that add to a run given to every
+  // run that has no arguments of its own: the seed is the frozen clock's,
+  // and the files go beside the standard streams'. The screens must not
+  // change.
+  if (o.args.empty() && std::getenv("TOCHKI_E2E_RUN_OPTIONS") != nullptr) {
+    for (const std::string& a :
+         {std::string("--seed"), std::string("944639010"), std::string("--csv"), dir_ + "/run.csv",
+          std::string("--svg"), dir_ + "/run.svg"}) {
+      args.push_back(a);
+    }
+  }
   std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=/tmp", "TERM=xterm-256color"};
   for (const auto& entry : o.env) {
     const std::string name = entry.first + "=";

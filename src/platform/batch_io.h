@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// The batch run's console: the keys come from standard input, a line at a
+// time, and nothing is shown anywhere (the screen is kept in memory only).
+//
+// Each line is taken as if it had been typed and ended with Enter: its bytes
+// go through the terminal's key decoder (so UTF-8 gives code page 866 bytes,
+// DEL is Backspace, an escape sequence is a key without a character) and the
+// line end is the Enter key (13). A line ends at LF, with a CR right before
+// it dropped, or at the end of the input. A Ctrl-C byte is only the control
+// code 3, which the line editor ignores: there is no keyboard to break from.
+//
+// When the input has ended (or cannot be read) and a key is wanted, the run
+// ends: `on_end` gives the line to write on standard error, and the exit
+// code is 1.
+//
+// Standard output takes the listing through WriteStandardOutput.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/console_io.h"
+#include "console/key_decoder.h"
+
+namespace tochki {
+
+class BatchIo : public ConsoleIo {
+ public:
+  // The line for standard error when the input runs out; `read_error` is
+  // the errno of a failed read, 0 at the end of the input.
+  using OnEnd = std::function<std::string(int read_error)>;
+
+  explicit BatchIo(OnEnd on_end) : on_end_(std::move(on_end)) {}
+
+  uint8_t WaitKey() override;
+  bool PollBreakKey() override { return false; }
+  void DiscardTypeAhead() override {}
+  void Show(Screen& /*screen*/) override {}
+
+ private:
+  // Decodes the next line of input into keys_; false at the end of input.
+  bool NextLine();
+  // The next input byte; -1 at the end of input.
+  int NextByte();
+  void Add(const KeyEvents& events);
+  [[noreturn]] void End(int read_error);
+
+  OnEnd on_end_;
+  KeyDecoder decoder_;
+  std::deque<uint8_t> keys_;
+  char buffer_[4096] = {};
+  size_t have_ = 0, at_ = 0;
+  bool ended_ = false;
+  int read_error_ = 0;
+};
+
+// Writes all of `text` to standard output; false (errno set) if it could
+// not be written whole.
+bool WriteStandardOutput(std::string_view text);
+
+}  // namespace tochki

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// BatchProcess: the real program run as a script runs it, with no
+// controlling terminal at all (a new session, no terminal opened before
+// exec), standard input read from a file holding the given bytes, and
+// standard output and standard error kept in files.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <string>
+#include <vector>
+
+namespace tochki::test {
+
+struct BatchOptions {
+  std::vector<std::string> args{};
+  std::string input{};  // the bytes of standard input
+  // RLIMIT_FSIZE for the program: files it writes stop growing there.
+  rlim_t file_size_limit = RLIM_INFINITY;
+  // Run without the powers that let root write into any folder (only
+  // matters when the tests run as root).
+  bool drop_file_powers = false;
+};
+
+struct BatchResult {
+  bool exited = false;
+  int code = -1;
+  int signal = 0;
+  std::string out, err;
+};
+
+// Runs the program to its end (killed after 30 s).
+BatchResult RunBatch(const BatchOptions& options);
+
+// A new empty folder under /tmp, removed with what it holds when the object
+// goes.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // The names of the entries in the folder, sorted.
+  std::vector<std::string> Entries() const;
+
+ private:
+  std::string path_;
+};
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace tochki::test

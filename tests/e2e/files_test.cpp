@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+// --csv and --svg: the CSV holds exactly the classification's points, and
+// both files appear whole or not at all: folders checked at start, write
+// errors told at the end, and a run stopped before or after the files were
+// written never leaves a partial file or a temporary one behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "batch_process.h"
+#include "pty_process.h"
+#include "run_model.h"
+
+namespace tochki::test {
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every row of the CSV is the model's point, its numbers read back exactly.
+void ExpectCsvIsTheModel(const std::string& csv, const Inputs& in, int count, uint32_t seed,
+                         const std::string& inputs_text) {
+  const auto run = ReferenceClassify(
+      {TypedReal(in.Xc), TypedReal(in.Yc), TypedReal(in.Rc), TypedReal(in.a)}, count, seed);
+  ASSERT_FALSE(csv.empty());
+  EXPECT_EQ(csv.back(), '\n');
+  EXPECT_EQ(csv.find('\r'), std::string::npos);
+  const std::vector<std::string> lines = SplitLines(csv);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(count) + 2);
+  EXPECT_EQ(lines[0], "# tochki " TOCHKI_VERSION_TEXT " " + inputs_text +
+                          " count=" + std::to_string(count) + " seed=" + std::to_string(seed));
+  EXPECT_EQ(lines[1], "index,x,y,verdict");
+  for (int k = 1; k <= count; ++k) {
+    const std::string& row = lines[static_cast<size_t>(k) + 1];
+    std::vector<std::string> fields;
+    std::istringstream cells(row);
+    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+    ASSERT_EQ(fields.size(), 4u) << row;
+    // A number strtod reads whole; read to 40 bits it is exactly the point's.
+    for (const std::string& number : {fields[1], fields[2]}) {
+      char* end = nullptr;
+      (void)std::strtod(number.c_str(), &end);
+      EXPECT_EQ(*end, '\0') << row;
+    }
+    const auto& want = run.points[static_cast<size_t>(k - 1)];
+    EXPECT_EQ(fields[0], std::to_string(k));
+    EXPECT_EQ(TypedReal(fields[1]), want.X) << row;
+    EXPECT_EQ(TypedReal(fields[2]), want.Y) << row;
+    EXPECT_EQ(fields[3], std::to_string(want.Flag)) << row;
+  }
+}
+
+TEST(E2eCsv, RowsReadBackAsTheClassificationsPoints) {
+  struct Case {
+    Inputs in;
+    int count;
+    uint32_t seed;
+    std::string inputs_text;  // as the first line gives them
+  };
+  // The unit triangle; and magnitudes that take the exponent form, with a
+  // centre far from the triangle's size.
+  const Case cases[] = {
+      {{"0", "0", "0.25", "1"}, 1000, 944639010, "Xc=0 Yc=0 Rc=0.25 a=1"},
+      {{"-3.5e-20", "1e15", "7e15", "2e15"}, 300, 0xFFFFFFFF, "Xc=-3.5e-20 Yc=1e15 Rc=7e15 a=2e15"},
+      {{"123456.789", "-0.001", "0", "1e-30"}, 50, 0, "Xc=123456.789 Yc=-0.001 Rc=0 a=1e-30"},
+  };
+  for (const Case& c : cases) {
+    TempFolder f;
+    const std::string answers = c.in.Xc + "\n" + c.in.Yc + "\n" + c.in.Rc + "\n" + c.in.a + "\n" +
+                                std::to_string(c.count) + "\n3\n";
+    const BatchResult r =
+        RunBatch({.args = {"--batch", "--seed", std::to_string(c.seed), "--csv", f / "points.csv"},
+                  .input = answers});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ExpectCsvIsTheModel(ReadWholeFile(f / "points.csv"), c.in, c.count, c.seed, c.inputs_text);
+    EXPECT_EQ(f.Entries(), std::vector<std::string>{"points.csv"});
+  }
+}
+
+const std::string kAnswers = "0\n0\n0.25\n1\n1000\n1\n";
+
+// Folders that cannot take the file: refused at start with one line on
+// stderr and exit 1; nothing read, nothing written.
+TEST(E2eFiles, UnwritableFoldersAreRefusedAtStart) {
+  TempFolder f;
+  WriteWholeFile(f / "plain", "x");
+  ASSERT_EQ(mkdir((f / "sub").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((f / "ro").c_str(), 0555), 0);
+  struct Case {
+    std::string path;
+    const char* says;
+    bool drop_file_powers = false;
+  };
+  const Case cases[] = {
+      {f / "missing/p.csv", "No such file or directory"},
+      {f / "plain/p.csv", "Not a directory"},
+      {f / "sub", "Is a directory"},
+      {f / "sub/", "Is a directory"},
+      // Even root cannot make a file here.
+      {"/sys/p.csv", "/sys"},
+      // A read-only folder; when the tests run as root the program runs
+      // without the power to write into any folder.
+      {f / "ro/p.csv", "Permission denied", true},
+  };
+  for (const Case& c : cases) {
+    for (const char* option : {"--csv", "--svg"}) {
+      const BatchResult r = RunBatch({.args = {"--batch", option, c.path},
+                                      .input = kAnswers,
+                                      .drop_file_powers = c.drop_file_powers});
+      EXPECT_EQ(r.code, 1) << c.path << ": " << r.err;
+      EXPECT_EQ(r.out, "") << c.path;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_NE(r.err.find(c.path), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_EQ(f.Entries(), (std::vector<std::string>{"plain", "ro", "sub"}));
+  // The interactive run refuses before the terminal is touched.
+  PtyProcess p({.args = {"--csv", f / "missing/p.csv"}});
+  ASSERT_TRUE(p.WaitExit());
+  EXPECT_EQ(p.Status().code, 1);
+  EXPECT_EQ(p.Output(), "") << "the terminal was written to";
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+}
+
+// A file that outgrows the file size limit (a full disk, to the program):
+// told at the end, exit 1 in place of 0; the file, new or old, untouched
+// and no temporary file left. The listing still comes.
+TEST(E2eFiles, WriteErrorLeavesNoPartialFile) {
+  TempFolder f;
+  WriteWholeFile(f / "old.svg", "old picture");
+  // The choice 1.5 lists nothing: the short listing stays below the limit.
+  const BatchResult r =
+      RunBatch({.args = {"--batch", "--seed", "1", "--csv", f / "new.csv", "--svg", f / "old.svg"},
+                .input = "0\n0\n0.25\n1\n1000\n1.5\n",
+                .file_size_limit = 4096});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(SplitLines(r.err).size(), 2u) << r.err;
+  EXPECT_NE(r.err.find("'" + (f / "new.csv") + "': File too large"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("'" + (f / "old.svg") + "': File too large"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, kHeader + "\n");
+  EXPECT_EQ(f.Entries(), std::vector<std::string>{"old.svg"});
+  EXPECT_EQ(ReadWholeFile(f / "old.svg"), "old picture");
+
+  // On the terminal, the message comes after the terminal is put back.
+  PtyProcess p({.args = {"--csv", f / "new.csv"},
+                .wrapper = {"/bin/sh", "-c", "ulimit -f 4; exec \"$0\" \"$@\""}});
+  ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20))) << p.View().Dump();
+  p.Type("0\r0\r0.25\r1\r1000\r");
+  ASSERT_TRUE(p.WaitForRow(6, kMenuLines[5])) << p.View().Dump();
+  p.Type("5\r");
+  ASSERT_TRUE(p.WaitExit());
+  EXPECT_EQ(p.Status().code, 1);
+  EXPECT_NE(p.StderrBytes().find("File too large"), std::string::npos) << p.StderrBytes();
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+  EXPECT_EQ(f.Entries(), std::vector<std::string>{"old.svg"});
+}
+
+// SIGTERM during the dialogue: no file yet, an old one as it was. SIGTERM at
+// the menu: both files whole. A stop at the display choice (106) comes after
+// the files too.
+TEST(E2eFiles, StoppedRunsLeaveOldOrWholeFiles) {
+  TempFolder f;
+  WriteWholeFile(f / "p.csv", "old points");
+  const std::vector<std::string> args = {"--seed",    "944639010", "--csv",
+                                         f / "p.csv", "--svg",     f / "p.svg"};
+  {
+    PtyProcess p({.args = args});
+    ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20))) << p.View().Dump();
+    p.Type("0\r0\r");
+    ASSERT_TRUE(p.WaitForRow(4, kPromptR.substr(0, 10))) << p.View().Dump();
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.WaitExit());
+    EXPECT_EQ(p.Status().code, 143);
+    EXPECT_EQ(f.Entries(), std::vector<std::string>{"p.csv"});
+    EXPECT_EQ(ReadWholeFile(f / "p.csv"), "old points");
+  }
+  {
+    PtyProcess p({.args = args});
+    ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20))) << p.View().Dump();
+    p.Type("0\r0\r0.25\r1\r1000\r");
+    ASSERT_TRUE(p.WaitForRow(6, kMenuLines[5])) << p.View().Dump();
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.WaitExit());
+    EXPECT_EQ(p.Status().code, 143);
+    EXPECT_EQ(f.Entries(), (std::vector<std::string>{"p.csv", "p.svg"}));
+    ExpectCsvIsTheModel(ReadWholeFile(f / "p.csv"), {"0", "0", "0.25", "1"}, 1000, 944639010,
+                        "Xc=0 Yc=0 Rc=0.25 a=1");
+    EXPECT_TRUE(ReadWholeFile(f / "p.svg").ends_with("</svg>\n"));
+  }
+  {
+    TempFolder g;
+    const BatchResult r =
+        RunBatch({.args = {"--batch", "--csv", g / "p.csv"}, .input = "0\n0\n0.25\n1\n10\nnone\n"});
+    EXPECT_EQ(r.code, 106);
+    EXPECT_EQ(SplitLines(ReadWholeFile(g / "p.csv")).size(), 12u);
+  }
+}
+
+}  // namespace
+}  // namespace tochki::test
