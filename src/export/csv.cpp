@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "export/csv.h"
 
+#include <charconv>
 #include <utility>
 
 #include "real/shortest.h"
@@ -13,7 +14,8 @@ std::string RunInputsText(const RunRecord& run) {
   for (const auto& [name, value] : {std::pair{"Xc=", s.Xc}, std::pair{" Yc=", s.Yc},
                                     std::pair{" Rc=", s.Rc}, std::pair{" a=", s.a}}) {
     text.append(name);
-    text.append(ShortestText(value));
+    char number[kShortestMax];
+    text.append(number, static_cast<size_t>(ShortestChars(value, number)));
   }
   text.append(" count=");
   text.append(std::to_string(s.max));
@@ -32,14 +34,16 @@ std::string CsvText(const RunRecord& run) {
   text.reserve(text.size() + s.max * size_t{40});
   for (uint32_t k = 1; k <= s.max; ++k) {
     const Dot& p = s.Tochka[static_cast<uint16_t>(k)];
-    text += std::to_string(k);
-    text += ',';
-    text += ShortestText(p.X);
-    text += ',';
-    text += ShortestText(p.Y);
-    text += ',';
-    text += static_cast<char>('0' + p.Flag);
-    text += '\n';
+    char row[16 + 2 * kShortestMax];
+    int n = static_cast<int>(std::to_chars(row, row + 16, k).ptr - row);
+    row[n++] = ',';
+    n += ShortestChars(p.X, row + n);
+    row[n++] = ',';
+    n += ShortestChars(p.Y, row + n);
+    row[n++] = ',';
+    row[n++] = static_cast<char>('0' + p.Flag);
+    row[n++] = '\n';
+    text.append(row, static_cast<size_t>(n));
   }
   return text;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "real/shortest.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -86,23 +88,72 @@ bool FitsIn(Real magnitude, int lead, int n, Decimal& out) {
   return false;
 }
 
+// The fast path of Shortest, for the usual magnitudes: the interval of
+// decimals that read back, in quarter units as above, at the place of the
+// 14th significant digit, where some decimal always lies in it. Its ends
+// there are 64-bit integers [first, last]; the shortest decimal is the
+// multiple of the largest power of ten 10^k within them, and the nearest of
+// those to the Real is taken. False where the integers would not fit.
+bool ShortestInQuarterUnits(Real magnitude, int lead, Decimal& out) {
+  constexpr int kExpOffset = Real::kBias + Real::kSigBits - 1;
+  static constexpr auto kPow10 = [] {
+    std::array<u128, 26> p{};
+    p[0] = 1;
+    for (size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
+    return p;
+  }();
+  const uint64_t sig = magnitude.Significand();
+  const int q = 2 - (magnitude.BiasedExponent() - kExpOffset);
+  const int t = kMostDigits - 1 - lead;
+  if (t < 0 || t > 25 || q < 1 || q > 125) return false;  // 4 sig 10^t < 2^126
+  const u128 pow = kPow10[static_cast<size_t>(t)];
+  const u128 x = static_cast<u128>(sig) * 4 * pow;
+  const u128 lo = x - (sig == Real::kHidden ? 1 : 2) * pow;
+  const u128 hi = x + 2 * pow;
+  const bool closed = sig % 2 == 0;
+  const u128 one = u128{1} << q;
+  u128 first = (lo + one - 1) >> q;
+  if (!closed && (first << q) == lo) ++first;
+  u128 last = hi >> q;
+  if (!closed && (last << q) == hi) --last;
+  if (first > last || last > UINT64_MAX) return false;
+  const auto lo_int = static_cast<uint64_t>(first), hi_int = static_cast<uint64_t>(last);
+  uint64_t step = 1;
+  int k = 0;
+  while (k < kMostDigits - 1 && hi_int / (step * 10) * (step * 10) >= lo_int) {
+    step *= 10;
+    ++k;
+  }
+  const uint64_t lo_m = (lo_int + step - 1) / step, hi_m = hi_int / step;
+  const uint64_t below = std::clamp(static_cast<uint64_t>(x >> q) / step, lo_m, hi_m);
+  const uint64_t above = std::min(below + 1, hi_m);
+  const u128 unit = static_cast<u128>(step) << q;
+  const u128 v_below = below * unit, v_above = above * unit;
+  const u128 d_below = x > v_below ? x - v_below : v_below - x;
+  const u128 d_above = x > v_above ? x - v_above : v_above - x;
+  out = {d_above < d_below ? above : below, k - t};
+  return true;
+}
+
 // The fewest digits for |x| (x not 0). Some n-digit decimal reads back for
-// every n from the shortest length on (append zeros), so the length is
-// found by bisection.
+// every n from the shortest length on (append zeros), so outside the fast
+// path the length is found by bisection.
 Decimal Shortest(Real x) {
   const Real magnitude = x.Negative() ? -x : x;
   const int lead = DecimalExponent(magnitude);
   Decimal best;
-  if (!FitsIn(magnitude, lead, kMostDigits, best)) std::abort();  // 14 digits always do
-  int fits = kMostDigits, fails = 0;
-  while (fits - fails > 1) {
-    const int n = (fits + fails) / 2;
-    Decimal d;
-    if (FitsIn(magnitude, lead, n, d)) {
-      fits = n;
-      best = d;
-    } else {
-      fails = n;
+  if (!ShortestInQuarterUnits(magnitude, lead, best)) {
+    if (!FitsIn(magnitude, lead, kMostDigits, best)) std::abort();  // 14 digits always do
+    int fits = kMostDigits, fails = 0;
+    while (fits - fails > 1) {
+      const int n = (fits + fails) / 2;
+      Decimal d;
+      if (FitsIn(magnitude, lead, n, d)) {
+        fits = n;
+        best = d;
+      } else {
+        fails = n;
+      }
     }
   }
   while (best.digits % 10 == 0) {
@@ -114,30 +165,47 @@ Decimal Shortest(Real x) {
 
 }  // namespace
 
-std::string ShortestText(Real x) {
-  if (x.IsZero()) return "0";
-  const Decimal d = Shortest(x);
-  const std::string digits = std::to_string(d.digits);
-  const int count = static_cast<int>(digits.size());
-  const int lead = d.scale + count - 1;  // the place of the leading digit
-  std::string text = x.Negative() ? "-" : "";
-  if (lead < kFixedLow || lead > kFixedHigh) {
-    text += digits[0];
-    if (count > 1) {
-      text += '.';
-      text.append(digits, 1);
-    }
-    text += 'e';
-    text += std::to_string(lead);
-  } else if (d.scale >= 0) {
-    text += digits + std::string(static_cast<size_t>(d.scale), '0');
-  } else if (lead >= 0) {
-    const auto point = static_cast<size_t>(lead) + 1;
-    text += digits.substr(0, point) + "." + digits.substr(point);
-  } else {
-    text += "0." + std::string(static_cast<size_t>(-lead - 1), '0') + digits;
+int ShortestChars(Real x, char* buf) {
+  if (x.IsZero()) {
+    buf[0] = '0';
+    return 1;
   }
-  return text;
+  const Decimal d = Shortest(x);
+  char digits[20] = {};
+  int count = 0;
+  for (uint64_t v = d.digits; v != 0; v /= 10) digits[count++] = static_cast<char>('0' + v % 10);
+  std::reverse(digits, digits + count);
+  const int lead = d.scale + count - 1;  // the place of the leading digit
+  int n = 0;
+  auto put = [&](char c) { buf[n++] = c; };
+  if (x.Negative()) put('-');
+  if (lead < kFixedLow || lead > kFixedHigh) {
+    put(digits[0]);
+    if (count > 1) put('.');
+    for (int k = 1; k < count; ++k) put(digits[k]);
+    put('e');
+    if (lead < 0) put('-');
+    const int e = lead < 0 ? -lead : lead;
+    if (e >= 10) put(static_cast<char>('0' + e / 10));
+    put(static_cast<char>('0' + e % 10));
+  } else if (lead < 0) {
+    put('0');
+    put('.');
+    for (int k = -1; k > lead; --k) put('0');
+    for (int k = 0; k < count; ++k) put(digits[k]);
+  } else {
+    // The integer digits (with zeros past the last significant one), then
+    // the rest after a point.
+    for (int k = 0; k <= lead; ++k) put(k < count ? digits[k] : '0');
+    if (count > lead + 1) put('.');
+    for (int k = lead + 1; k < count; ++k) put(digits[k]);
+  }
+  return n;
+}
+
+std::string ShortestText(Real x) {
+  char buf[kShortestMax];
+  return std::string(buf, static_cast<size_t>(ShortestChars(x, buf)));
 }
 
 }  // namespace tochki

@@ -20,4 +20,9 @@ namespace tochki {
 
 std::string ShortestText(Real x);
 
+// The same text into buf, which must hold kShortestMax bytes; returns its
+// length (no terminating NUL).
+inline constexpr int kShortestMax = 32;
+int ShortestChars(Real x, char* buf);
+
 }  // namespace tochki
