@@ -4,12 +4,12 @@
 // classification model (MPFR at 40 bits) for the case's seed.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 
 #include "batch_process.h"
 #include "pty_process.h"
 #include "run_model.h"
+#include "support/report_line.h"
 
 namespace tochki::test {
 namespace {
@@ -28,8 +28,6 @@ std::string ModelListing(const Inputs& in, int count, int choice, uint32_t seed 
   }
   return text;
 }
-
-const std::regex kReport(R"(Runtime error (\d{3}) at [0-9A-F]{4}:[0-9A-F]{4}\.\n)");
 
 struct BatchCase {
   const char* name;
@@ -63,9 +61,7 @@ TEST_P(E2eBatch, ListsOnStdoutOrStopsWithItsCode) {
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_EQ(r.err.find('\r'), std::string::npos) << r.err;
   if (c.code == 106 || c.code == 205) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(r.err, m, kReport)) << r.err;
-    EXPECT_EQ(m[1], std::to_string(c.code));
+    EXPECT_TRUE(IsReport(r.err, c.code, "\n"));  // batch runs end lines with LF
   } else {
     EXPECT_NE(r.err.find(c.stderr_has), std::string::npos) << r.err;
   }

@@ -13,8 +13,8 @@
 namespace tochki::test {
 
 // The location ("SSSS:OOOO") when `text` is exactly the report of error
-// `code` followed by `line_end` (CR LF on standard output, nothing for a row
-// read off the screen), else "".
+// `code` followed by `line_end` (CR LF on standard output, LF on a batch
+// run's standard error, nothing for a row read off the screen), else "".
 inline std::string ReportLocation(const std::string& text, int code,
                                   const std::string& line_end = "\r\n") {
   const std::regex report("Runtime error " + std::to_string(code) +
