@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "pty_process.h"
+#include "support/screen_texts.h"
 
 namespace tochki::test {
 namespace {
@@ -223,7 +224,7 @@ TEST(E2eCommandLine, MessagesInTheUsersLanguage) {
 // "--" alone ends the options and leaves nothing: the program runs.
 TEST(E2eCommandLine, DashDashAloneRuns) {
   PtyProcess p({.args = {"--"}});
-  EXPECT_TRUE(p.WaitForRow(1, "Введите исходные данные:")) << p.View().Dump();
+  EXPECT_TRUE(p.WaitForRow(1, kHeading)) << p.View().Dump();
   p.Signal(SIGTERM);
   ASSERT_TRUE(p.WaitExit());
   EXPECT_EQ(p.Status().code, 143);
