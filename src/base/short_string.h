@@ -3,7 +3,9 @@
 // Storing or appending a longer result keeps its first 255 bytes.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -21,10 +23,9 @@ class ShortString {
     Append(text);
   }
   void Append(std::string_view text) {
-    for (char c : text) {
-      if (len_ == kMax) break;
-      data_[len_++] = c;
-    }
+    const size_t n = std::min(text.size(), static_cast<size_t>(kMax - len_));
+    std::copy_n(text.data(), n, data_.data() + len_);
+    len_ = static_cast<uint8_t>(len_ + n);
   }
   void Append(const ShortString& other) { Append(other.View()); }
 

@@ -2,6 +2,7 @@
 #include "export/svg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -59,11 +60,15 @@ View MakeView(const RunState& s) {
 
 // A position in pixels. Everything drawn lies in or near the page; the
 // bound only keeps a number that is not from growing into a huge text.
+// (std::to_chars gives printf's "%.2f" text exactly, without its format
+// parsing and locale, at a fraction of its cost: a picture has thousands.)
 std::string Px(double v) {
   if (!std::isfinite(v)) v = 0;
   char buf[32];
-  (void)std::snprintf(buf, sizeof buf, "%.2f", std::clamp(v, -1e6, 1e6));
-  return buf;
+  char* end =
+      std::to_chars(buf, buf + sizeof buf, std::clamp(v, -1e6, 1e6), std::chars_format::fixed, 2)
+          .ptr;
+  return std::string(buf, end);
 }
 
 std::string Number(double v, int digits) {
@@ -211,6 +216,9 @@ void Plot(std::string& out, const RunState& s, const View& v) {
          "\" fill=\"#F2F2F2\" stroke=\"#999999\" stroke-dasharray=\"6 4\"/>\n";
   Disc(out, s, v);
   const uint16_t count = std::min(s.max, PointTable::kSize);
+  // A dot a point: appended piece by piece, with no temporary texts.
+  const std::string radius = Px(kDotRadius);
+  out.reserve(out.size() + size_t{count} * 48);
   for (uint8_t verdict = 0; verdict < 3; ++verdict) {
     out += "<g class=\"verdict-" + std::to_string(verdict) + "\" fill=\"";
     out += kVerdictColours[verdict];
@@ -218,8 +226,13 @@ void Plot(std::string& out, const RunState& s, const View& v) {
     for (uint16_t k = 1; k <= count; ++k) {
       const Dot& p = s.Tochka[k];
       if (p.Flag != verdict) continue;
-      out += "<circle cx=\"" + Px(v.X(p.X.ToDouble())) + "\" cy=\"" + Px(v.Y(p.Y.ToDouble())) +
-             "\" r=\"" + Px(kDotRadius) + "\"/>\n";
+      out += "<circle cx=\"";
+      out += Px(v.X(p.X.ToDouble()));
+      out += "\" cy=\"";
+      out += Px(v.Y(p.Y.ToDouble()));
+      out += "\" r=\"";
+      out += radius;
+      out += "\"/>\n";
     }
     out += "</g>\n";
   }

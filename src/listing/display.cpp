@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "listing/display.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/cp866.h"
@@ -92,8 +93,14 @@ void DisplayPhase(RunState& s, Console& con) {
 
 std::string ListingText(RunState& s) {
   std::string text;
+  text.reserve(size_t{s.max} * 32 + 64);
   auto add_line = [&text](std::string_view line) {
-    for (char c : line) cp866::AppendUtf8(static_cast<uint8_t>(c), text);
+    // A row is ASCII, which is its own UTF-8; the header has Cyrillic letters.
+    if (std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; })) {
+      text.append(line);
+    } else {
+      for (char c : line) cp866::AppendUtf8(static_cast<uint8_t>(c), text);
+    }
     text += '\n';
   };
   add_line(kHeader);

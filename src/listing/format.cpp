@@ -25,10 +25,15 @@ char* PutDigits(uint64_t v, int min_digits, char* end) {
 }
 
 ShortString RightAligned(std::string_view text, int width) {
+  static constexpr std::string_view kBlanks =
+      "                                                                                "
+      "                                                                                "
+      "                                                                                "
+      "               ";
+  static_assert(kBlanks.size() == ShortString::kMax);
   ShortString s;
-  for (int pad = width - static_cast<int>(text.size()); pad > 0 && s.Length() < ShortString::kMax;
-       --pad)
-    s.Append(" ");
+  const int pad = width - static_cast<int>(text.size());
+  if (pad > 0) s.Append(kBlanks.substr(0, static_cast<size_t>(pad)));
   s.Append(text);
   return s;
 }
