@@ -279,6 +279,10 @@ std::string VersionText(std::string_view version) {
   return s;
 }
 
+std::string SameFileText(const std::string& path) {
+  return Say(Tr("'--csv' and '--svg' name the same file '%s'"), path);
+}
+
 std::string RefusalText(std::string_view error) {
   return "tochki: " + std::string(error) + "\n" + Tr("Try 'tochki --help' for more information.\n");
 }

@@ -48,5 +48,7 @@ std::string VersionText(std::string_view version);
 // A refusal as it goes to standard error: "tochki: " and `error`, then the
 // line that points to --help.
 std::string RefusalText(std::string_view error);
+// What is wrong with --csv and --svg naming one file.
+std::string SameFileText(const std::string& path);
 
 }  // namespace tochki

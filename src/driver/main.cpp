@@ -115,6 +115,11 @@ int main(int argc, char** argv) {
   }
 
   static tochki::RunOptions options{cl.seed, cl.csv, cl.svg, TOCHKI_VERSION};
+  // One file for both would keep only the picture: refused as a bad option.
+  if (options.csv && options.svg && tochki::SameEntry(*options.csv, *options.svg)) {
+    (void)std::fputs(tochki::RefusalText(tochki::SameFileText(*options.svg)).c_str(), stderr);
+    return 2;
+  }
   if (!FilesWritable(options)) return 1;
   if (cl.batch) RunBatch(options);
 

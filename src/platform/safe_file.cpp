@@ -100,6 +100,15 @@ FileResult CheckWritable(const std::string& path) {
   return {};
 }
 
+bool SameEntry(const std::string& a, const std::string& b) {
+  const auto base = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+  if (base(a) != base(b)) return false;
+  struct stat fa {};
+  struct stat fb {};
+  return stat(FolderOf(a).c_str(), &fa) == 0 && stat(FolderOf(b).c_str(), &fb) == 0 &&
+         fa.st_dev == fb.st_dev && fa.st_ino == fb.st_ino;
+}
+
 FileResult WriteWholeFile(const std::string& path, std::string_view text) {
   SignalsHeld held;
   std::string temp;

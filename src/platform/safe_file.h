@@ -33,6 +33,11 @@ struct FileResult {
 std::string FolderOf(const std::string& path);
 
 FileResult CheckWritable(const std::string& path);
+
+// The two names are one entry of one folder, so the file written second
+// would replace the first. (Two names of one file by a link are not: each
+// rename replaces its own entry.)
+bool SameEntry(const std::string& a, const std::string& b);
 FileResult WriteWholeFile(const std::string& path, std::string_view text);
 
 }  // namespace tochki

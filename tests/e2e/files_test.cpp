@@ -130,6 +130,22 @@ TEST(E2eFiles, UnwritableFoldersAreRefusedAtStart) {
   EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
+// --csv and --svg naming one entry of one folder would leave only the
+// picture: refused like a bad option (two lines, exit 2), nothing written.
+TEST(E2eFiles, OneFileForBothIsRefused) {
+  TempFolder f;
+  ASSERT_EQ(mkdir((f / "sub").c_str(), 0755), 0);
+  for (const std::string& other : {f / "p", f / "sub/../p", f / "./p"}) {
+    const BatchResult r =
+        RunBatch({.args = {"--batch", "--csv", f / "p", "--svg", other}, .input = kAnswers});
+    EXPECT_EQ(r.code, 2) << other << ": " << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tochki: '--csv' and '--svg' name the same file '" + other +
+                         "'\nTry 'tochki --help' for more information.\n");
+  }
+  EXPECT_EQ(f.Entries(), (std::vector<std::string>{"sub"}));
+}
+
 // A file that outgrows the file size limit (a full disk, to the program):
 // told at the end, exit 1 in place of 0; the file, new or old, untouched
 // and no temporary file left. The listing still comes.
