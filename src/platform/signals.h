@@ -21,6 +21,8 @@
 // overflow still puts the terminal back.
 #pragma once
 
+#include "platform/messages.h"
+
 namespace tochki {
 
 // Installs the handlers, saving those they replace in the TerminalState.
@@ -53,7 +55,9 @@ void TakeTerminal();
 void Suspend();
 
 // The cause, in one line, of a job that cannot wait for the foreground.
-inline constexpr char kCannotWaitForForeground[] =
-    "not in the foreground of the terminal, and cannot be stopped to wait until it is";
+// Untranslated: CannotWaitText() gives it in the user's language.
+inline constexpr const char* kCannotWaitForForeground =
+    TrLater("not in the foreground of the terminal, and cannot be stopped to wait until it is");
+const char* CannotWaitText();
 
 }  // namespace tochki

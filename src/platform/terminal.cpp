@@ -93,8 +93,8 @@ bool Terminal::Start(Screen& screen, std::string& error) {
   // A job that cannot be stopped to wait (an orphaned process group, SIGTTIN
   // ignored or held) leaves the terminal alone and says why.
   if (!WaitForeground()) {
+    error = CannotWaitText();
     RemoveSignalHandlers();
-    error = kCannotWaitForForeground;
     return false;
   }
   tcgetattr(state_.tty, &state_.saved);
