@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "support/report_line.h"
 #include "support/scripted_io.h"
 
 namespace tochki::test {
@@ -169,7 +170,7 @@ TEST_F(ConsoleTest, CheckConsoleStopsWithTheReport) {
         dup2(STDERR_FILENO, STDOUT_FILENO);
         con.CheckConsole();
       },
-      ::testing::ExitedWithCode(106), "^Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n$");
+      ::testing::ExitedWithCode(106), "^" + ReportPattern(106) + "$");
 }
 
 }  // namespace

@@ -12,13 +12,19 @@
 
 namespace tochki::test {
 
+// The report of error `code` followed by `line_end`, as a regular
+// expression that ECMAScript and POSIX extended syntax read alike (the death
+// tests' matchers are POSIX); the location is its one group.
+inline std::string ReportPattern(int code, const std::string& line_end = "\r\n") {
+  return "Runtime error " + std::to_string(code) + " at ([0-9A-F]{4}:[0-9A-F]{4})\\." + line_end;
+}
+
 // The location ("SSSS:OOOO") when `text` is exactly the report of error
 // `code` followed by `line_end` (CR LF on standard output, LF on a batch
 // run's standard error, nothing for a row read off the screen), else "".
 inline std::string ReportLocation(const std::string& text, int code,
                                   const std::string& line_end = "\r\n") {
-  const std::regex report("Runtime error " + std::to_string(code) +
-                          " at ([0-9A-F]{4}:[0-9A-F]{4})\\." + line_end);
+  const std::regex report(ReportPattern(code, line_end));
   std::smatch m;
   return std::regex_match(text, m, report) ? m[1].str() : "";
 }
