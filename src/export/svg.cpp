@@ -58,18 +58,38 @@ View MakeView(const RunState& s) {
   return v;
 }
 
-// A position in pixels. Everything drawn lies in or near the page; the
-// bound only keeps a number that is not from growing into a huge text.
-// (std::to_chars gives printf's "%.2f" text exactly, without its format
-// parsing and locale, at a fraction of its cost: a picture has thousands.)
-std::string Px(double v) {
+}  // namespace
+
+// A position in pixels, as printf's "%.2f" writes it. Everything drawn lies
+// in or near the page; the bound only keeps a number that is not from
+// growing into a huge text. Within it v * 100 is below 1e8, so the product
+// in double is off the exact one by less than 1e-8: rounded to an integer
+// it gives the exact value's two decimals unless the exact value lies
+// within that of a tie, which std::to_chars (printf's text exactly, and
+// far slower than this) settles. A picture has thousands of these.
+std::string PixelText(double v) {
   if (!std::isfinite(v)) v = 0;
-  char buf[32];
-  char* end =
-      std::to_chars(buf, buf + sizeof buf, std::clamp(v, -1e6, 1e6), std::chars_format::fixed, 2)
-          .ptr;
-  return std::string(buf, end);
+  v = std::clamp(v, -1e6, 1e6);
+  const double hundredths = std::fabs(v) * 100;
+  if (std::fabs(hundredths - std::floor(hundredths) - 0.5) < 1e-6) {
+    char buf[32];
+    char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2).ptr;
+    return std::string(buf, end);
+  }
+  auto n = static_cast<uint64_t>(std::llround(hundredths));
+  char buf[16];
+  char* p = buf + sizeof buf;
+  for (int k = 0; k < 2; ++k, n /= 10) *--p = static_cast<char>('0' + n % 10);
+  *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  if (std::signbit(v)) *--p = '-';
+  return std::string(p, buf + sizeof buf);
 }
+
+namespace {
 
 std::string Number(double v, int digits) {
   if (!std::isfinite(v)) v = 0;
@@ -130,12 +150,12 @@ int TickDigits(double lo, double hi, double step) {
 }
 
 std::string Line(std::string_view cls, double x1, double y1, double x2, double y2) {
-  return "<line class=\"" + std::string(cls) + "\" x1=\"" + Px(x1) + "\" y1=\"" + Px(y1) +
-         "\" x2=\"" + Px(x2) + "\" y2=\"" + Px(y2) + "\"/>\n";
+  return "<line class=\"" + std::string(cls) + "\" x1=\"" + PixelText(x1) + "\" y1=\"" +
+         PixelText(y1) + "\" x2=\"" + PixelText(x2) + "\" y2=\"" + PixelText(y2) + "\"/>\n";
 }
 
 std::string Text(double x, double y, std::string_view body, std::string_view attributes = {}) {
-  std::string t = "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\"";
+  std::string t = "<text x=\"" + PixelText(x) + "\" y=\"" + PixelText(y) + "\"";
   if (!attributes.empty()) {
     t += ' ';
     t.append(attributes);
@@ -146,8 +166,8 @@ std::string Text(double x, double y, std::string_view body, std::string_view att
 // The plot's frame, ticks on its lower and left edges, their labels, and the
 // names of the axes.
 void Axes(std::string& out, const View& v) {
-  out += "<rect class=\"frame\" x=\"" + Px(kPlotLeft) + "\" y=\"" + Px(kPlotTop) + "\" width=\"" +
-         Px(kPlotWidth) + "\" height=\"" + Px(kPlotHeight) +
+  out += "<rect class=\"frame\" x=\"" + PixelText(kPlotLeft) + "\" y=\"" + PixelText(kPlotTop) +
+         "\" width=\"" + PixelText(kPlotWidth) + "\" height=\"" + PixelText(kPlotHeight) +
          "\" fill=\"none\" stroke=\"#444444\"/>\n";
   out += "<g class=\"ticks\" fill=\"#222222\" stroke=\"#444444\" font-size=\"11\">\n";
   struct Axis {
@@ -190,12 +210,13 @@ void Disc(std::string& out, const RunState& s, const View& v) {
   const double dy = std::max(yc - v.Bottom(), v.Top() - yc);
   const std::string fill = "fill=\"#CC79A7\" fill-opacity=\"0.15\"";
   if (rc >= std::hypot(dx, dy)) {
-    out += "<rect class=\"disc\" x=\"" + Px(kPlotLeft) + "\" y=\"" + Px(kPlotTop) + "\" width=\"" +
-           Px(kPlotWidth) + "\" height=\"" + Px(kPlotHeight) + "\" " + fill + "/>\n";
+    out += "<rect class=\"disc\" x=\"" + PixelText(kPlotLeft) + "\" y=\"" + PixelText(kPlotTop) +
+           "\" width=\"" + PixelText(kPlotWidth) + "\" height=\"" + PixelText(kPlotHeight) + "\" " +
+           fill + "/>\n";
     return;
   }
-  out += "<circle class=\"disc\" cx=\"" + Px(v.X(xc)) + "\" cy=\"" + Px(v.Y(yc)) + "\" r=\"" +
-         Px(rc * v.scale) + "\" " + fill +
+  out += "<circle class=\"disc\" cx=\"" + PixelText(v.X(xc)) + "\" cy=\"" + PixelText(v.Y(yc)) +
+         "\" r=\"" + PixelText(rc * v.scale) + "\" " + fill +
          " stroke=\"#555555\" stroke-width=\"1.5\" stroke-dasharray=\"4 3\"/>\n";
 }
 
@@ -206,18 +227,18 @@ void Disc(std::string& out, const RunState& s, const View& v) {
 void Plot(std::string& out, const RunState& s, const View& v) {
   const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble(), a = s.a.ToDouble();
   const double side = std::fabs(a), height = a * kSqrt3 / 2;
-  out += "<defs><clipPath id=\"plot\"><rect x=\"" + Px(kPlotLeft) + "\" y=\"" + Px(kPlotTop) +
-         "\" width=\"" + Px(kPlotWidth) + "\" height=\"" + Px(kPlotHeight) +
-         "\"/></clipPath></defs>\n<g clip-path=\"url(#plot)\">\n";
+  out += "<defs><clipPath id=\"plot\"><rect x=\"" + PixelText(kPlotLeft) + "\" y=\"" +
+         PixelText(kPlotTop) + "\" width=\"" + PixelText(kPlotWidth) + "\" height=\"" +
+         PixelText(kPlotHeight) + "\"/></clipPath></defs>\n<g clip-path=\"url(#plot)\">\n";
   const double x0 = v.X(xc - 0.75 * side), x1 = v.X(xc + 0.75 * side);
   const double y0 = v.Y(yc), y1 = v.Y(yc + height);
-  out += "<rect class=\"sampling\" x=\"" + Px(x0) + "\" y=\"" + Px(std::min(y0, y1)) +
-         "\" width=\"" + Px(x1 - x0) + "\" height=\"" + Px(std::fabs(y1 - y0)) +
+  out += "<rect class=\"sampling\" x=\"" + PixelText(x0) + "\" y=\"" + PixelText(std::min(y0, y1)) +
+         "\" width=\"" + PixelText(x1 - x0) + "\" height=\"" + PixelText(std::fabs(y1 - y0)) +
          "\" fill=\"#F2F2F2\" stroke=\"#999999\" stroke-dasharray=\"6 4\"/>\n";
   Disc(out, s, v);
   const uint16_t count = std::min(s.max, PointTable::kSize);
   // A dot a point: appended piece by piece, with no temporary texts.
-  const std::string radius = Px(kDotRadius);
+  const std::string radius = PixelText(kDotRadius);
   out.reserve(out.size() + size_t{count} * 48);
   for (uint8_t verdict = 0; verdict < 3; ++verdict) {
     out += "<g class=\"verdict-" + std::to_string(verdict) + "\" fill=\"";
@@ -227,9 +248,9 @@ void Plot(std::string& out, const RunState& s, const View& v) {
       const Dot& p = s.Tochka[k];
       if (p.Flag != verdict) continue;
       out += "<circle cx=\"";
-      out += Px(v.X(p.X.ToDouble()));
+      out += PixelText(v.X(p.X.ToDouble()));
       out += "\" cy=\"";
-      out += Px(v.Y(p.Y.ToDouble()));
+      out += PixelText(v.Y(p.Y.ToDouble()));
       out += "\" r=\"";
       out += radius;
       out += "\"/>\n";
@@ -237,9 +258,9 @@ void Plot(std::string& out, const RunState& s, const View& v) {
     out += "</g>\n";
   }
   if (a > 0) {
-    out += "<polygon class=\"triangle\" points=\"" + Px(v.X(xc - a / 2)) + "," + Px(v.Y(yc)) + " " +
-           Px(v.X(xc + a / 2)) + "," + Px(v.Y(yc)) + " " + Px(v.X(xc)) + "," +
-           Px(v.Y(yc + height)) +
+    out += "<polygon class=\"triangle\" points=\"" + PixelText(v.X(xc - a / 2)) + "," +
+           PixelText(v.Y(yc)) + " " + PixelText(v.X(xc + a / 2)) + "," + PixelText(v.Y(yc)) + " " +
+           PixelText(v.X(xc)) + "," + PixelText(v.Y(yc + height)) +
            "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>\n";
   }
   out += "</g>\n";
@@ -258,7 +279,8 @@ void Legend(std::string& out, const RunRecord& run) {
   double y = 84;
   for (size_t verdict = 0; verdict < 3; ++verdict, y += 26) {
     out += "<g class=\"legend-" + std::to_string(verdict) + "\">\n";
-    out += "<circle cx=\"" + Px(kLegendLeft + 6) + "\" cy=\"" + Px(y - 4) + "\" r=\"5\" fill=\"";
+    out += "<circle cx=\"" + PixelText(kLegendLeft + 6) + "\" cy=\"" + PixelText(y - 4) +
+           "\" r=\"5\" fill=\"";
     out += kVerdictColours[verdict];
     out += "\"/>\n";
     out += Text(kLegendLeft + 18, y, Utf8(kVerdictMenuLines[verdict]));

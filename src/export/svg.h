@@ -32,4 +32,8 @@ inline constexpr std::array<std::string_view, 3> kVerdictColours = {"#D55E00", "
 // The picture of a classified run: no I/O, the same text for the same run.
 std::string SvgText(const RunRecord& run);
 
+// A coordinate of the picture as printf's "%.2f" writes it, for values
+// clamped to +-1e6 (0 for one that is not finite).
+std::string PixelText(double v);
+
 }  // namespace tochki
