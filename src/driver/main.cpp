@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/screen.h"
@@ -43,7 +44,16 @@ volatile int never = -1;
   return Deeper(depth + 1) + frame[0];
 }
 
+// With TOCHKI_TEST_ALLOCATE set, the run does nothing but allocate and free
+// memory, as a run building its frames does, so a signal from a test
+// arrives in the middle of an allocation.
+[[noreturn]] void AllocateForever() {
+  std::vector<std::string> kept(256);
+  for (size_t k = 0;; ++k) kept[k % kept.size()] = std::string(400 + k % 700, 'x');
+}
+
 void TestHooks(tochki::Terminal& terminal) {
+  if (std::getenv("TOCHKI_TEST_ALLOCATE") != nullptr) AllocateForever();
   if (std::getenv("TOCHKI_TEST_STACK_OVERFLOW") == nullptr) return;
   (void)terminal.WaitKey();
   (void)Deeper(0);

@@ -125,7 +125,21 @@ void OnDivideError(int) {
   _exit(128 + sig);
 }
 
-void OnFatal(int sig) {
+// The signals a fault in the program raises, a stack overflow among them:
+// their handler runs on the alternate stack, as the stack the fault came
+// from may have no room left. Every other handler runs on the stack it
+// interrupted.
+bool MayComeFromAnOverflow(int sig) {
+  return sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGABRT;
+}
+
+// Not built with the address checker's hooks: the one it puts before a call
+// that never returns, run on the alternate stack, asks the C library for the
+// bounds of the thread's stack, which allocates memory; in a handler that
+// interrupted an allocation the process would wait for the allocator's lock
+// for ever. On the interrupted stack (the other handlers) the hook takes the
+// bounds it keeps itself.
+__attribute__((no_sanitize("address"))) void OnFatal(int sig) {
   RestoreTerminal();
   DieOf(sig);
 }
@@ -136,12 +150,11 @@ void EndNow(int sig) {
   _exit(sig == SIGINT ? 255 : 128 + sig);
 }
 
-struct sigaction ActionFor(Act act) {
+struct sigaction ActionFor(int sig, Act act) {
   struct sigaction sa {};
-  // A handler that ends the run runs with every signal held, on the
-  // alternate stack.
+  // A handler that ends the run runs with every signal held.
   sigfillset(&sa.sa_mask);
-  sa.sa_flags = SA_ONSTACK;
+  sa.sa_flags = MayComeFromAnOverflow(sig) ? SA_ONSTACK : 0;
   switch (act) {
     case Act::kNote:
       sa.sa_handler = Note;
@@ -222,7 +235,7 @@ void InstallSignalHandlers() {
     // Refused for the numbers the C library keeps for itself.
     if (sigaction(sig, nullptr, &t.old_actions[sig]) < 0) continue;
     if (t.old_actions[sig].sa_handler == SIG_IGN && !TakenEvenIfIgnored(sig)) continue;
-    const struct sigaction sa = ActionFor(act);
+    const struct sigaction sa = ActionFor(sig, act);
     if (sigaction(sig, &sa, nullptr) == 0) t.replaced[sig] = true;
   }
 }
@@ -268,7 +281,6 @@ void LetSignalsEndTheProcess() {
   struct sigaction end {};
   end.sa_handler = EndNow;
   sigfillset(&end.sa_mask);
-  end.sa_flags = SA_ONSTACK;
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction now {};
     if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)

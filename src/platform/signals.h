@@ -17,8 +17,9 @@
 // its threads). A
 // signal ignored at start that a user ends a job with (nohup, a background
 // job's SIGINT) stays ignored; the crash signals are taken even then. The
-// handlers that end the run run on an alternate signal stack, so a stack
-// overflow still puts the terminal back.
+// handlers of the signals a fault raises (SIGSEGV, SIGBUS, SIGILL, SIGABRT)
+// run on an alternate signal stack, so a stack overflow still puts the
+// terminal back.
 #pragma once
 
 #include "platform/messages.h"

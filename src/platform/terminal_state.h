@@ -18,8 +18,8 @@ class TerminalState {
   // Every signal number the system has, real-time ones included, is a
   // slot: signal sig's saved handler is old_actions[sig].
   static constexpr int kSignalSlots = NSIG;
-  // The alternate stack the handlers that end the run run on, so that a
-  // stack overflow can still put the terminal back.
+  // The alternate stack the handlers of the crash signals run on, so that
+  // a stack overflow can still put the terminal back.
   static constexpr int kAltStackSize = 64 * 1024;
 
   static TerminalState& The() { return the_one_; }

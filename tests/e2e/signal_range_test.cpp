@@ -5,7 +5,8 @@
 // the terminal's settings put back; the signals the program gives a meaning
 // of its own end it with their exit codes; a signal whose default is to be
 // ignored leaves the run going. And a real stack overflow, in a build with a
-// test hook, still puts the terminal back before the process dies.
+// test hook, still puts the terminal back before the process dies, as does a
+// signal that lands in the middle of an allocation.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -187,6 +188,42 @@ TEST(FaultCrash, StackOverflowPutsTheTerminalBack) {
   EXPECT_FALSE(p.Status().exited) << "exited with " << p.Status().code;
   EXPECT_EQ(p.Status().signal, SIGSEGV);
   EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+}
+
+// ---- a signal in the middle of an allocation ---------------------------------
+
+// The tests' build of the program, with TOCHKI_TEST_ALLOCATE set, does
+// nothing but allocate and free memory once the terminal is raw, so the
+// signals land inside the allocator, where a handler that allocated, or
+// called something that does, would wait for its lock for ever. Each run
+// ends at once as the signal says, with the terminal put back.
+TEST(SignalInAllocation, EndsTheRunAtOnce) {
+  NoCoreFiles();
+  struct Case {
+    int sig;
+    int code;  // the exit code, or -1: ended by the signal itself
+  };
+  for (const Case c : {Case{SIGINT, 255}, Case{SIGTERM, 128 + SIGTERM}, Case{SIGFPE, 200},
+                       Case{SIGRTMIN, -1}, Case{SIGSEGV, -1}}) {
+    for (int k = 0; k < 20; ++k) {
+      SCOPED_TRACE(SignalName(c.sig) + " run " + std::to_string(k));
+      RunOptions o;
+      o.binary = TOCHKI_HOOKED_BINARY;
+      o.env.emplace_back("TOCHKI_TEST_ALLOCATE", "1");
+      PtyProcess p(o);
+      ASSERT_TRUE(p.WaitFor([&](const TermView&) { return IsRaw(p.TermiosNow()); }));
+      p.Pause(std::chrono::milliseconds(2 * k));
+      p.Signal(c.sig);
+      ASSERT_TRUE(p.WaitExit(5s)) << "still running";
+      if (c.code < 0) {
+        EXPECT_EQ(p.Status().signal, c.sig);
+      } else {
+        EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
+        EXPECT_EQ(p.Status().code, c.code);
+      }
+      EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+    }
+  }
 }
 
 }  // namespace
