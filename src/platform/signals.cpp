@@ -182,14 +182,18 @@ struct sigaction ActionFor(int sig, Act act) {
   return sa;
 }
 
+// The alternate stack's memory: zero-filled storage apart from the
+// terminal's state (which starts with values that are not zero), so its
+// pages take no memory until a crash handler runs on them.
+alignas(16) char alt_stack[TerminalState::kAltStackSize];
+
 // The alternate stack, unless one is in place already (a sanitizer's).
 void UseAlternateStack() {
-  TerminalState& t = TerminalState::The();
   stack_t now{};
   if (sigaltstack(nullptr, &now) == 0 && !(now.ss_flags & SS_DISABLE)) return;
   stack_t st{};
-  st.ss_sp = t.alt_stack;
-  st.ss_size = sizeof t.alt_stack;
+  st.ss_sp = alt_stack;
+  st.ss_size = sizeof alt_stack;
   sigaltstack(&st, nullptr);
 }
 

@@ -49,7 +49,6 @@ class TerminalState {
   volatile sig_atomic_t frame_sent = 0;
   struct sigaction old_actions[kSignalSlots] = {};  // the handlers replaced
   bool replaced[kSignalSlots] = {};
-  alignas(16) char alt_stack[kAltStackSize] = {};
 
  private:
   constexpr TerminalState() = default;
