@@ -63,7 +63,8 @@ TEST(Frames, CtrlCDuringOutputThatNeverWaitsActsAtOnce) {
 // run had come to, not on the last one drawn at 1/60 s. The run is stopped
 // (SIGSTOP) first, to see what the terminal showed when the signal came; a
 // frame is under way there nearly always, so of a few runs at least one
-// must end on a later screen.
+// must end on a later screen. A fast build can go through every page before
+// a listing page is seen: that run ends as any run does, and another is tried.
 TEST(Frames, SignalDuringOutputLeavesTheScreenTheRunHadComeTo) {
   const std::string reply(100, 'x');
   const std::vector<RunStep> steps = BuildRunSteps(reply);
@@ -71,13 +72,17 @@ TEST(Frames, SignalDuringOutputLeavesTheScreenTheRunHadComeTo) {
   for (int page = 1; page <= WholeRun::kPages; ++page) pages += reply + "\r";
   const size_t typed = WholeRun::Dialogue().size() + pages.size();
   int later = 0;
-  for (int run = 0; run < 3 && later == 0; ++run) {
+  for (int run = 0; run < 6 && later == 0; ++run) {
     PtyProcess p(FrozenClock());
     ASSERT_TRUE(WaitFirstPrompt(p));
     p.Type(WholeRun::Dialogue());
     ASSERT_TRUE(Shows(p, TheRun().menu));
     p.Type(pages);
-    ASSERT_TRUE(p.WaitFor([](const TermView& v) { return v.RowTrimmed(1) == kHeader; }));
+    if (!p.WaitFor([](const TermView& v) { return v.RowTrimmed(1) == kHeader; })) {
+      ASSERT_TRUE(p.WaitExit(5s));
+      EXPECT_EQ(p.Status().code, 0) << p.View().Dump();
+      continue;
+    }
     p.Signal(SIGSTOP);
     p.Pause(50ms);  // all it wrote before the stop read
     std::vector<std::string> before;
