@@ -7,6 +7,7 @@
 
 #include "base/stop.h"
 #include "platform/process_end.h"
+#include "platform/write_all.h"
 
 namespace tochki {
 
@@ -64,16 +65,7 @@ void BatchIo::End(int read_error) {
 }
 
 bool WriteStandardOutput(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
+  return WriteAll(STDOUT_FILENO, text);
 }
 
 }  // namespace tochki

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/write_all.h"
+
 namespace tochki {
 
 namespace {
@@ -34,19 +36,6 @@ int CreateTemporary(const std::string& path, std::string& temp) {
   umask(mask);
   (void)fchmod(fd, 0666 & ~mask);
   return fd;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 // Holds back the signals that end the process (not the ones a fault raises

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "faults_support.h"
+#include "support/own_command_line.h"
 
 namespace tochki::test {
 namespace {
@@ -75,18 +76,10 @@ namespace {
   }
 }
 
-std::vector<std::string> CommandLine() {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  std::vector<std::string> args;
-  std::string a;
-  while (std::getline(in, a, '\0')) args.push_back(a);
-  return args;
-}
-
 // Before any test runs: in the wrapper's role, be the shell.
 [[maybe_unused]] const bool kJobShellRole = [] {
   if (std::getenv("TOCHKI_E2E_JOB_SHELL") == nullptr) return false;
-  std::vector<std::string> args = CommandLine();
+  std::vector<std::string> args = OwnCommandLine();
   args.erase(args.begin());  // the test binary itself
   JobShell(args);
 }();

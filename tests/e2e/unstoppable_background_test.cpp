@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "faults_support.h"
+#include "support/own_command_line.h"
 
 namespace tochki::test {
 namespace {
@@ -102,19 +103,11 @@ void TakeForegroundOnSignal(int tty) {
   _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));
 }
 
-std::vector<std::string> CommandLine() {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  std::vector<std::string> args;
-  std::string a;
-  while (std::getline(in, a, '\0')) args.push_back(a);
-  return args;
-}
-
 // Before any test runs: in the starter's role, start the program.
 [[maybe_unused]] const bool kStarterRole = [] {
   const char* mode = std::getenv("TOCHKI_E2E_BACKGROUND");
   if (mode == nullptr) return false;
-  std::vector<std::string> args = CommandLine();
+  std::vector<std::string> args = OwnCommandLine();
   args.erase(args.begin());  // the test binary itself
   Starter(mode, args);
 }();

@@ -18,22 +18,9 @@
 #include "export/svg.h"
 #include "region/classify.h"
 #include "run/run_state.h"
+#include "support/run_inputs.h"
 
 namespace tochki::test {
-
-struct Inputs {
-  double Xc, Yc, Rc, a;
-};
-
-inline RunState MakeState(const Inputs& in, uint16_t max) {
-  RunState s;
-  s.Xc = Real::FromDouble(in.Xc);
-  s.Yc = Real::FromDouble(in.Yc);
-  s.Rc = Real::FromDouble(in.Rc);
-  s.a = Real::FromDouble(in.a);
-  s.max = max;
-  return s;
-}
 
 inline RunState ClassifiedRun(const Inputs& in, uint16_t max, uint32_t seed) {
   RunState s = MakeState(in, max);

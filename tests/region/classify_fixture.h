@@ -7,22 +7,9 @@
 
 #include "run/run_state.h"
 #include "support/classify_reference.h"
+#include "support/run_inputs.h"
 
 namespace tochki::test {
-
-struct Inputs {
-  double Xc, Yc, Rc, a;
-};
-
-inline RunState MakeState(const Inputs& in, uint16_t max) {
-  RunState s;
-  s.Xc = Real::FromDouble(in.Xc);
-  s.Yc = Real::FromDouble(in.Yc);
-  s.Rc = Real::FromDouble(in.Rc);
-  s.a = Real::FromDouble(in.a);
-  s.max = max;
-  return s;
-}
 
 inline RefInputs MakeRefInputs(const Inputs& in) {
   const RunState s = MakeState(in, 0);
