@@ -37,17 +37,28 @@ bool ReadsBackAs(uint64_t digits, int scale, Real magnitude) {
 // Fast path, for the usual magnitudes: the decimals m x 10^-t (t >= 0)
 // in the interval are the integers m in [lo, hi] x 10^t, which in quarter
 // units over 2^q (q = 2 - p) are shifts and products of 128-bit integers.
-// Gives the m nearest to the Real, or false when there is none; `handled`
-// is false where the integers would not fit.
-bool FitsInQuarterUnits(Real magnitude, int scale, bool& handled, uint64_t& out) {
+struct QuarterUnits {
+  u128 x = 0;      // the Real, in quarter units x 10^t
+  u128 first = 0;  // the interval's integers m: first <= m <= last (none
+  u128 last = 0;   // when first > last)
+  int q = 0;
+};
+
+constexpr auto kPow10 = [] {
+  std::array<u128, 26> p{};
+  p[0] = 1;
+  for (size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
+  return p;
+}();
+
+// The interval at the place 10^-t; false where its integers would not fit
+// (4 sig 10^t < 2^126 needs t in 0..25, and the shifts q in 1..125).
+bool InQuarterUnits(Real magnitude, int t, QuarterUnits& out) {
   constexpr int kExpOffset = Real::kBias + Real::kSigBits - 1;
   const uint64_t sig = magnitude.Significand();
   const int q = 2 - (magnitude.BiasedExponent() - kExpOffset);
-  const int t = -scale;
-  handled = t >= 0 && t <= 25 && q >= 1 && q <= 125;  // 4 sig 10^t < 2^126
-  if (!handled) return false;
-  u128 pow = 1;
-  for (int k = 0; k < t; ++k) pow *= 10;
+  if (t < 0 || t > 25 || q < 1 || q > 125) return false;
+  const u128 pow = kPow10[static_cast<size_t>(t)];
   const u128 x = static_cast<u128>(sig) * 4 * pow;
   const u128 lo = x - (sig == Real::kHidden ? 1 : 2) * pow;
   const u128 hi = x + 2 * pow;
@@ -57,10 +68,17 @@ bool FitsInQuarterUnits(Real magnitude, int scale, bool& handled, uint64_t& out)
   if (!closed && (first << q) == lo) ++first;
   u128 last = hi >> q;
   if (!closed && (last << q) == hi) --last;
-  if (first > last) return false;
-  u128 near = (x + (one >> 1)) >> q;
-  if (near < first) near = first;
-  if (near > last) near = last;
+  out = {x, first, last, q};
+  return true;
+}
+
+// The m nearest to the Real at the place 10^scale, or false when there is
+// none; `handled` is false where the integers would not fit.
+bool FitsInQuarterUnits(Real magnitude, int scale, bool& handled, uint64_t& out) {
+  QuarterUnits u;
+  handled = InQuarterUnits(magnitude, -scale, u);
+  if (!handled || u.first > u.last) return false;
+  const u128 near = std::clamp((u.x + (u128{1} << (u.q - 1))) >> u.q, u.first, u.last);
   out = static_cast<uint64_t>(near);
   return true;
 }
@@ -95,29 +113,12 @@ bool FitsIn(Real magnitude, int lead, int n, Decimal& out) {
 // multiple of the largest power of ten 10^k within them, and the nearest of
 // those to the Real is taken. False where the integers would not fit.
 bool ShortestInQuarterUnits(Real magnitude, int lead, Decimal& out) {
-  constexpr int kExpOffset = Real::kBias + Real::kSigBits - 1;
-  static constexpr auto kPow10 = [] {
-    std::array<u128, 26> p{};
-    p[0] = 1;
-    for (size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
-    return p;
-  }();
-  const uint64_t sig = magnitude.Significand();
-  const int q = 2 - (magnitude.BiasedExponent() - kExpOffset);
   const int t = kMostDigits - 1 - lead;
-  if (t < 0 || t > 25 || q < 1 || q > 125) return false;  // 4 sig 10^t < 2^126
-  const u128 pow = kPow10[static_cast<size_t>(t)];
-  const u128 x = static_cast<u128>(sig) * 4 * pow;
-  const u128 lo = x - (sig == Real::kHidden ? 1 : 2) * pow;
-  const u128 hi = x + 2 * pow;
-  const bool closed = sig % 2 == 0;
-  const u128 one = u128{1} << q;
-  u128 first = (lo + one - 1) >> q;
-  if (!closed && (first << q) == lo) ++first;
-  u128 last = hi >> q;
-  if (!closed && (last << q) == hi) --last;
-  if (first > last || last > UINT64_MAX) return false;
-  const auto lo_int = static_cast<uint64_t>(first), hi_int = static_cast<uint64_t>(last);
+  QuarterUnits u;
+  if (!InQuarterUnits(magnitude, t, u) || u.first > u.last || u.last > UINT64_MAX) return false;
+  const u128 x = u.x;
+  const int q = u.q;
+  const auto lo_int = static_cast<uint64_t>(u.first), hi_int = static_cast<uint64_t>(u.last);
   uint64_t step = 1;
   int k = 0;
   while (k < kMostDigits - 1 && hi_int / (step * 10) * (step * 10) >= lo_int) {
