@@ -204,34 +204,22 @@ bool Foreground() {
   return fg < 0 || fg == getpgrp();
 }
 
-// The line of a job that cannot wait, in the user's language once the
-// handlers are in place.
-const char* cannot_wait_text = kCannotWaitForForeground;
-size_t cannot_wait_length = std::strlen(kCannotWaitForForeground);
-
 // A job out of the foreground that cannot wait for it: one line on standard
 // error, exit code 1. The terminal's modes are put back only if this run
-// had set them.
+// had set them. (Called in the program's own flow, never in a handler.)
 [[noreturn]] void CannotWait() {
   static constexpr char kHead[] = "tochki: ";
+  const char* why = Tr(kCannotWaitForForeground);
   (void)!write(STDERR_FILENO, kHead, sizeof kHead - 1);
-  (void)!write(STDERR_FILENO, cannot_wait_text, cannot_wait_length);
+  (void)!write(STDERR_FILENO, why, std::strlen(why));
   (void)!write(STDERR_FILENO, "\n", 1);
   ExitProgram(1);
 }
 
 }  // namespace
 
-const char* CannotWaitText() {
-  return cannot_wait_text;
-}
-
 void InstallSignalHandlers() {
   TerminalState& t = TerminalState::The();
-  // Looked up here, in the program's own flow: a handler may not call
-  // gettext, but may write what it found (the catalogue stays mapped).
-  cannot_wait_text = Tr(kCannotWaitForForeground);
-  cannot_wait_length = std::strlen(cannot_wait_text);
   UseAlternateStack();
   for (int sig = 1; sig < TerminalState::kSignalSlots; ++sig) {
     const Act act = ActFor(sig);

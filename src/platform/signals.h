@@ -55,10 +55,9 @@ bool WaitForeground();
 void TakeTerminal();
 void Suspend();
 
-// The cause, in one line, of a job that cannot wait for the foreground.
-// Untranslated: CannotWaitText() gives it in the user's language.
+// The cause, in one line, of a job that cannot wait for the foreground
+// (untranslated: Tr() gives it in the user's language).
 inline constexpr const char* kCannotWaitForForeground =
     TrLater("not in the foreground of the terminal, and cannot be stopped to wait until it is");
-const char* CannotWaitText();
 
 }  // namespace tochki

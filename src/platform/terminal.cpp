@@ -93,7 +93,7 @@ bool Terminal::Start(Screen& screen, std::string& error) {
   // A job that cannot be stopped to wait (an orphaned process group, SIGTTIN
   // ignored or held) leaves the terminal alone and says why.
   if (!WaitForeground()) {
-    error = CannotWaitText();
+    error = Tr(kCannotWaitForForeground);
     RemoveSignalHandlers();
     return false;
   }
