@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "base/cp866.h"
 
+#include <algorithm>
+
 namespace tochki::cp866 {
 
 int AppendUtf8(uint8_t byte, std::string& out) {
@@ -18,6 +20,16 @@ int AppendUtf8(uint8_t byte, std::string& out) {
   out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
   out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   return 3;
+}
+
+void AppendUtf8(std::string_view text, std::string& out) {
+  // Bytes 0..31 and 127 stand for glyphs too, so only 32..126 are copied as
+  // they are.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    out.append(text);
+    return;
+  }
+  for (char c : text) AppendUtf8(static_cast<uint8_t>(c), out);
 }
 
 }  // namespace tochki::cp866

@@ -5,6 +5,7 @@
 //   ToUnicode(byte)      the character drawn for a cell byte; bytes 0..31 and
 //                        127 map to their PC glyphs (☺ ☻ ♥ ... ▼, ⌂), 0 to a blank
 //   AppendUtf8(byte, s)  that character as UTF-8 (1 to 3 bytes), for the terminal
+//   AppendUtf8(text, s)  a whole text of code page 866 bytes as UTF-8, for files
 //   FromUnicode(cp)      the byte whose glyph is `cp`, for typed characters;
 //                        only bytes 32..255 are answered, so a typed ☺ never
 //                        turns into a control key
@@ -303,6 +304,11 @@ constexpr std::optional<uint8_t> FromUnicode(char32_t cp) {
 
 // Appends the UTF-8 of the byte's glyph to `out`; returns the bytes added.
 int AppendUtf8(uint8_t byte, std::string& out);
+
+// Appends the UTF-8 of every byte's glyph of `text` to `out`. A text of
+// ASCII letters only (the usual listing row) is its own UTF-8 and is
+// appended whole.
+void AppendUtf8(std::string_view text, std::string& out);
 
 // Length in bytes of the UTF-8 of the byte's glyph (1 for ASCII, 2 or 3).
 constexpr int Utf8Length(uint8_t byte) {

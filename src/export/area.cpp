@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tochki {
 namespace {
 
-constexpr double kSqrt3 = 1.7320508075688772;
+using std::numbers::sqrt3;
 
 using Vec = PlanePoint;
 
@@ -79,19 +80,19 @@ double RegionArea(double a, double rc) {
   if (!(a > 0)) return 0;
   // Worked for side 1 and the radius rc / a, then scaled by a^2: neither
   // square overflows nor underflows, whatever the Reals' magnitudes.
-  const double whole = kSqrt3 / 4;
+  const double whole = sqrt3 / 4;
   const double r = rc / a;
   double shared = 0;
-  if (r >= kSqrt3 / 2) {
+  if (r >= sqrt3 / 2) {
     shared = whole;  // the apex, the corner farthest from the centre, is in the disc
   } else if (r > 0) {
-    shared = TriangleDiscArea({{{-0.5, 0}, {0.5, 0}, {0, kSqrt3 / 2}}}, {0, 0}, r);
+    shared = TriangleDiscArea({{{-0.5, 0}, {0.5, 0}, {0, sqrt3 / 2}}}, {0, 0}, r);
   }
   return std::max(0.0, whole - shared) * a * a;
 }
 
 double SamplingRectangleArea(double a) {
-  return 1.5 * std::fabs(a) * (std::fabs(a) * kSqrt3 / 2);
+  return 1.5 * std::fabs(a) * (std::fabs(a) * sqrt3 / 2);
 }
 
 }  // namespace tochki

@@ -2,20 +2,21 @@
 #include "export/svg.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <numbers>
 
 #include "base/cp866.h"
+#include "base/digits.h"
 #include "export/area.h"
 #include "export/csv.h"
-#include "listing/menu.h"
+#include "run/verdict.h"
 
 namespace tochki {
 namespace {
 
-constexpr double kSqrt3 = 1.7320508075688772;
+using std::numbers::sqrt3;
 
 // The page and the plot inside it, in pixels.
 constexpr int kWidth = 1000, kHeight = 610;
@@ -46,10 +47,10 @@ View MakeView(const RunState& s) {
   const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble();
   const double side = std::fabs(s.a.ToDouble()), rc = s.Rc.ToDouble();
   double width = 1.5 * side * 1.2;
-  double height = side * kSqrt3 / 2 * 1.2;
+  double height = side * sqrt3 / 2 * 1.2;
   View v;
   v.cx = xc;
-  v.cy = s.a.Negative() ? yc - side * kSqrt3 / 4 : yc + side * kSqrt3 / 4;
+  v.cy = s.a.Negative() ? yc - side * sqrt3 / 4 : yc + side * sqrt3 / 4;
   if (side == 0) width = height = rc > 0 ? 2.5 * rc : 2;
   const double floor = std::max(std::fabs(xc), std::fabs(yc)) * 1e-9;
   width = std::max(width, floor);
@@ -60,33 +61,35 @@ View MakeView(const RunState& s) {
 
 }  // namespace
 
-// A position in pixels, as printf's "%.2f" writes it. Everything drawn lies
-// in or near the page; the bound only keeps a number that is not from
-// growing into a huge text. Within it v * 100 is below 1e8, so the product
-// in double is off the exact one by less than 1e-8: rounded to an integer
-// it gives the exact value's two decimals unless the exact value lies
-// within that of a tie, which std::to_chars (printf's text exactly, and
-// far slower than this) settles. A picture has thousands of these.
+// A position in pixels, as printf's "%.2f" writes it: |v| x 100 rounded to
+// the nearest integer, a tie to the even one, as printf rounds the exact
+// value. The product in double, h, is that exact value rounded; its
+// fraction is exact, and unless it is one half it lies on the same side of
+// one half as the exact value's (the product's error is below half of h's
+// last place, and one half is a multiple of that place). At one half the
+// product's error, which std::fma gives exactly, says which way to go.
+// Everything drawn lies in or near the page; the bound only keeps a number
+// that is not from growing into a huge text (and v x 100 an integer of at
+// most 53 bits). A picture has thousands of these.
 std::string PixelText(double v) {
   if (!std::isfinite(v)) v = 0;
   v = std::clamp(v, -1e6, 1e6);
-  const double hundredths = std::fabs(v) * 100;
-  if (std::fabs(hundredths - std::floor(hundredths) - 0.5) < 1e-6) {
-    char buf[32];
-    char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2).ptr;
-    return std::string(buf, end);
+  const double magnitude = std::fabs(v);
+  const double h = magnitude * 100;
+  auto n = static_cast<uint64_t>(static_cast<int64_t>(h));  // h >= 0: its whole part
+  const double fraction = h - static_cast<double>(n);
+  n += fraction > 0.5 ? 1 : 0;  // no branch: the fractions fall either side at random
+  if (fraction == 0.5) {
+    const double error = std::fma(magnitude, 100, -h);
+    if (error > 0 || (error == 0 && n % 2 == 1)) ++n;
   }
-  auto n = static_cast<uint64_t>(std::llround(hundredths));
   char buf[16];
-  char* p = buf + sizeof buf;
-  for (int k = 0; k < 2; ++k, n /= 10) *--p = static_cast<char>('0' + n % 10);
+  char* const end = buf + sizeof buf;
+  char* p = PutDecimal(n % 100, 2, end);
   *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
+  p = PutDecimal(n / 100, 1, p);
   if (std::signbit(v)) *--p = '-';
-  return std::string(p, buf + sizeof buf);
+  return std::string(p, end);
 }
 
 namespace {
@@ -124,12 +127,6 @@ std::string Escaped(std::string_view text) {
         if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') out += c;
     }
   }
-  return out;
-}
-
-std::string Utf8(std::string_view cp866_text) {
-  std::string out;
-  for (char c : cp866_text) cp866::AppendUtf8(static_cast<uint8_t>(c), out);
   return out;
 }
 
@@ -226,7 +223,7 @@ void Disc(std::string& out, const RunState& s, const View& v) {
 // 0 or below the region holds no triangle.
 void Plot(std::string& out, const RunState& s, const View& v) {
   const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble(), a = s.a.ToDouble();
-  const double side = std::fabs(a), height = a * kSqrt3 / 2;
+  const double side = std::fabs(a), height = a * sqrt3 / 2;
   out += "<defs><clipPath id=\"plot\"><rect x=\"" + PixelText(kPlotLeft) + "\" y=\"" +
          PixelText(kPlotTop) + "\" width=\"" + PixelText(kPlotWidth) + "\" height=\"" +
          PixelText(kPlotHeight) + "\"/></clipPath></defs>\n<g clip-path=\"url(#plot)\">\n";
@@ -283,7 +280,9 @@ void Legend(std::string& out, const RunRecord& run) {
            "\" r=\"5\" fill=\"";
     out += kVerdictColours[verdict];
     out += "\"/>\n";
-    out += Text(kLegendLeft + 18, y, Utf8(kVerdictMenuLines[verdict]));
+    std::string name;
+    cp866::AppendUtf8(kVerdictNames[verdict], name);
+    out += Text(kLegendLeft + 18, y, name);
     out += Text(kLegendRight, y, std::to_string(counts[verdict]),
                 "class=\"count\" text-anchor=\"end\"");
     out += "</g>\n";

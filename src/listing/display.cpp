@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "listing/display.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "base/cp866.h"
 #include "listing/format.h"
 #include "listing/menu.h"
+#include "run/verdict.h"
 
 namespace tochki {
 
@@ -21,8 +21,8 @@ constexpr Real kAll = Real::FromParts(false, 130, uint64_t{3} << 38);  // 3
 
 void ShowMenu(Console& con) {
   con.ClrScr();
-  for (std::string_view line : {kAnnouncement.View(), kMenuQuestion.View(), kMenu0.View(),
-                                kMenu1.View(), kMenu2.View(), kMenu3.View()}) {
+  for (std::string_view line : {kAnnouncement.View(), kMenuQuestion.View(), kVerdictNames[0],
+                                kVerdictNames[1], kVerdictNames[2], kMenu3.View()}) {
     con.WriteLine(line);
     con.CheckConsole();
   }
@@ -95,12 +95,7 @@ std::string ListingText(RunState& s) {
   std::string text;
   text.reserve(size_t{s.max} * 32 + 64);
   auto add_line = [&text](std::string_view line) {
-    // A row is ASCII, which is its own UTF-8; the header has Cyrillic letters.
-    if (std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; })) {
-      text.append(line);
-    } else {
-      for (char c : line) cp866::AppendUtf8(static_cast<uint8_t>(c), text);
-    }
+    cp866::AppendUtf8(line, text);
     text += '\n';
   };
   add_line(kHeader);

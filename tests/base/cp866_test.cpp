@@ -80,5 +80,29 @@ TEST(Cp866, TextConvertsAtCompileTime) {
   EXPECT_EQ(back, "Введите исходные данные:");
 }
 
+// A whole text: an ASCII one as it is, any other byte by byte, control
+// bytes as their glyphs like a single byte's.
+TEST(Cp866, TextsAppendAsUtf8) {
+  struct Case {
+    std::string_view cp866, utf8;
+  };
+  static constexpr Text kHeader("Номер     X");
+  const Case cases[] = {
+      {"", ""},
+      {"    1  0.1250   -3.0000     2", "    1  0.1250   -3.0000     2"},
+      {kHeader.View(), "Номер     X"},
+      {std::string_view("a\x01"
+                        "b\x7F",
+                        4),
+       "a☺b⌂"},
+      {std::string_view("\0", 1), " "},
+  };
+  for (const Case& c : cases) {
+    std::string out = "head:";
+    cp866::AppendUtf8(c.cp866, out);
+    EXPECT_EQ(out, "head:" + std::string(c.utf8));
+  }
+}
+
 }  // namespace
 }  // namespace tochki::test

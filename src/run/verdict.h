@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// The names of the three verdicts a point gets (Dot::Flag 0, 1 and 2), in
+// code page 866, as the display menu offers them. The run's picture labels
+// each verdict with the same line, so the two never differ.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "base/cp866.h"
+
+namespace tochki {
+
+inline constexpr cp866::Text kVerdict0("0 - точки не вошедшие в область");
+inline constexpr cp866::Text kVerdict1("1 - точки лежащие в заданной области");
+inline constexpr cp866::Text kVerdict2("2 - точки лежащие на границе области");
+
+// The name of each verdict 0, 1 and 2.
+inline constexpr std::array<std::string_view, 3> kVerdictNames = {
+    kVerdict0.View(), kVerdict1.View(), kVerdict2.View()};
+
+}  // namespace tochki
