@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "platform/messages.h"
@@ -18,7 +19,7 @@ constexpr const char* kCopyrightYears = "2026";
 
 // getopt_long's value for each long option: above every character, so a
 // value below 256 in optopt names a short option.
-enum OptionId : int { kHelp = 256, kVersion, kSeed, kBatch, kCsv, kSvg };
+enum OptionId : int { kHelp = 256, kVersion, kSeed, kBatch, kCsv, kSvg, kJson };
 
 struct OptionSpec {
   const char* name;
@@ -34,6 +35,7 @@ constexpr OptionSpec kOptions[] = {
     {"batch", kBatch, nullptr, TrLater("no terminal: answers from stdin, the listing to stdout")},
     {"csv", kCsv, TrLater("FILE"), TrLater("write the points, classified, to FILE as CSV")},
     {"svg", kSvg, TrLater("FILE"), TrLater("draw the run into FILE as an SVG picture")},
+    {"json", kJson, TrLater("FILE"), TrLater("write the run to FILE as one JSON record")},
     {"help", kHelp, nullptr, TrLater("show this help and exit")},
     {"version", kVersion, nullptr, TrLater("show the version and the licence and exit")},
 };
@@ -108,11 +110,12 @@ bool ApplyOption(OptionId id, const char* arg, CommandLine& cl, std::string& err
       return true;
     case kCsv:
     case kSvg:
+    case kJson:
       if (*arg == '\0') {
-        error = Say(Tr("an empty file name for '%s'"), id == kCsv ? "--csv" : "--svg");
+        error = Say(Tr("an empty file name for '%s'"), std::string("--") + FindOption(id)->name);
         return false;
       }
-      (id == kCsv ? cl.csv : cl.svg) = std::string(arg);
+      (id == kCsv ? cl.csv : id == kSvg ? cl.svg : cl.json) = std::string(arg);
       return true;
   }
   return true;
@@ -242,6 +245,7 @@ std::string UsageText() {
          "  tochki --seed 944639010         the points of a run at 12:34:56.78\n"
          "  tochki --seed 7 --csv p.csv     the run, its points also in p.csv\n"
          "  tochki --seed 7 --svg p.svg     the run, also as a picture in p.svg\n"
+         "  tochki --seed 7 --json p.json   the run, also as a JSON record in p.json\n"
          "  printf '0\\n0\\n0.25\\n1\\n100\\n1\\n' | tochki --batch --seed 7\n"
          "                                  the points inside the region, as text\n");
   s += "\n";
@@ -257,8 +261,8 @@ std::string UsageText() {
          "                 cursor (TERM unset or dumb) or is narrower than 40 columns,\n"
          "                 a background job that cannot wait for the foreground,\n"
          "                 an answer to --help or --version that could not be written,\n"
-         "                 a file for --csv or --svg that cannot be written, or --batch\n"
-         "                 input that ended before the display choice\n"
+         "                 a file for --csv, --svg or --json that cannot be written,\n"
+         "                 or --batch input that ended before the display choice\n"
          "  2              a bad command-line argument\n"
          "  106            an answer was not a number of the kind asked for\n"
          "  128+N          ended by signal N: 129 SIGHUP or a hang-up, 143 SIGTERM\n"
@@ -279,8 +283,14 @@ std::string VersionText(std::string_view version) {
   return s;
 }
 
-std::string SameFileText(const std::string& path) {
-  return Say(Tr("'--csv' and '--svg' name the same file '%s'"), path);
+std::string SameFileText(std::string_view first, std::string_view second, const std::string& path) {
+  std::string text = Tr("'%1' and '%2' name the same file '%3'");
+  for (const auto& [mark, value] :
+       {std::pair{"%1", std::string(first)}, std::pair{"%2", std::string(second)},
+        std::pair{"%3", Shown(path)}}) {
+    if (size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, value);
+  }
+  return text;
 }
 
 std::string RefusalText(std::string_view error) {

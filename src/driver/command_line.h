@@ -3,8 +3,8 @@
 // --help and --version answer on standard output, whatever follows them
 // (the first of them given wins); "--" ends the options; a long option may
 // be abbreviated while the abbreviation is unambiguous; anything else is
-// refused with one line saying what was wrong. --seed, --batch, --csv and
-// --svg add to a run; the last of each given counts.
+// refused with one line saying what was wrong. --seed, --batch, --csv,
+// --svg and --json add to a run; the last of each given counts.
 //
 // A new option is a line in kOptions (command_line.cpp: its name, its
 // argument's name and its line of the usage text), a case in ApplyOption
@@ -24,10 +24,11 @@ struct CommandLine {
   Action action = Action::kRun;
   std::string error;  // for kRefuse: what was wrong, one line without '\n'
 
-  std::optional<uint32_t> seed;    // --seed N: the generator's start, else the clock's
-  bool batch = false;              // --batch: answers from stdin, the listing to stdout
-  std::optional<std::string> csv;  // --csv FILE: the points as CSV
-  std::optional<std::string> svg;  // --svg FILE: the run as an SVG picture
+  std::optional<uint32_t> seed;     // --seed N: the generator's start, else the clock's
+  bool batch = false;               // --batch: answers from stdin, the listing to stdout
+  std::optional<std::string> csv;   // --csv FILE: the points as CSV
+  std::optional<std::string> svg;   // --svg FILE: the run as an SVG picture
+  std::optional<std::string> json;  // --json FILE: the run as one JSON record
 };
 
 // A seed as the command line takes it: decimal 0..4294967295, or 0x (0X)
@@ -48,7 +49,8 @@ std::string VersionText(std::string_view version);
 // A refusal as it goes to standard error: "tochki: " and `error`, then the
 // line that points to --help.
 std::string RefusalText(std::string_view error);
-// What is wrong with --csv and --svg naming one file.
-std::string SameFileText(const std::string& path);
+// What is wrong with two of --csv, --svg and --json (`first`, `second`,
+// "--csv" and so on) naming one file.
+std::string SameFileText(std::string_view first, std::string_view second, const std::string& path);
 
 }  // namespace tochki

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -83,7 +86,7 @@ std::string UnusableTerm(const char* term) {
 // The files named on the command line can be written: their folders exist
 // and take a new file. Told before anything else is touched.
 bool FilesWritable(const tochki::RunOptions& options) {
-  for (const auto* path : {&options.csv, &options.svg}) {
+  for (const auto* path : {&options.csv, &options.svg, &options.json}) {
     if (!*path) continue;
     const tochki::FileResult r = tochki::CheckWritable(**path);
     if (!r.Ok()) {
@@ -124,11 +127,22 @@ int main(int argc, char** argv) {
       break;
   }
 
-  static tochki::RunOptions options{cl.seed, cl.csv, cl.svg, TOCHKI_VERSION};
-  // One file for both would keep only the picture: refused as a bad option.
-  if (options.csv && options.svg && tochki::SameEntry(*options.csv, *options.svg)) {
-    (void)std::fputs(tochki::RefusalText(tochki::SameFileText(*options.svg)).c_str(), stderr);
-    return 2;
+  static tochki::RunOptions options{cl.seed, cl.csv, cl.svg, cl.json, TOCHKI_VERSION};
+  // One file for two of them would keep only the last written: refused as
+  // a bad option.
+  const std::pair<const char*, const std::optional<std::string>*> files[] = {
+      {"--csv", &options.csv}, {"--svg", &options.svg}, {"--json", &options.json}};
+  for (size_t m = 0; m < std::size(files); ++m) {
+    for (size_t n = m + 1; n < std::size(files); ++n) {
+      const auto& [first, first_path] = files[m];
+      const auto& [second, second_path] = files[n];
+      if (*first_path && *second_path && tochki::SameEntry(**first_path, **second_path)) {
+        (void)std::fputs(
+            tochki::RefusalText(tochki::SameFileText(first, second, **second_path)).c_str(),
+            stderr);
+        return 2;
+      }
+    }
   }
   if (!FilesWritable(options)) return 1;
   if (cl.batch) RunBatch(options);

@@ -7,6 +7,7 @@
 
 #include "base/stop.h"
 #include "export/csv.h"
+#include "export/json.h"
 #include "export/run_record.h"
 #include "export/svg.h"
 #include "listing/display.h"
@@ -54,10 +55,11 @@ std::string FileFaultText(const std::string& path, const FileResult& fault) {
 }
 
 void WriteRunFiles(const RunState& s, uint32_t seed, const RunOptions& o) {
-  if (!o.csv && !o.svg) return;
+  if (!o.csv && !o.svg && !o.json) return;
   const RunRecord record{s, seed, o.version};
   if (o.csv) WriteFile(*o.csv, CsvText(record));
   if (o.svg) WriteFile(*o.svg, SvgText(record));
+  if (o.json) WriteFile(*o.json, JsonText(record));
 }
 
 void RunProgram(RunState& s, Console& con, const RunOptions& o) {

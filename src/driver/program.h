@@ -25,6 +25,7 @@ struct RunOptions {
   std::optional<uint32_t> seed;    // else the time of day's
   std::optional<std::string> csv;  // files to write after the classification
   std::optional<std::string> svg;
+  std::optional<std::string> json;
   std::string_view version;  // for the files' captions
 };
 

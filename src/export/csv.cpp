@@ -26,12 +26,9 @@ std::string RunInputsText(const RunRecord& run) {
 
 std::string CsvText(const RunRecord& run) {
   const RunState& s = run.state;
-  std::string text = "# tochki ";
-  text.append(run.version);
-  text.append(" ");
-  text.append(RunInputsText(run));
-  text.append("\nindex,x,y,verdict\n");
-  text.reserve(text.size() + s.max * size_t{40});
+  std::string text;
+  text.reserve(32 + s.max * size_t{40});
+  text.append("index,x,y,verdict\n");
   for (uint32_t k = 1; k <= s.max; ++k) {
     const Dot& p = s.Tochka[static_cast<uint16_t>(k)];
     char row[16 + 2 * kShortestMax];

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The points of a run as CSV text, LF line ends:
-//   # tochki VERSION Xc=... Yc=... Rc=... a=... count=... seed=...
+// The points of a run as CSV text, LF line ends: the header, then one row
+// for each point 1 to max:
 //   index,x,y,verdict
 //   1,0.0896,0.4479,1
-// one row for each point 1 to max. Every Real is written as its shortest
+// Nothing else: no comment line, no quoting, so every CSV reader takes the
+// first line as the column names with no options (the run's inputs, seed
+// and counts are in the JSON record). Every Real is written as its shortest
 // decimal text that reads back as the same Real.
 #pragma once
 
@@ -16,7 +18,7 @@ namespace tochki {
 std::string CsvText(const RunRecord& run);
 
 // "Xc=... Yc=... Rc=... a=... count=... seed=...": the inputs and the seed,
-// as the CSV's first line and the picture's caption give them.
+// as the picture's caption gives them.
 std::string RunInputsText(const RunRecord& run);
 
 }  // namespace tochki

@@ -187,7 +187,7 @@ TEST(E2eCommandLine, MessagesInTheUsersLanguage) {
   EXPECT_EQ(help.code, 0);
   EXPECT_TRUE(help.out.starts_with("Использование: tochki [ПАРАМЕТР]...\n")) << help.out;
   // The option column stays aligned with the translated help beside it.
-  EXPECT_NE(help.out.find("\n  --help      показать эту справку и выйти\n"), std::string::npos)
+  EXPECT_NE(help.out.find("\n  --help       показать эту справку и выйти\n"), std::string::npos)
       << help.out;
 
   const Outcome version = run({.args = {"--version"}, .env = {lang}});
@@ -368,8 +368,8 @@ TEST(E2eUsage, AgreesWithTheManualPage) {
     }
 
     std::set<std::string> usage_opts = Options(Section(usage, page.usage_options, ""));
-    EXPECT_EQ(usage_opts, (std::set<std::string>{"--seed", "--batch", "--csv", "--svg", "--help",
-                                                 "--version"}));
+    EXPECT_EQ(usage_opts, (std::set<std::string>{"--seed", "--batch", "--csv", "--svg", "--json",
+                                                 "--help", "--version"}));
     EXPECT_EQ(Options(Items(Section(man, page.man_options, ".SH"))), usage_opts);
     EXPECT_EQ(Options(Section(man, page.man_synopsis, ".SH")), usage_opts);
     EXPECT_NE(man.find("\"tochki " TOCHKI_VERSION_TEXT "\""), std::string::npos);

@@ -25,20 +25,17 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 // Every row of the CSV is the model's point, its numbers read back exactly.
-void ExpectCsvIsTheModel(const std::string& csv, const Inputs& in, int count, uint32_t seed,
-                         const std::string& inputs_text) {
+void ExpectCsvIsTheModel(const std::string& csv, const Inputs& in, int count, uint32_t seed) {
   const auto run = ReferenceClassify(
       {TypedReal(in.Xc), TypedReal(in.Yc), TypedReal(in.Rc), TypedReal(in.a)}, count, seed);
   ASSERT_FALSE(csv.empty());
   EXPECT_EQ(csv.back(), '\n');
   EXPECT_EQ(csv.find('\r'), std::string::npos);
   const std::vector<std::string> lines = SplitLines(csv);
-  ASSERT_EQ(lines.size(), static_cast<size_t>(count) + 2);
-  EXPECT_EQ(lines[0], "# tochki " TOCHKI_VERSION_TEXT " " + inputs_text +
-                          " count=" + std::to_string(count) + " seed=" + std::to_string(seed));
-  EXPECT_EQ(lines[1], "index,x,y,verdict");
+  ASSERT_EQ(lines.size(), static_cast<size_t>(count) + 1);
+  EXPECT_EQ(lines[0], "index,x,y,verdict");
   for (int k = 1; k <= count; ++k) {
-    const std::string& row = lines[static_cast<size_t>(k) + 1];
+    const std::string& row = lines[static_cast<size_t>(k)];
     std::vector<std::string> fields;
     std::istringstream cells(row);
     for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
@@ -62,14 +59,13 @@ TEST(E2eCsv, RowsReadBackAsTheClassificationsPoints) {
     Inputs in;
     int count;
     uint32_t seed;
-    std::string inputs_text;  // as the first line gives them
   };
   // The unit triangle; and magnitudes that take the exponent form, with a
   // centre far from the triangle's size.
   const Case cases[] = {
-      {{"0", "0", "0.25", "1"}, 1000, 944639010, "Xc=0 Yc=0 Rc=0.25 a=1"},
-      {{"-3.5e-20", "1e15", "7e15", "2e15"}, 300, 0xFFFFFFFF, "Xc=-3.5e-20 Yc=1e15 Rc=7e15 a=2e15"},
-      {{"123456.789", "-0.001", "0", "1e-30"}, 50, 0, "Xc=123456.789 Yc=-0.001 Rc=0 a=1e-30"},
+      {{"0", "0", "0.25", "1"}, 1000, 944639010},
+      {{"-3.5e-20", "1e15", "7e15", "2e15"}, 300, 0xFFFFFFFF},
+      {{"123456.789", "-0.001", "0", "1e-30"}, 50, 0},
   };
   for (const Case& c : cases) {
     TempFolder f;
@@ -79,7 +75,7 @@ TEST(E2eCsv, RowsReadBackAsTheClassificationsPoints) {
         RunBatch({.args = {"--batch", "--seed", std::to_string(c.seed), "--csv", f / "points.csv"},
                   .input = answers});
     ASSERT_EQ(r.code, 0) << r.err;
-    ExpectCsvIsTheModel(ReadWholeFile(f / "points.csv"), c.in, c.count, c.seed, c.inputs_text);
+    ExpectCsvIsTheModel(ReadWholeFile(f / "points.csv"), c.in, c.count, c.seed);
     EXPECT_EQ(f.Entries(), std::vector<std::string>{"points.csv"});
   }
 }
@@ -110,7 +106,7 @@ TEST(E2eFiles, UnwritableFoldersAreRefusedAtStart) {
       {f / "ro/p.csv", "Permission denied", true},
   };
   for (const Case& c : cases) {
-    for (const char* option : {"--csv", "--svg"}) {
+    for (const char* option : {"--csv", "--svg", "--json"}) {
       const BatchResult r = RunBatch({.args = {"--batch", option, c.path},
                                       .input = kAnswers,
                                       .drop_file_powers = c.drop_file_powers});
@@ -207,8 +203,7 @@ TEST(E2eFiles, StoppedRunsLeaveOldOrWholeFiles) {
     ASSERT_TRUE(p.WaitExit());
     EXPECT_EQ(p.Status().code, 143);
     EXPECT_EQ(f.Entries(), (std::vector<std::string>{"p.csv", "p.svg"}));
-    ExpectCsvIsTheModel(ReadWholeFile(f / "p.csv"), {"0", "0", "0.25", "1"}, 1000, 944639010,
-                        "Xc=0 Yc=0 Rc=0.25 a=1");
+    ExpectCsvIsTheModel(ReadWholeFile(f / "p.csv"), {"0", "0", "0.25", "1"}, 1000, 944639010);
     EXPECT_TRUE(ReadWholeFile(f / "p.svg").ends_with("</svg>\n"));
   }
   {
@@ -216,7 +211,7 @@ TEST(E2eFiles, StoppedRunsLeaveOldOrWholeFiles) {
     const BatchResult r =
         RunBatch({.args = {"--batch", "--csv", g / "p.csv"}, .input = "0\n0\n0.25\n1\n10\nnone\n"});
     EXPECT_EQ(r.code, 106);
-    EXPECT_EQ(SplitLines(ReadWholeFile(g / "p.csv")).size(), 12u);
+    EXPECT_EQ(SplitLines(ReadWholeFile(g / "p.csv")).size(), 11u);
   }
 }
 

@@ -23,7 +23,7 @@ for answers in '0 0 0.25 1 1000 3' '5 -10 0.4 2 300 1' '1 2 0 0 20 2' '0 0 0.25 
   printf '%s\n' $answers | "$binary" --batch --seed 944639010 \
     --csv "$work/run.csv" --svg "$work/run.svg" >/dev/null
   for verdict in 0 1 2; do
-    in_csv="$(awk -F, -v v="$verdict" 'NR > 2 && $4 == v { n++ } END { print n + 0 }' "$work/run.csv")"
+    in_csv="$(awk -F, -v v="$verdict" 'NR > 1 && $4 == v { n++ } END { print n + 0 }' "$work/run.csv")"
     in_svg="$(legend_count "$verdict" "$work/run.svg")"
     if [ "$in_csv" != "$in_svg" ]; then
       echo "answers '$answers', verdict $verdict: $in_csv in the CSV, the legend says '$in_svg'" >&2

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#include "export/json.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <charconv>
+#include <cmath>
+
+#include "export/estimate.h"
+#include "real/shortest.h"
+
+namespace tochki {
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// The numbers are the program's own text, handed to the writer as they are.
+void RealValue(Writer& w, Real value) {
+  char text[kShortestMax];
+  w.RawValue(text, static_cast<size_t>(ShortestChars(value, text)), rapidjson::kNumberType);
+}
+
+// The shortest text that reads back as the same double. Every double here
+// comes from Reals (below 2^128) by a few operations, so it is finite.
+void DoubleValue(Writer& w, double value) {
+  char text[32];
+  const char* end = std::to_chars(text, text + sizeof text, value == 0 ? 0.0 : value).ptr;
+  w.RawValue(text, static_cast<size_t>(end - text), rapidjson::kNumberType);
+}
+
+void Key(Writer& w, const char* key) {
+  w.Key(key);
+}
+
+void Inputs(Writer& w, const RunState& s) {
+  Key(w, "inputs");
+  w.StartObject();
+  Key(w, "Xc");
+  RealValue(w, s.Xc);
+  Key(w, "Yc");
+  RealValue(w, s.Yc);
+  Key(w, "Rc");
+  RealValue(w, s.Rc);
+  Key(w, "a");
+  RealValue(w, s.a);
+  w.EndObject();
+}
+
+// The rectangle the points are drawn from: 1.5 |a| wide about Xc, the
+// triangle's height |a| sqrt(3) / 2 above the base line (below it for a
+// negative side).
+void Rectangle(Writer& w, const RunState& s, double area) {
+  const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble(), a = s.a.ToDouble();
+  const double height = std::fabs(a) * std::sqrt(3.0) / 2;
+  Key(w, "rectangle");
+  w.StartObject();
+  Key(w, "x_min");
+  DoubleValue(w, xc - 0.75 * std::fabs(a));
+  Key(w, "x_max");
+  DoubleValue(w, xc + 0.75 * std::fabs(a));
+  Key(w, "y_min");
+  DoubleValue(w, a < 0 ? yc - height : yc);
+  Key(w, "y_max");
+  DoubleValue(w, a < 0 ? yc : yc + height);
+  Key(w, "area");
+  DoubleValue(w, area);
+  w.EndObject();
+}
+
+void Area(Writer& w, const AreaEstimate& e) {
+  Key(w, "area");
+  w.StartObject();
+  Key(w, "in_region");
+  w.Uint(e.in_region);
+  for (const auto& [key, value] :
+       {std::pair{"estimate", e.estimate}, std::pair{"low", e.low}, std::pair{"high", e.high},
+        std::pair{"half_width", e.half_width}, std::pair{"confidence", 0.95},
+        std::pair{"exact", e.exact}, std::pair{"standard_error", e.standard_error},
+        std::pair{"standard_errors", e.standard_errors}}) {
+    Key(w, key);
+    DoubleValue(w, value);
+  }
+  w.EndObject();
+}
+
+void Points(Writer& w, const RunState& s, uint32_t count) {
+  Key(w, "points");
+  w.StartArray();
+  for (uint32_t k = 1; k <= count; ++k) {
+    const Dot& p = s.Tochka[static_cast<uint16_t>(k)];
+    w.StartObject();
+    Key(w, "index");
+    w.Uint(k);
+    Key(w, "x");
+    RealValue(w, p.X);
+    Key(w, "y");
+    RealValue(w, p.Y);
+    Key(w, "verdict");
+    w.Uint(p.Flag);
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+}  // namespace
+
+std::string JsonText(const RunRecord& run) {
+  const RunState& s = run.state;
+  const AreaEstimate e = EstimateArea(run);
+  rapidjson::StringBuffer buffer;
+  buffer.Reserve(512 + e.count * size_t{64});
+  Writer w(buffer);
+  w.StartObject();
+  Key(w, "program");
+  w.String("tochki");
+  Key(w, "version");
+  w.String(run.version.data(), static_cast<rapidjson::SizeType>(run.version.size()));
+  Inputs(w, s);
+  Key(w, "seed");
+  w.Uint(run.seed);
+  Key(w, "count");
+  w.Uint(e.count);
+  Key(w, "verdicts");
+  w.StartObject();
+  for (const char* verdict : {"0", "1", "2"}) {
+    Key(w, verdict);
+    w.Uint(e.verdicts[static_cast<size_t>(*verdict - '0')]);
+  }
+  w.EndObject();
+  Rectangle(w, s, e.rectangle_area);
+  Area(w, e);
+  Points(w, s, e.count);
+  w.EndObject();
+  std::string text(buffer.GetString(), buffer.GetSize());
+  text.push_back('\n');
+  return text;
+}
+
+}  // namespace tochki

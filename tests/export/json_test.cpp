@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// The JSON record where its numbers are at their extremes: inputs near the
+// ends of the Real range and points by hand, read back by RapidJSON's
+// parser (the record's text as a whole is checked against its schema and
+// the CSV in readers_test.py).
+#include "export/json.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cmath>
+
+#include "real/real.h"
+#include "support/run_inputs.h"
+
+namespace tochki::test {
+namespace {
+
+TEST(JsonTextTest, ExtremeNumbersAreValidJsonAndReadBack) {
+  const Inputs cases[] = {
+      {-1.7e38, 1.7e38, 1.7e38, 1.7e38},
+      {2.94e-39, -2.94e-39, -1e-30, 2.94e-39},
+      {0, 0, 0, -1.7e38},
+  };
+  for (const Inputs& in : cases) {
+    RunState s = MakeState(in, 2);
+    s.Tochka[1] = {s.Xc, s.Yc, 2};
+    s.Tochka[2] = {s.a, s.Rc, 0};
+    const std::string text = JsonText(RunRecord{s, 4294967295u, "1.0.0"});
+    rapidjson::Document d;
+    d.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str());
+    ASSERT_FALSE(d.HasParseError()) << text;
+    EXPECT_EQ(text.find('\n'), text.size() - 1);
+    EXPECT_EQ(d["seed"].GetUint(), 4294967295u);
+    // Each Real's text reads back as the same Real.
+    auto real = [](const rapidjson::Value& v) { return Real::FromDouble(v.GetDouble()); };
+    EXPECT_EQ(real(d["inputs"]["Xc"]), s.Xc) << text;
+    EXPECT_EQ(real(d["inputs"]["a"]), s.a) << text;
+    EXPECT_EQ(real(d["points"][1]["x"]), s.a) << text;
+    EXPECT_EQ(real(d["points"][1]["y"]), s.Rc) << text;
+    for (const auto* group : {"rectangle", "area"}) {
+      for (const auto& member : d[group].GetObject()) {
+        ASSERT_TRUE(member.value.IsNumber()) << member.name.GetString();
+        EXPECT_TRUE(std::isfinite(member.value.GetDouble())) << member.name.GetString();
+      }
+    }
+    EXPECT_EQ(d["verdicts"]["2"].GetUint(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace tochki::test
