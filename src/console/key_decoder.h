@@ -3,9 +3,13 @@
 //
 // Fed one byte at a time; it keeps its place between calls, so a sequence
 // split anywhere between reads still decodes. While Pending() is true the
-// caller waits at most kEscapeWaitMs for the next byte and, if none comes,
-// calls Quiet(): a lone ESC is then the Esc key, and an unfinished sequence
-// becomes a key without a character.
+// caller waits a while for the next byte and, if none comes, calls Quiet():
+// a lone ESC is then the Esc key, and an unfinished sequence becomes a key
+// without a character. The decoder keeps no time itself; how long is the
+// caller's (console/type_ahead.h): kEscapeWaitMs after an ESC or inside an
+// escape sequence, where a terminal sends the bytes of one key together and
+// a pause is what tells a lone Esc; the much longer kUtf8WaitMs inside a
+// UTF-8 character, whose bytes a slow link may deliver far apart.
 //
 //   CR, LF                          13 (Enter)
 //   DEL (127), Ctrl-H (8)           8 (Backspace)
@@ -32,6 +36,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tochki {
@@ -46,27 +51,37 @@ struct KeyEvent {
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
-// The events one call produced: none, one or two, in order.
+// The events one call produced: none, one or two, in order. Two is the
+// most: a call ends at most one sequence in progress and then decodes its
+// byte afresh, which makes at most one more. Add keeps to the array
+// whatever happens, so a fault there can lose an event but never write past
+// it.
 struct KeyEvents {
-  std::array<KeyEvent, 2> items{};
+  static constexpr int kMax = 2;
+  std::array<KeyEvent, kMax> items{};
   int count = 0;
 
   const KeyEvent* begin() const { return items.data(); }
   const KeyEvent* end() const { return items.data() + count; }
   bool Empty() const { return count == 0; }
-  void Add(KeyEvent e) { items[count++] = e; }
+  void Add(KeyEvent e) {
+    if (count < kMax) items[static_cast<size_t>(count++)] = e;
+  }
 };
 
 class KeyDecoder {
  public:
   static constexpr int kEscapeWaitMs = 50;
+  static constexpr int kUtf8WaitMs = 2000;
   static constexpr int kMaxSequence = 32;  // bytes after ESC [ or ESC O
 
   KeyEvents Feed(uint8_t byte);
-  // No byte arrived within kEscapeWaitMs while Pending().
+  // No byte arrived within the wait while Pending().
   KeyEvents Quiet();
   // A sequence (ESC, CSI, SS3, UTF-8) is partly read.
   bool Pending() const { return state_ != State::kGround; }
+  // The sequence partly read is a UTF-8 character (after an ESC or not).
+  bool InUtf8() const { return state_ == State::kUtf8; }
 
  private:
   enum class State : uint8_t { kGround, kEscape, kSequence, kUtf8 };

@@ -19,4 +19,10 @@ TimeOfDay ReadTimeOfDay() {
   return t;
 }
 
+int64_t MonotonicUs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
 }  // namespace tochki

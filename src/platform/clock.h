@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The local time of day, to hundredths of a second, for seeding the
-// generator.
+// The program's two clocks: the local time of day, to hundredths of a
+// second, for seeding the generator; and the monotonic clock that the
+// terminal's waits and the pacing of its frames are measured on.
 #pragma once
+
+#include <cstdint>
 
 #include "base/time_of_day.h"
 
@@ -9,5 +12,11 @@ namespace tochki {
 
 // CLOCK_REALTIME taken as local time; hundredths = nanoseconds / 10^7.
 TimeOfDay ReadTimeOfDay();
+
+// CLOCK_MONOTONIC in microseconds. Async-signal-safe.
+int64_t MonotonicUs();
+
+// A source of monotonic microseconds: MonotonicUs, or a test's own clock.
+using MonotonicClock = int64_t (*)();
 
 }  // namespace tochki

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/clock.h"
 #include "platform/signals.h"
 #include "platform/terminal_state.h"
 
@@ -16,9 +17,7 @@ namespace tochki {
 namespace {
 
 int64_t NowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  return MonotonicUs() / 1000;
 }
 
 // Waits until the terminal takes bytes again, with the caller's signal mask;

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,20 +35,6 @@ int AboveStdio(int fd) {
   close(fd);
   return moved;
 }
-
-int64_t NowUs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
-int64_t NowMs() {
-  return NowUs() / 1000;
-}
-
-// While output goes on without a wait, a change is drawn once it has
-// waited this long: a frame at most every 1/60 s.
-constexpr int64_t kFrameIntervalUs = 1000000 / 60;
 
 }  // namespace
 
@@ -97,7 +82,11 @@ bool Terminal::Start(Screen& screen, std::string& error) {
     RemoveSignalHandlers();
     return false;
   }
-  tcgetattr(state_.tty, &state_.saved);
+  // The modes as they are in the foreground. Should they no longer be
+  // readable (the terminal hung up meanwhile), the ones read above stay:
+  // they are this terminal's, and the first read of a key finds the hang-up
+  // and ends the run with them put back.
+  if (termios foreground{}; tcgetattr(state_.tty, &foreground) == 0) state_.saved = foreground;
   TerminalSize s = Size();
   renderer_.emplace(s.cols, s.rows);
   state_.started = 1;
@@ -105,17 +94,10 @@ bool Terminal::Start(Screen& screen, std::string& error) {
   return true;
 }
 
-void Terminal::Decode(const KeyEvents& events) {
-  for (const KeyEvent& e : events) {
-    if (e.kind == KeyEvent::Kind::kBreak) {
-      break_noted_ = true;
-    } else {
-      type_ahead_.push_back(e.code);
-    }
-  }
-}
-
 bool Terminal::ReadInput() {
+  if (!keys_.HasRoom()) return false;
+  // The bytes' time is taken before they are read: they came no later.
+  const int64_t now = clock_();
   uint8_t buf[256];
   ssize_t n;
   do {
@@ -124,39 +106,33 @@ bool Terminal::ReadInput() {
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
   if (n <= 0) HangUp();
   all_read_ = static_cast<size_t>(n) < sizeof buf;
-  for (ssize_t k = 0; k < n; ++k) Decode(decoder_.Feed(buf[k]));
-  last_byte_ms_ = NowMs();
+  keys_.Feed(std::span<const uint8_t>(buf, static_cast<size_t>(n)), now);
   return true;
 }
 
-int Terminal::EscapeWaitLeft() const {
-  int64_t left = last_byte_ms_ + KeyDecoder::kEscapeWaitMs - NowMs();
-  return left < 0 ? 0 : static_cast<int>(left);
-}
-
-void Terminal::EndQuietSequence() {
-  Decode(decoder_.Quiet());
+int Terminal::WaitTimeoutMs() const {
+  const int64_t left = keys_.WaitLeftUs(clock_());
+  return left < 0 ? -1 : static_cast<int>((left + 999) / 1000);
 }
 
 uint8_t Terminal::WaitKey() {
   bool read_here = false;
   for (;;) {
     ActOnSignals();
-    if (!type_ahead_.empty()) {
-      uint8_t code = type_ahead_.front();
-      type_ahead_.pop_front();
+    if (!keys_.Empty()) {
+      uint8_t code = keys_.Take();
       // A key from a read that took all the terminal held: the break poll
       // that follows it has nothing to read that came before it.
-      polled_ = read_here && all_read_ && type_ahead_.empty();
+      polled_ = read_here && all_read_ && keys_.Empty();
       return code;
     }
     // A Ctrl-Break with no key behind it: a key without a character, so the
     // caller's break poll comes next.
-    if (break_noted_) return 0;
+    if (keys_.BreakNoted()) return 0;
     // A sequence in progress waits what is left of its time, and once that
     // is over still takes bytes already there (the program may have been
     // slow to get to them): only a quiet terminal ends it.
-    int timeout = decoder_.Pending() ? EscapeWaitLeft() : -1;
+    const int timeout = WaitTimeoutMs();
     // About to wait: the user sees the screen as it is.
     WritePlanned();
     pollfd fds[2] = {{state_.tty, POLLIN, 0}, {state_.pipe[0], POLLIN, 0}};
@@ -166,7 +142,7 @@ uint8_t Terminal::WaitKey() {
       HangUp();
     }
     if (r == 0) {
-      EndQuietSequence();
+      keys_.Quiet(clock_());
       continue;
     }
     if (fds[1].revents) DrainSignalPipe();
@@ -187,17 +163,16 @@ bool Terminal::PollBreakKey() {
     }
   }
   polled_ = false;
-  if (decoder_.Pending() && EscapeWaitLeft() == 0) EndQuietSequence();
-  bool pending = break_noted_;
-  break_noted_ = false;
-  return pending;
+  keys_.Quiet(clock_());
+  return keys_.TakeBreak();
 }
 
+// Everything the terminal holds is read and dropped, however much.
 void Terminal::DiscardTypeAhead() {
-  while (ReadInput()) {
-  }
-  type_ahead_.clear();
-  decoder_ = KeyDecoder{};
+  do {
+    keys_.Clear();
+  } while (ReadInput());
+  keys_.Clear();
 }
 
 // Planned before the signals are looked at, so a stop or a way out finds
@@ -206,7 +181,7 @@ void Terminal::Show(Screen& screen) {
   screen_ = &screen;
   PlanFrame();
   ActOnSignals();
-  if (pending_since_us_ >= 0 && NowUs() - pending_since_us_ >= kFrameIntervalUs) WritePlanned();
+  if (pacing_.Pending() && pacing_.Due(clock_())) WritePlanned();
 }
 
 void Terminal::PlanFrame() {
@@ -214,21 +189,21 @@ void Terminal::PlanFrame() {
   if (bytes.empty()) {
     PublishFrame(nullptr);
     renderer_->Sent(*screen_);
-    pending_since_us_ = -1;
+    pacing_.Sent();
     return;
   }
   // Into the buffer not published, so a handler never sees one half made.
   published_ = 1 - published_;
   frames_[published_] = bytes;
   PublishFrame(&frames_[published_]);
-  if (pending_since_us_ < 0) pending_since_us_ = NowUs();
+  if (!pacing_.Pending()) pacing_.Changed(clock_());
 }
 
 void Terminal::WritePlanned() {
-  if (pending_since_us_ < 0) return;
+  if (!pacing_.Pending()) return;
   if (!WriteFrameUnderWay(-1)) HangUp();
   renderer_->Sent(*screen_);
-  pending_since_us_ = -1;
+  pacing_.Sent();
 }
 
 // The handlers' flags are read on every key and every piece of output; the
@@ -260,7 +235,7 @@ void Terminal::ActOnSignals() {
 void Terminal::Repaint() {
   TerminalSize s = Size();
   renderer_->SetTerminalSize(s.cols, s.rows);
-  pending_since_us_ = -1;
+  pacing_.Sent();
   Send(renderer_->Repaint(*screen_));
 }
 

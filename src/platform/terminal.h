@@ -41,15 +41,16 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/console_io.h"
-#include "console/key_decoder.h"
+#include "console/frame_pacing.h"
 #include "console/render.h"
 #include "console/screen.h"
+#include "console/type_ahead.h"
+#include "platform/clock.h"
 
 namespace tochki {
 
@@ -74,18 +75,22 @@ class Terminal : public ConsoleIo {
   // (not a terminal after all): false and `error`; nothing is changed then.
   bool Start(Screen& screen, std::string& error);
 
+  // The clock the key waits and the frames' pacing are measured on
+  // (MonotonicUs unless a test gives its own).
+  void UseClock(MonotonicClock clock) { clock_ = clock; }
+
   uint8_t WaitKey() override;
   bool PollBreakKey() override;
   void DiscardTypeAhead() override;
   void Show(Screen& screen) override;
 
  private:
-  void Decode(const KeyEvents& events);
-  // Reads what the terminal holds now into the decoder; false if nothing.
+  // Reads what the terminal holds now into the type-ahead, as much as it
+  // has room for; false if nothing was read.
   bool ReadInput();
-  // A lone ESC, or an unfinished sequence, has waited its time out.
-  void EndQuietSequence();
-  int EscapeWaitLeft() const;  // ms, while the decoder has a sequence open
+  // Poll's timeout while a key is awaited: what is left of the decoder's
+  // wait, rounded up to a millisecond, or -1.
+  int WaitTimeoutMs() const;
   void ActOnSignals();
   void DrainSignalPipe();
   void Repaint();
@@ -100,15 +105,13 @@ class Terminal : public ConsoleIo {
   TerminalState& state_;  // the process's one
   Screen* screen_ = nullptr;
   std::optional<Renderer> renderer_;
-  KeyDecoder decoder_;
-  std::deque<uint8_t> type_ahead_;
-  bool break_noted_ = false;
-  int64_t last_byte_ms_ = 0;  // monotonic time of the last byte fed to the decoder
-  bool all_read_ = false;     // the last read took all the terminal held
-  bool polled_ = false;       // the key just taken came with all there was to read
-  std::string frames_[2];     // the frame published and the next one
+  MonotonicClock clock_ = &MonotonicUs;
+  TypeAhead keys_;
+  bool all_read_ = false;  // the last read took all the terminal held
+  bool polled_ = false;    // the key just taken came with all there was to read
+  std::string frames_[2];  // the frame published and the next one
   int published_ = 0;
-  int64_t pending_since_us_ = -1;  // when the frame planned began to differ, -1: none
+  FramePacing pacing_;
 };
 
 }  // namespace tochki
