@@ -11,6 +11,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+#ifdef TOCHKI_TEST_HOOKS
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "console/console.h"
 #include "console/screen.h"
@@ -55,7 +60,33 @@ volatile int never = -1;
   for (size_t k = 0;; ++k) kept[k % kept.size()] = std::string(400 + k % 700, 'x');
 }
 
+// With TOCHKI_TEST_CLOCK naming a file, the terminal's clock is the count of
+// microseconds the test keeps at the file's start: the key decoder's waits
+// and the frames' pacing end only when the test moves it on. Each reading is
+// counted first, in the next 8 bytes, so the test can tell when the program
+// has looked at the clock since it moved it.
+int64_t* test_clock = nullptr;
+
+int64_t TestClockUs() {
+  __atomic_add_fetch(&test_clock[1], 1, __ATOMIC_SEQ_CST);
+  return __atomic_load_n(&test_clock[0], __ATOMIC_SEQ_CST);
+}
+
+void UseTestClock(tochki::Terminal& terminal) {
+  const char* path = std::getenv("TOCHKI_TEST_CLOCK");
+  if (path == nullptr) return;
+  const int fd = open(path, O_RDWR | O_CLOEXEC);
+  void* map = fd < 0
+                  ? MAP_FAILED
+                  : mmap(nullptr, 2 * sizeof(int64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (fd >= 0) close(fd);
+  if (map == MAP_FAILED) std::abort();
+  test_clock = static_cast<int64_t*>(map);
+  terminal.UseClock(&TestClockUs);
+}
+
 void TestHooks(tochki::Terminal& terminal) {
+  UseTestClock(terminal);
   if (std::getenv("TOCHKI_TEST_ALLOCATE") != nullptr) AllocateForever();
   if (std::getenv("TOCHKI_TEST_STACK_OVERFLOW") == nullptr) return;
   (void)terminal.WaitKey();

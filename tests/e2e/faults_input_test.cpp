@@ -4,8 +4,10 @@
 // every byte value and the common escape sequences, whole and cut in two.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 
 #include "faults_support.h"
@@ -13,6 +15,22 @@
 
 namespace tochki::test {
 namespace {
+
+// The key decoder's wait after a lone ESC, on the program's clock.
+constexpr auto kEscapeWait = 50ms;
+
+// The process has stopped (its state in /proc is T).
+bool WaitStopped(PtyProcess& p) {
+  for (int k = 0; k < 10000; ++k) {
+    std::ifstream in("/proc/" + std::to_string(p.Pid()) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const size_t name_end = stat.rfind(')');
+    if (name_end != std::string::npos && stat.substr(name_end + 1, 3) == " T ") return true;
+    p.Pause(1ms);
+  }
+  return false;
+}
 
 // ---- a paste of ten thousand bytes ----------------------------------------
 
@@ -132,10 +150,9 @@ struct KeyCase {
 
 // Runs the cases one after the other in one program, each whole and, when
 // `splits`, also cut in two at every byte (the two pieces written a moment
-// apart, well within the escape wait). Should the test itself be held up
-// between the two pieces past the escape wait (a loaded machine), the
-// program rightly reads two keys; that cut is then tried again in a fresh
-// run instead of counting as a fault.
+// apart). The program's clock is the test's and stands still, so however
+// long the machine holds the test up between the pieces, they come within
+// the escape wait; the lone Esc's wait is ended by moving the clock on.
 class KeyTableRun {
  public:
   KeyTableRun() { Start(); }
@@ -143,19 +160,12 @@ class KeyTableRun {
   void Run(const KeyCase& c, bool splits) {
     for (size_t cut = 0; cut < (splits ? c.bytes.size() : 1); ++cut) {
       if (::testing::Test::HasFatalFailure() || failed_) return;
-      for (int attempt = 1;; ++attempt) {
-        const Outcome o = One(c, cut);
-        if (o == Outcome::kShown) break;
-        if (o == Outcome::kHeldUp && attempt < 4) {
-          Start();
-          continue;
-        }
-        failed_ = true;
-        ADD_FAILURE() << c.name << " cut after byte " << cut << ": want the rows ending\n"
-                      << want_.front() << "\n"
-                      << p_->View().Dump();
-        return;
-      }
+      if (One(c, cut)) continue;
+      failed_ = true;
+      ADD_FAILURE() << c.name << " cut after byte " << cut << ": want the rows ending\n"
+                    << want_.front() << "\n"
+                    << p_->View().Dump();
+      return;
     }
   }
 
@@ -171,11 +181,9 @@ class KeyTableRun {
   }
 
  private:
-  enum class Outcome { kShown, kWrong, kHeldUp };
-
   // A run at the count prompt, the previous line "1".
   void Start() {
-    p_ = std::make_unique<PtyProcess>();
+    p_ = std::make_unique<PtyProcess>(RunOptions{.test_clock = true});
     EXPECT_TRUE(WaitFirstPrompt(*p_));
     p_->Type("0\r0\r0.25\r1\r");
     prev_ = "1";
@@ -190,19 +198,17 @@ class KeyTableRun {
     }
   }
 
-  Outcome One(const KeyCase& c, size_t cut) {
+  // True when the terminal shows what the case must give.
+  bool One(const KeyCase& c, size_t cut) {
     PtyProcess& p = *p_;
     const std::string bytes = c.bytes;
     const std::string first = bytes.substr(0, cut), rest = bytes.substr(cut);
     std::string line;
     std::vector<std::string> rows;
-    bool held_up = false;
     auto type = [&](const std::string& a, const std::string& b) {
-      const auto t0 = std::chrono::steady_clock::now();
       p.Type(a);
       if (cut > 0) p.Pause(3ms);
       p.Type(b);
-      held_up = cut > 0 && std::chrono::steady_clock::now() - t0 > 30ms;
     };
     switch (c.effect) {
       case Effect::kNone:
@@ -225,11 +231,10 @@ class KeyTableRun {
         // A digit first, so the Esc has something to erase that shows.
         const std::string a = Answer("");
         p.Type("7");
-        if (!p.WaitFor([](const TermView& v) { return v.Cursor().col == 46; }))
-          return Outcome::kWrong;
-        p.Type(bytes);
-        if (!p.WaitFor([](const TermView& v) { return v.Cursor().col == 45; }))
-          return Outcome::kWrong;
+        if (!p.WaitFor([](const TermView& v) { return v.Cursor().col == 46; })) return false;
+        if (!p.TypeAndWaitRead(bytes)) return false;
+        p.AdvanceClock(kEscapeWait);
+        if (!p.WaitFor([](const TermView& v) { return v.Cursor().col == 45; })) return false;
         p.Type(a + "\r");
         line = a;
         rows.push_back(kPromptN + a);
@@ -247,21 +252,18 @@ class KeyTableRun {
     }
     rows.push_back(kPromptN);
     want_ = rows;
-    const bool shown = p.WaitFor(
-        [&](const TermView& v) {
-          const CursorPos cur = v.Cursor();
-          if (cur.col != 45 || cur.row < static_cast<int>(rows.size())) return false;
-          for (size_t k = 0; k < rows.size(); ++k) {
-            std::string want = rows[k];
-            while (!want.empty() && want.back() == ' ') want.pop_back();
-            if (v.RowTrimmed(cur.row - static_cast<int>(rows.size() - 1 - k)) != want) return false;
-          }
-          return true;
-        },
-        held_up ? 2s : 5s);
+    const bool shown = p.WaitFor([&](const TermView& v) {
+      const CursorPos cur = v.Cursor();
+      if (cur.col != 45 || cur.row < static_cast<int>(rows.size())) return false;
+      for (size_t k = 0; k < rows.size(); ++k) {
+        std::string want = rows[k];
+        while (!want.empty() && want.back() == ' ') want.pop_back();
+        if (v.RowTrimmed(cur.row - static_cast<int>(rows.size() - 1 - k)) != want) return false;
+      }
+      return true;
+    });
     prev_ = line;
-    if (shown) return Outcome::kShown;
-    return held_up ? Outcome::kHeldUp : Outcome::kWrong;
+    return shown;
   }
 
   std::unique_ptr<PtyProcess> p_;
@@ -324,21 +326,21 @@ TEST(FaultKeys, EscapeSequencesWholeAndCutAnywhereAreOneKey) {
   run.Finish();
 }
 
-// Esc alone acts after its short wait, with no further key; Esc and a digit
-// typed 100 ms apart are two keys (the line erased, then the digit).
-TEST(FaultKeys, EscAloneActsSoonAndEscThenDigitLaterAreTwoKeys) {
-  PtyProcess p;
+// Esc alone acts once its short wait is over, with no further key; Esc and
+// a digit typed 100 ms apart are two keys (the line erased, then the digit).
+// The program's clock is the test's: it moves only when the test says.
+TEST(FaultKeys, EscAloneActsAfterItsWaitAndEscThenDigitLaterAreTwoKeys) {
+  PtyProcess p({.test_clock = true});
   ASSERT_TRUE(WaitFirstPrompt(p));
   p.Type("55");
   ASSERT_TRUE(p.WaitForCursor(25, 2));
-  const auto typed = std::chrono::steady_clock::now();
-  p.Type("\x1b");
-  ASSERT_TRUE(p.WaitForCursor(23, 2, 2s));
-  // About 50 ms; the bound leaves room for a loaded machine.
-  EXPECT_LT(std::chrono::steady_clock::now() - typed, 1s);
-  p.Type("66\x1b");
-  p.Pause(100ms);
-  ASSERT_TRUE(p.WaitForCursor(23, 2, 2s)) << p.View().Dump();
+  ASSERT_TRUE(p.TypeAndWaitRead("\x1b"));
+  p.AdvanceClock(kEscapeWait);
+  ASSERT_TRUE(p.WaitForCursor(23, 2)) << p.View().Dump();
+  ASSERT_TRUE(p.TypeAndWaitRead("66\x1b"));
+  ASSERT_TRUE(p.WaitForCursor(25, 2));
+  p.AdvanceClock(100ms);
+  ASSERT_TRUE(p.WaitForCursor(23, 2)) << p.View().Dump();
   p.Type("7\r");
   ASSERT_TRUE(p.WaitForRow(3, kPromptY.substr(0, 20)));
   EXPECT_EQ(p.View().RowTrimmed(2), kPromptX + "7");
@@ -346,30 +348,71 @@ TEST(FaultKeys, EscAloneActsSoonAndEscThenDigitLaterAreTwoKeys) {
 
 // A sequence the program has started to read, the program then stopped
 // from outside while the rest of it arrives: continued long after the escape
-// wait, it still finds the rest there and reads one key, not a cut. (Should
-// the test itself be held up past the escape wait before the stop, the
-// program rightly saw a cut; that try is made again.)
+// wait (its clock moved on by a second meanwhile), it still finds the rest
+// there and reads one key, not a cut.
 TEST(FaultKeys, SequenceWhoseRestCameWhileStoppedIsOneKey) {
-  for (int attempt = 1;; ++attempt) {
-    PtyProcess p;
-    ASSERT_TRUE(WaitFirstPrompt(p));
-    p.Type("1");
-    ASSERT_TRUE(p.WaitForCursor(24, 2));
-    const auto typed = std::chrono::steady_clock::now();
-    p.Type("\x1b[1;5");
-    p.Pause(10ms);
-    p.Signal(SIGSTOP);
-    const bool held_up = std::chrono::steady_clock::now() - typed > 35ms;
-    p.Pause(20ms);
-    p.Type("A2\r");
-    p.Pause(100ms);
-    p.Signal(SIGCONT);
-    const bool read = p.WaitForRow(3, kPromptY.substr(0, 20), held_up ? 2s : 10s);
-    if (!read && held_up && attempt < 4) continue;
-    ASSERT_TRUE(read) << p.View().Dump();
-    EXPECT_EQ(p.View().RowTrimmed(2), kPromptX + "12");
-    return;
+  PtyProcess p({.test_clock = true});
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  p.Type("1");
+  ASSERT_TRUE(p.WaitForCursor(24, 2));
+  ASSERT_TRUE(p.TypeAndWaitRead("\x1b[1;5"));
+  p.Signal(SIGSTOP);
+  ASSERT_TRUE(WaitStopped(p));
+  p.AdvanceClock(1s);
+  p.Type("A2\r");
+  p.Signal(SIGCONT);
+  ASSERT_TRUE(p.WaitForRow(3, kPromptY.substr(0, 20))) << p.View().Dump();
+  EXPECT_EQ(p.View().RowTrimmed(2), kPromptX + "12");
+}
+
+// ---- a slow link ---------------------------------------------------------------
+
+// The bytes of UTF-8 characters far more than the escape wait apart (a
+// slow link): each character is still read whole, the code page 866 ones
+// echoed. The pauses are real and on the program's clock both.
+TEST(FaultSlowLink, Utf8CharacterWhoseBytesComeFarApartIsRead) {
+  PtyProcess p({.test_clock = true});
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  const std::vector<std::vector<std::string>> characters = {{"\xd0", "\x96"},
+                                                            {"\xe2", "\x96", "\x88"}};
+  p.Type("5");
+  for (const auto& pieces : characters) {
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      ASSERT_TRUE(p.TypeAndWaitRead(pieces[k]));
+      if (k + 1 == pieces.size()) break;
+      p.Pause(200ms);
+      p.AdvanceClock(1500ms);
+    }
   }
+  ASSERT_TRUE(p.WaitForCursor(26, 2)) << p.View().Dump();
+  EXPECT_EQ(p.View().RowTrimmed(2), kPromptX + "5Ж█");
+}
+
+// ---- a paste far larger than a line ----------------------------------------------
+
+// 64 MiB pasted at a prompt, with an Enter at its end: the line keeps its
+// first 126 bytes as ever (the answer is then unreadable: 106), and the
+// program never holds the paste: it runs with 48 MiB of address space.
+TEST(FaultLongPaste, SixtyFourMegabytesAtAPromptInBoundedMemory) {
+  RunOptions o;
+#if !defined(__SANITIZE_ADDRESS__)
+  // (The address sanitizer's own maps need far more than any such limit.)
+  o.limits = {{RLIMIT_AS, 48u << 20}};
+#endif
+  PtyProcess p(o);
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  const std::string mib(1 << 20, 'x');
+  for (int k = 0; k < 64 && p.Status().code < 0 && p.Status().signal == 0; ++k) p.Type(mib);
+  p.Type("\r");
+  ASSERT_TRUE(p.WaitExit(60s)) << p.View().Dump();
+  EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
+  EXPECT_EQ(p.Status().code, 106);
+  ScreenModel m(80, 25);
+  m.WriteLine(kHeading);
+  m.Put(kPromptX);
+  m.TypeLine(std::string(126, 'x'));
+  EXPECT_TRUE(ScreenIs(p.View(), m));
+  EXPECT_TRUE(IsReport(p.StdoutBytes(), 106));
 }
 
 }  // namespace

@@ -310,8 +310,9 @@ void PrintTo(const HangUpCase& c, std::ostream* os) {
 class FaultHangUp : public ::testing::TestWithParam<HangUpCase> {};
 
 // The master side closed at a moment of each kind: the program ends with 129
-// within a second and spends next to no CPU time on the dead terminal (a
-// spin would use most of that second).
+// and makes next to no read or write calls on the dead terminal (a spin
+// would make them by the thousand). A count, not a time: a loaded machine
+// changes nothing in it.
 TEST_P(FaultHangUp, EndsPromptlyWithoutSpinning) {
   const MomentCase moments[] = {
       {Moment::kDialogue, 7, 0, 0},
@@ -325,20 +326,16 @@ TEST_P(FaultHangUp, EndsPromptlyWithoutSpinning) {
     if (GetParam().sighup_ignored) o.ignored_signals = {SIGHUP};
     PtyProcess p(o);
     ASSERT_TRUE(ReachMoment(p, m));
-    const long ticks_before = ReadStat(p.Pid()).cpu_ticks;
-    const auto closed = std::chrono::steady_clock::now();
+    const long calls_before = p.ReadWriteCalls();
+    ASSERT_GE(calls_before, 0);
     p.CloseMaster();
     ASSERT_TRUE(p.WaitExit(5s)) << "still running after the hang-up";
-    const auto gone = std::chrono::steady_clock::now() - closed;
-    EXPECT_LT(gone, 1s);
     EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
     EXPECT_EQ(p.Status().code, 129);
     EXPECT_EQ(p.StdoutBytes(), "");
-    const rusage& u = p.Usage();
-    const long used_ms = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 +
-                         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
-    const long before_ms = ticks_before * 1000 / sysconf(_SC_CLK_TCK);
-    EXPECT_LT(used_ms - before_ms, 100) << "CPU time after the hang-up";
+    // The rest of a page at most (a read and a frame for each of its rows),
+    // then the failed read, the frame and the modes.
+    EXPECT_LT(p.ReadWriteCalls() - calls_before, 200) << "read and write calls after the hang-up";
   }
 }
 

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <stdexcept>
 
@@ -26,6 +28,25 @@ std::string ReadFile(const std::string& path) {
   s << in.rdbuf();
   return s.str();
 }
+
+// The sum of the named counts of a process's /proc/PID/io, or -1.
+long IoCount(pid_t pid, std::initializer_list<std::string_view> keys) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  long sum = -1, n = 0;
+  for (std::string key; in >> key >> n;) {
+    for (std::string_view k : keys)
+      if (key == k) sum = (sum < 0 ? 0 : sum) + n;
+  }
+  return sum;
+}
+
+// The read and write system calls of a process, or -1.
+long CallsOf(pid_t pid) {
+  return IoCount(pid, {"syscr:", "syscw:"});
+}
+
+// Where the test clock starts: any value will do, it is only moved on.
+constexpr int64_t kClockStartUs = 1000000000000;
 
 void Fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
@@ -43,6 +64,10 @@ void Fail(const char* what) {
   for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGWINCH})
     signal(sig, SIG_DFL);
   for (int sig : o.ignored_signals) signal(sig, SIG_IGN);
+  for (const auto& [resource, limit] : o.limits) {
+    const rlimit l{limit, limit};
+    if (setrlimit(resource, &l) != 0) _exit(125);
+  }
   std::string in = dir + "/stdin", out = dir + "/stdout", err = dir + "/stderr";
   int fd_in = (o.stdin_from_file || !o.controlling_tty) ? open(in.c_str(), O_RDONLY) : slave;
   int fd_out = o.stdout_fd >= 0                           ? o.stdout_fd
@@ -75,8 +100,9 @@ PtyProcess::~PtyProcess() {
   }
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
+  if (clock_ != nullptr) munmap(clock_, 2 * sizeof(int64_t));
   if (!dir_.empty()) {
-    for (const char* f : {"/stdin", "/stdout", "/stderr", "/run.csv", "/run.svg"}) {
+    for (const char* f : {"/stdin", "/stdout", "/stderr", "/run.csv", "/run.svg", "/clock"}) {
       unlink((dir_ + f).c_str());
     }
     rmdir(dir_.c_str());
@@ -99,7 +125,7 @@ void PtyProcess::Spawn(const RunOptions& o) {
   if (!o.typed_ahead.empty()) Type(o.typed_ahead);
 
   std::vector<std::string> args = o.wrapper;
-  args.push_back(o.binary);
+  args.push_back(o.test_clock ? TOCHKI_HOOKED_BINARY : o.binary);
   args.insert(args.end(), o.args.begin(), o.args.end());
   // The suite run again with the options that add to a run given to every
   // run that has no arguments of its own: the seed is the frozen clock's,
@@ -127,6 +153,17 @@ void PtyProcess::Spawn(const RunOptions& o) {
     env.push_back(std::string("LD_PRELOAD=") + TOCHKI_FAKETIME_LIB);
     env.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
   }
+  if (o.test_clock) {
+    const std::string path = dir_ + "/clock";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int64_t start[2] = {kClockStartUs, 0};
+    if (fd < 0 || write(fd, start, sizeof start) != sizeof start) Fail("test clock");
+    void* map = mmap(nullptr, sizeof start, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    if (map == MAP_FAILED) Fail("test clock");
+    clock_ = static_cast<int64_t*>(map);
+    env.push_back("TOCHKI_TEST_CLOCK=" + path);
+  }
   std::vector<char*> argv, envp;
   for (auto& s : args) argv.push_back(s.data());
   argv.push_back(nullptr);
@@ -147,9 +184,12 @@ void PtyProcess::Type(std::string_view bytes) {
       continue;
     }
     if (n < 0 && errno != EAGAIN && errno != EINTR) return;  // hung up
-    // The terminal's input is full: let the program run and read its output.
+    // The terminal's input is full: read the program's output while it
+    // reads, and write again as soon as there is room.
     if (std::chrono::steady_clock::now() > deadline) return;
-    if (!Pump(5ms)) Reap(false);
+    pollfd room{master_, POLLIN | POLLOUT, 0};
+    if (poll(&room, 1, 5) > 0 && (room.revents & POLLIN) && !Pump(0ms)) Reap(false);
+    Reap(false);
     if (status_.exited || status_.signal) return;
   }
 }
@@ -186,6 +226,12 @@ bool PtyProcess::Pump(std::chrono::milliseconds wait) {
 
 void PtyProcess::Reap(bool block) {
   if (pid_ <= 0 || status_.exited || status_.signal) return;
+  // Ended but not yet reaped: its counts are still there to read.
+  siginfo_t ended{};
+  if (waitid(P_PID, static_cast<id_t>(pid_), &ended, WEXITED | WNOWAIT | (block ? 0 : WNOHANG)) ==
+          0 &&
+      ended.si_pid == pid_)
+    final_calls_ = CallsOf(pid_);
   int st = 0;
   pid_t r;
   do {
@@ -243,6 +289,44 @@ bool PtyProcess::WaitExit(std::chrono::milliseconds timeout) {
     if (poll(&p, 1, 0) <= 0 || !Pump(0ms)) break;
   }
   return true;
+}
+
+long PtyProcess::ReadWriteCalls() const {
+  return status_.exited || status_.signal ? final_calls_ : CallsOf(pid_);
+}
+
+void PtyProcess::AdvanceClock(std::chrono::microseconds by) {
+  if (clock_ == nullptr) throw std::runtime_error("no test clock");
+  __atomic_add_fetch(&clock_[0], by.count(), __ATOMIC_SEQ_CST);
+  // Readings counted from here on are of the new time: the program counts
+  // each one before it reads.
+  readings_at_move_ = __atomic_load_n(&clock_[1], __ATOMIC_SEQ_CST);
+}
+
+bool PtyProcess::WaitClockSeen(std::chrono::milliseconds timeout) {
+  if (clock_ == nullptr) throw std::runtime_error("no test clock");
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (__atomic_load_n(&clock_[1], __ATOMIC_SEQ_CST) < readings_at_move_ + 2) {
+    Reap(false);
+    if (status_.exited || status_.signal) return false;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Pump(1ms);
+  }
+  return true;
+}
+
+bool PtyProcess::TypeAndWaitRead(std::string_view bytes, std::chrono::milliseconds timeout) {
+  const long before = IoCount(pid_, {"rchar:"});
+  Type(bytes);
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const long now = IoCount(pid_, {"rchar:"});
+    if (before >= 0 && now >= before + static_cast<long>(bytes.size())) return true;
+    Reap(false);
+    if (status_.exited || status_.signal) return false;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Pump(1ms);
+  }
 }
 
 void PtyProcess::Signal(int sig) {

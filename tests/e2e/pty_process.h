@@ -49,6 +49,12 @@ struct RunOptions {
   // A command run in place of the program, with the program's path and
   // arguments after it (a job-control shell, say).
   std::vector<std::string> wrapper{};
+  // The terminal's clock is the test's (AdvanceClock): the key decoder's
+  // waits and the frames' pacing end only when the test moves it on. Runs
+  // the program built with the test hooks.
+  bool test_clock = false;
+  // Resource limits the program starts with (setrlimit: resource, limit).
+  std::vector<std::pair<int, rlim_t>> limits{};
 };
 
 struct ExitStatus {
@@ -88,6 +94,19 @@ class PtyProcess {
   // Resources the process used, once it ended (wait4).
   const rusage& Usage() const { return usage_; }
   pid_t Pid() const { return pid_; }
+  // The read and write system calls the process has made so far (from
+  // /proc: a count, not a time), and in all once it ended.
+  long ReadWriteCalls() const;
+  // Moves the program's clock on (RunOptions::test_clock).
+  void AdvanceClock(std::chrono::microseconds by);
+  // The program has read its clock twice since it was last moved on: a wait
+  // for a key that the move ended has ended, and the program has come to
+  // its next wait.
+  bool WaitClockSeen(std::chrono::milliseconds timeout = 10s);
+  // Types the bytes and waits until the program has read them (its count
+  // of bytes read has grown by as many): a moment at which it has seen
+  // them, whatever the machine's load. Nothing else may be read meanwhile.
+  bool TypeAndWaitRead(std::string_view bytes, std::chrono::milliseconds timeout = 10s);
   void Signal(int sig);
   // Closes the master side: the terminal hangs up.
   void CloseMaster();
@@ -117,7 +136,10 @@ class PtyProcess {
   ExitStatus status_;
   rusage usage_{};
   termios before_{};
-  std::string dir_;  // temporary folder for stdin/stdout/stderr files
+  std::string dir_;           // temporary folder for stdin/stdout/stderr files
+  int64_t* clock_ = nullptr;  // the program's clock and its count of readings
+  int64_t readings_at_move_ = 0;
+  long final_calls_ = -1;  // ReadWriteCalls() once the process ended
   std::string output_;
 };
 

@@ -84,26 +84,31 @@ TEST(E2eRobustness, TenThousandRandomBytes) {
 }
 
 // A pause in the middle of a sequence ends it: an escape sequence becomes
-// one key without a character, a lone ESC the Esc key, a cut UTF-8
-// character nothing; what follows is read as keys of its own. Malformed and
-// foreign UTF-8 is ignored, Cyrillic is echoed.
+// one key without a character, a lone ESC the Esc key, a UTF-8 character
+// cut for longer than its own, longer wait nothing; what follows is read as
+// keys of its own. Malformed and foreign UTF-8 is ignored, Cyrillic is
+// echoed. The pauses are on the program's clock, which is the test's.
 TEST(E2eRobustness, CutSequencesAndMalformedUtf8) {
-  PtyProcess p;
+  PtyProcess p({.test_clock = true});
   ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20)));
-  const auto quiet = 200ms;  // well beyond the escape wait
-  p.Type("1\x1b[1;");
-  ASSERT_TRUE(p.WaitForCursor(24, 2));
-  p.Pause(quiet);
+  const auto quiet = 200ms;    // well beyond the escape wait
+  const auto utf8_quiet = 3s;  // beyond a UTF-8 character's wait
+  ASSERT_TRUE(p.TypeAndWaitRead("1\x1b[1;"));
+  p.AdvanceClock(quiet);
+  ASSERT_TRUE(p.WaitClockSeen());
   p.Type("2\r");
   ASSERT_TRUE(p.WaitForRow(3, kPromptY.substr(0, 20)));
-  p.Type("3\xd0");
-  p.Pause(quiet);
+  ASSERT_TRUE(p.TypeAndWaitRead("3\xd0"));
+  p.AdvanceClock(utf8_quiet);
+  ASSERT_TRUE(p.WaitClockSeen());
   p.Type(
       "\x96"
       "4\r");
   ASSERT_TRUE(p.WaitForRow(4, kPromptR.substr(0, 20)));
-  p.Type("77\x1b");
-  p.Pause(quiet);
+  ASSERT_TRUE(p.TypeAndWaitRead("77\x1b"));
+  ASSERT_TRUE(p.WaitForCursor(23, 4));
+  p.AdvanceClock(quiet);
+  ASSERT_TRUE(p.WaitForCursor(21, 4));
   p.Type("5\r");
   ASSERT_TRUE(p.WaitForRow(5, kPromptA.substr(0, 20)));
   p.Type(
