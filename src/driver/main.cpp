@@ -62,13 +62,21 @@ volatile int never = -1;
 
 // With TOCHKI_TEST_CLOCK naming a file, the terminal's clock is the count of
 // microseconds the test keeps at the file's start: the key decoder's waits
-// and the frames' pacing end only when the test moves it on. Each reading is
-// counted first, in the next 8 bytes, so the test can tell when the program
-// has looked at the clock since it moved it.
+// and the frames' pacing end only when the test moves it on. The next three
+// 8-byte words: the count of readings, each counted before it is read, so
+// the test can tell when the program has looked at the clock since it moved
+// it; the reading at which the run is to be held (0: none), so a test can
+// send a signal at a moment in the middle of the run's work; and 1 once it
+// is held there.
 int64_t* test_clock = nullptr;
 
 int64_t TestClockUs() {
-  __atomic_add_fetch(&test_clock[1], 1, __ATOMIC_SEQ_CST);
+  const int64_t reading = __atomic_add_fetch(&test_clock[1], 1, __ATOMIC_SEQ_CST);
+  const int64_t hold_at = __atomic_load_n(&test_clock[2], __ATOMIC_SEQ_CST);
+  if (hold_at != 0 && reading >= hold_at) {
+    __atomic_store_n(&test_clock[3], 1, __ATOMIC_SEQ_CST);
+    for (;;) pause();  // until a signal ends the run
+  }
   return __atomic_load_n(&test_clock[0], __ATOMIC_SEQ_CST);
 }
 

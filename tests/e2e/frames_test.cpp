@@ -58,45 +58,36 @@ TEST(Frames, CtrlCDuringOutputThatNeverWaitsActsAtOnce) {
 }
 
 // A signal that ends the run while pages go by without a wait (each pause
-// answered ahead with a long line, so they go by for a while): its handler
-// finishes the frame under way, so the terminal is left on the screen the
-// run had come to, not on the last one drawn at 1/60 s. The run is stopped
-// (SIGSTOP) first, to see what the terminal showed when the signal came; a
-// frame is under way there nearly always, so of a few runs at least one
-// must end on a later screen. A fast build can go through every page before
-// a listing page is seen: that run ends as any run does, and another is tried.
+// answered ahead with a long line): its handler finishes the frame under
+// way, so the terminal is left on the screen the run had come to, not on the
+// last one it was sent. The program's clock is the test's and stands still,
+// so nothing of the listing is sent while it goes on, and the run is held in
+// the middle of it (at a reading of that clock, some pages in) when the
+// signal comes: there is always a frame under way then.
 TEST(Frames, SignalDuringOutputLeavesTheScreenTheRunHadComeTo) {
   const std::string reply(100, 'x');
   const std::vector<RunStep> steps = BuildRunSteps(reply);
   std::string pages = "3\r";
   for (int page = 1; page <= WholeRun::kPages; ++page) pages += reply + "\r";
   const size_t typed = WholeRun::Dialogue().size() + pages.size();
-  int later = 0;
-  for (int run = 0; run < 6 && later == 0; ++run) {
-    PtyProcess p(FrozenClock());
-    ASSERT_TRUE(WaitFirstPrompt(p));
-    p.Type(WholeRun::Dialogue());
-    ASSERT_TRUE(Shows(p, TheRun().menu));
-    p.Type(pages);
-    if (!p.WaitFor([](const TermView& v) { return v.RowTrimmed(1) == kHeader; })) {
-      ASSERT_TRUE(p.WaitExit(5s));
-      EXPECT_EQ(p.Status().code, 0) << p.View().Dump();
-      continue;
-    }
-    p.Signal(SIGSTOP);
-    p.Pause(50ms);  // all it wrote before the stop read
-    std::vector<std::string> before;
-    for (int r = 1; r <= p.View().Rows(); ++r) before.push_back(p.View().RowTrimmed(r));
-    const CursorPos cursor_before = p.View().Cursor();
-    p.Signal(SIGTERM);
-    p.Signal(SIGCONT);
-    ASSERT_TRUE(p.WaitExit(5s));
-    EXPECT_EQ(p.Status().code, 143);
-    EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
-    EXPECT_TRUE(ShowsAStepOfTheRun(p.View(), 0, typed, steps));
-    if (!ScreenIs(p.View(), before, cursor_before)) ++later;
-  }
-  EXPECT_GT(later, 0) << "no signal found a frame under way";
+  PtyProcess p(FrozenClock({.test_clock = true}));
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  p.Type(WholeRun::Dialogue());
+  ASSERT_TRUE(Shows(p, TheRun().menu));
+  p.HoldClockAfter(400);
+  p.Type(pages);
+  ASSERT_TRUE(p.WaitClockHeld()) << p.View().Dump();
+  p.Pause(20ms);  // all it wrote before it was held read
+  std::vector<std::string> before;
+  for (int r = 1; r <= p.View().Rows(); ++r) before.push_back(p.View().RowTrimmed(r));
+  const CursorPos cursor_before = p.View().Cursor();
+  p.Signal(SIGTERM);
+  ASSERT_TRUE(p.WaitExit(5s));
+  EXPECT_EQ(p.Status().code, 143);
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+  EXPECT_TRUE(ShowsAStepOfTheRun(p.View(), 0, typed, steps));
+  EXPECT_FALSE(ScreenIs(p.View(), before, cursor_before)) << "no frame under way was finished";
+  EXPECT_FALSE(ScreenIs(p.View(), TheRun().end)) << "the run was not held in the listing";
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ PtyProcess::~PtyProcess() {
   }
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
-  if (clock_ != nullptr) munmap(clock_, 2 * sizeof(int64_t));
+  if (clock_ != nullptr) munmap(clock_, 4 * sizeof(int64_t));
   if (!dir_.empty()) {
     for (const char* f : {"/stdin", "/stdout", "/stderr", "/run.csv", "/run.svg", "/clock"}) {
       unlink((dir_ + f).c_str());
@@ -156,7 +156,7 @@ void PtyProcess::Spawn(const RunOptions& o) {
   if (o.test_clock) {
     const std::string path = dir_ + "/clock";
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int64_t start[2] = {kClockStartUs, 0};
+    const int64_t start[4] = {kClockStartUs, 0, 0, 0};
     if (fd < 0 || write(fd, start, sizeof start) != sizeof start) Fail("test clock");
     void* map = mmap(nullptr, sizeof start, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     close(fd);
@@ -307,6 +307,24 @@ bool PtyProcess::WaitClockSeen(std::chrono::milliseconds timeout) {
   if (clock_ == nullptr) throw std::runtime_error("no test clock");
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (__atomic_load_n(&clock_[1], __ATOMIC_SEQ_CST) < readings_at_move_ + 2) {
+    Reap(false);
+    if (status_.exited || status_.signal) return false;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Pump(1ms);
+  }
+  return true;
+}
+
+void PtyProcess::HoldClockAfter(int64_t readings) {
+  if (clock_ == nullptr) throw std::runtime_error("no test clock");
+  __atomic_store_n(&clock_[2], __atomic_load_n(&clock_[1], __ATOMIC_SEQ_CST) + readings,
+                   __ATOMIC_SEQ_CST);
+}
+
+bool PtyProcess::WaitClockHeld(std::chrono::milliseconds timeout) {
+  if (clock_ == nullptr) throw std::runtime_error("no test clock");
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (__atomic_load_n(&clock_[3], __ATOMIC_SEQ_CST) == 0) {
     Reap(false);
     if (status_.exited || status_.signal) return false;
     if (std::chrono::steady_clock::now() > deadline) return false;

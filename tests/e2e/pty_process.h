@@ -103,6 +103,11 @@ class PtyProcess {
   // for a key that the move ended has ended, and the program has come to
   // its next wait.
   bool WaitClockSeen(std::chrono::milliseconds timeout = 10s);
+  // The run is held for good at its `readings`-th reading of the clock from
+  // now: the middle of whatever it is doing then (only a signal ends it).
+  // WaitClockHeld: it has come there.
+  void HoldClockAfter(int64_t readings);
+  bool WaitClockHeld(std::chrono::milliseconds timeout = 10s);
   // Types the bytes and waits until the program has read them (its count
   // of bytes read has grown by as many): a moment at which it has seen
   // them, whatever the machine's load. Nothing else may be read meanwhile.
