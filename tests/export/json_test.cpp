@@ -9,6 +9,8 @@
 #include <rapidjson/document.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "real/real.h"
 #include "support/run_inputs.h"
@@ -38,10 +40,19 @@ TEST(JsonTextTest, ExtremeNumbersAreValidJsonAndReadBack) {
     EXPECT_EQ(real(d["inputs"]["a"]), s.a) << text;
     EXPECT_EQ(real(d["points"][1]["x"]), s.a) << text;
     EXPECT_EQ(real(d["points"][1]["y"]), s.Rc) << text;
-    for (const auto* group : {"rectangle", "area"}) {
-      for (const auto& member : d[group].GetObject()) {
-        ASSERT_TRUE(member.value.IsNumber()) << member.name.GetString();
-        EXPECT_TRUE(std::isfinite(member.value.GetDouble())) << member.name.GetString();
+    // (By name: RapidJSON's member iterators are ambiguous to C++20's
+    // reversed comparisons.)
+    const std::pair<const char*, std::vector<const char*>> groups[] = {
+        {"rectangle", {"x_min", "x_max", "y_min", "y_max", "area"}},
+        {"area",
+         {"estimate", "low", "high", "half_width", "confidence", "exact", "standard_error",
+          "standard_errors"}},
+    };
+    for (const auto& [group, names] : groups) {
+      for (const char* name : names) {
+        ASSERT_TRUE(d[group].HasMember(name)) << group << "." << name;
+        ASSERT_TRUE(d[group][name].IsNumber()) << group << "." << name;
+        EXPECT_TRUE(std::isfinite(d[group][name].GetDouble())) << group << "." << name;
       }
     }
     EXPECT_EQ(d["verdicts"]["2"].GetUint(), 1u);
