@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The cost of a batch run: tochki --batch classifying and listing 1000
-// points and writing both files (--csv, --svg), against tochki --version,
+// points and writing its three files (--csv, --svg, --json), against
+// tochki --version,
 // which costs only the start and end of the process. Each is run many
 // times, alternately, each run with its own fork and exec and the answers
 // read from a file; the figure is the fastest round of each (the one least
@@ -13,7 +14,7 @@
 // half a millisecond a file here and is no work of the program's.
 //
 // Usage: bench_batch TOCHKI
-// Prints the times and "ratio batch_1000_points_csv_svg R goal 2".
+// Prints the times and "ratio batch_1000_points_csv_svg_json R goal 2".
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -94,14 +95,15 @@ int main(int argc, char** argv) {
     std::fclose(f);
   }
   const auto version = [&](int) { return std::vector<std::string>{argv[1], "--version"}; };
-  // Each run's own files (new ones), or the same two every time (replaced).
+  // Each run's own files (new ones), or the same three every time (replaced).
   const auto batch = [&](const std::string& tag) {
     return [&, tag](int k) {
       const std::string n = tag.empty() ? "" : tag + std::to_string(k);
       return std::vector<std::string>{argv[1],  "--batch",
                                       "--seed", "944639010",
                                       "--csv",  folder + "/points" + n + ".csv",
-                                      "--svg",  folder + "/run" + n + ".svg"};
+                                      "--svg",  folder + "/run" + n + ".svg",
+                                      "--json", folder + "/run" + n + ".json"};
     };
   };
   constexpr int kRounds = 15, kRuns = 20;
@@ -115,11 +117,12 @@ int main(int argc, char** argv) {
   Empty(folder);
   (void)std::remove(answers.c_str());
   (void)rmdir(dir);
-  std::printf("tochki --version                                 %8.3f ms a run\n",
+  std::printf("tochki --version                                        %8.3f ms a run\n",
               best_version * 1e3);
-  std::printf("tochki --batch, 1000 points, new csv + svg        %8.3f ms a run\n", best_new * 1e3);
-  std::printf("tochki --batch, 1000 points, replacing csv + svg  %8.3f ms a run (%.3f)\n",
+  std::printf("tochki --batch, 1000 points, new csv + svg + json        %8.3f ms a run\n",
+              best_new * 1e3);
+  std::printf("tochki --batch, 1000 points, replacing csv + svg + json  %8.3f ms a run (%.3f)\n",
               best_replaced * 1e3, best_replaced / best_version);
-  std::printf("ratio batch_1000_points_csv_svg %.3f goal 2\n", best_new / best_version);
+  std::printf("ratio batch_1000_points_csv_svg_json %.3f goal 2\n", best_new / best_version);
   return 0;
 }

@@ -3,14 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <numbers>
 
 #include "base/cp866.h"
-#include "base/digits.h"
-#include "export/area.h"
 #include "export/csv.h"
+#include "export/estimate.h"
+#include "export/svg_draw.h"
+#include "export/svg_running.h"
+#include "real/shortest.h"
 #include "run/verdict.h"
 
 namespace tochki {
@@ -18,12 +19,22 @@ namespace {
 
 using std::numbers::sqrt3;
 
-// The page and the plot inside it, in pixels.
-constexpr int kWidth = 1000, kHeight = 610;
-constexpr double kPlotLeft = 70, kPlotTop = 30, kPlotWidth = 540, kPlotHeight = 500;
+// The page, the scatter plot, the legend beside it and the running
+// estimate's panel below, in pixels.
+constexpr int kWidth = 1100, kHeight = 940;
+constexpr double kPlotLeft = 70, kPlotTop = 56, kPlotWidth = 540, kPlotHeight = 500;
 constexpr double kPlotBottom = kPlotTop + kPlotHeight;
-constexpr double kLegendLeft = 640, kLegendRight = 985;
+constexpr double kLegendLeft = 645, kLegendRight = 1085;
+constexpr PanelBox kRunningBox = {70, 668, 1015, 190};
 constexpr double kDotRadius = 3.5;
+
+constexpr const char* kDiscFill = "fill=\"#CC79A7\" fill-opacity=\"0.15\"";
+constexpr const char* kDiscStroke =
+    "stroke=\"#555555\" stroke-width=\"1.5\" stroke-dasharray=\"4 3\"";
+constexpr const char* kRectangleStyle =
+    "fill=\"#F2F2F2\" stroke=\"#999999\" stroke-dasharray=\"6 4\"";
+constexpr const char* kTriangleStyle =
+    "fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\" stroke-linejoin=\"round\"";
 
 // Where the plot's centre lies in the plane, and pixels per unit.
 struct View {
@@ -59,143 +70,44 @@ View MakeView(const RunState& s) {
   return v;
 }
 
-}  // namespace
-
-// A position in pixels, as printf's "%.2f" writes it: |v| x 100 rounded to
-// the nearest integer, a tie to the even one, as printf rounds the exact
-// value. The product in double, h, is that exact value rounded; its
-// fraction is exact, and unless it is one half it lies on the same side of
-// one half as the exact value's (the product's error is below half of h's
-// last place, and one half is a multiple of that place). At one half the
-// product's error, which std::fma gives exactly, says which way to go.
-// Everything drawn lies in or near the page; the bound only keeps a number
-// that is not from growing into a huge text (and v x 100 an integer of at
-// most 53 bits). A picture has thousands of these.
-std::string PixelText(double v) {
-  if (!std::isfinite(v)) v = 0;
-  v = std::clamp(v, -1e6, 1e6);
-  const double magnitude = std::fabs(v);
-  const double h = magnitude * 100;
-  auto n = static_cast<uint64_t>(static_cast<int64_t>(h));  // h >= 0: its whole part
-  const double fraction = h - static_cast<double>(n);
-  n += fraction > 0.5 ? 1 : 0;  // no branch: the fractions fall either side at random
-  if (fraction == 0.5) {
-    const double error = std::fma(magnitude, 100, -h);
-    if (error > 0 || (error == 0 && n % 2 == 1)) ++n;
-  }
-  char buf[16];
-  char* const end = buf + sizeof buf;
-  char* p = PutDecimal(n % 100, 2, end);
-  *--p = '.';
-  p = PutDecimal(n / 100, 1, p);
-  if (std::signbit(v)) *--p = '-';
-  return std::string(p, end);
+std::string Rect(std::string_view cls, double x, double y, double width, double height,
+                 std::string_view style) {
+  return "<rect class=\"" + std::string(cls) + "\" x=\"" + PixelText(x) + "\" y=\"" + PixelText(y) +
+         "\" width=\"" + PixelText(width) + "\" height=\"" + PixelText(height) + "\" " +
+         std::string(style) + "/>\n";
 }
 
-namespace {
-
-std::string Number(double v, int digits) {
-  if (!std::isfinite(v)) v = 0;
-  char buf[40];
-  (void)std::snprintf(buf, sizeof buf, "%.*g", digits, v + 0.0);  // + 0.0: no "-0"
-  return buf;
-}
-
-// XML character data and attribute values: the five markup characters as
-// entities, and the control characters that XML 1.0 does not allow dropped.
-std::string Escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') out += c;
-    }
-  }
-  return out;
-}
-
-// A tick step of 1, 2 or 5 times a power of ten, giving about five ticks
-// over [lo, hi].
-double TickStep(double lo, double hi) {
-  const double rough = (hi - lo) / 5;
-  const double unit = std::pow(10.0, std::floor(std::log10(rough)));
-  const double f = rough / unit;
-  return unit * (f < 1.5 ? 1 : f < 3.5 ? 2 : f < 7.5 ? 5 : 10);
-}
-
-// Enough significant digits to tell ticks `step` apart near max(|lo|, |hi|).
-int TickDigits(double lo, double hi, double step) {
-  const double big = std::max(std::fabs(lo), std::fabs(hi));
-  const double d = std::floor(std::log10(big)) - std::floor(std::log10(step)) + 1;
-  return static_cast<int>(std::clamp(d, 1.0, 17.0));
-}
-
-std::string Line(std::string_view cls, double x1, double y1, double x2, double y2) {
-  return "<line class=\"" + std::string(cls) + "\" x1=\"" + PixelText(x1) + "\" y1=\"" +
-         PixelText(y1) + "\" x2=\"" + PixelText(x2) + "\" y2=\"" + PixelText(y2) + "\"/>\n";
-}
-
-std::string Text(double x, double y, std::string_view body, std::string_view attributes = {}) {
-  std::string t = "<text x=\"" + PixelText(x) + "\" y=\"" + PixelText(y) + "\"";
-  if (!attributes.empty()) {
-    t += ' ';
-    t.append(attributes);
-  }
-  return t + ">" + Escaped(body) + "</text>\n";
+std::string Triangle(std::string_view cls, double left, double base, double right, double apex_y) {
+  return "<polygon class=\"" + std::string(cls) + "\" points=\"" + PixelText(left) + "," +
+         PixelText(base) + " " + PixelText(right) + "," + PixelText(base) + " " +
+         PixelText((left + right) / 2) + "," + PixelText(apex_y) + "\" " + kTriangleStyle + "/>\n";
 }
 
 // The plot's frame, ticks on its lower and left edges, their labels, and the
 // names of the axes.
 void Axes(std::string& out, const View& v) {
-  out += "<rect class=\"frame\" x=\"" + PixelText(kPlotLeft) + "\" y=\"" + PixelText(kPlotTop) +
-         "\" width=\"" + PixelText(kPlotWidth) + "\" height=\"" + PixelText(kPlotHeight) +
-         "\" fill=\"none\" stroke=\"#444444\"/>\n";
+  out += Rect("frame", kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight,
+              "fill=\"none\" stroke=\"#444444\"");
   out += "<g class=\"ticks\" fill=\"#222222\" stroke=\"#444444\" font-size=\"11\">\n";
-  struct Axis {
-    double lo, hi;
-    bool is_x;
-  };
-  for (const Axis& axis : {Axis{v.Left(), v.Right(), true}, Axis{v.Bottom(), v.Top(), false}}) {
-    const double step = TickStep(axis.lo, axis.hi);
-    const int digits = TickDigits(axis.lo, axis.hi, step);
-    const double first = std::ceil(axis.lo / step);
-    for (int k = 0; k <= 12 && (first + k) * step <= axis.hi; ++k) {
-      const double value = (first + k) * step;
-      const std::string label = Number(value, digits);
-      if (axis.is_x) {
-        const double x = v.X(value);
-        out += Line("tick-x", x, kPlotBottom, x, kPlotBottom + 5);
-        out += Text(x, kPlotBottom + 18, label,
-                    "class=\"label-x\" stroke=\"none\" text-anchor=\"middle\"");
-      } else {
-        const double y = v.Y(value);
-        out += Line("tick-y", kPlotLeft - 5, y, kPlotLeft, y);
-        out += Text(kPlotLeft - 8, y + 4, label,
-                    "class=\"label-y\" stroke=\"none\" text-anchor=\"end\"");
-      }
-    }
-  }
+  AppendTicks(out, {.lo = v.Left(),
+                    .hi = v.Right(),
+                    .map = {v.cx, kPlotLeft + kPlotWidth / 2, v.scale},
+                    .horizontal = true,
+                    .edge = kPlotBottom,
+                    .tick_class = "tick-x",
+                    .label_class = "label-x"});
+  AppendTicks(out, {.lo = v.Bottom(),
+                    .hi = v.Top(),
+                    .map = {v.cy, kPlotTop + kPlotHeight / 2, -v.scale},
+                    .horizontal = false,
+                    .edge = kPlotLeft,
+                    .tick_class = "tick-y",
+                    .label_class = "label-y"});
   out += "</g>\n";
-  out += Text(kPlotLeft + kPlotWidth / 2, kPlotBottom + 36, "x",
-              "font-size=\"13\" font-style=\"italic\" text-anchor=\"middle\"");
-  out += Text(kPlotLeft - 58, kPlotTop + kPlotHeight / 2, "y",
-              "font-size=\"13\" font-style=\"italic\"");
+  out += TextElement(kPlotLeft + kPlotWidth / 2, kPlotBottom + 36, "x",
+                     "font-size=\"13\" font-style=\"italic\" text-anchor=\"middle\"");
+  out += TextElement(kPlotLeft - 58, kPlotTop + kPlotHeight / 2, "y",
+                     "font-size=\"13\" font-style=\"italic\"");
 }
 
 // The disc of radius Rc about (Xc, Yc): a circle, or, when it reaches past
@@ -205,16 +117,12 @@ void Disc(std::string& out, const RunState& s, const View& v) {
   if (!(rc > 0)) return;
   const double dx = std::max(xc - v.Left(), v.Right() - xc);
   const double dy = std::max(yc - v.Bottom(), v.Top() - yc);
-  const std::string fill = "fill=\"#CC79A7\" fill-opacity=\"0.15\"";
   if (rc >= std::hypot(dx, dy)) {
-    out += "<rect class=\"disc\" x=\"" + PixelText(kPlotLeft) + "\" y=\"" + PixelText(kPlotTop) +
-           "\" width=\"" + PixelText(kPlotWidth) + "\" height=\"" + PixelText(kPlotHeight) + "\" " +
-           fill + "/>\n";
+    out += Rect("disc", kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight, kDiscFill);
     return;
   }
   out += "<circle class=\"disc\" cx=\"" + PixelText(v.X(xc)) + "\" cy=\"" + PixelText(v.Y(yc)) +
-         "\" r=\"" + PixelText(rc * v.scale) + "\" " + fill +
-         " stroke=\"#555555\" stroke-width=\"1.5\" stroke-dasharray=\"4 3\"/>\n";
+         "\" r=\"" + PixelText(rc * v.scale) + "\" " + kDiscFill + " " + kDiscStroke + "/>\n";
 }
 
 // The sampling rectangle, the disc, the points and the triangle, in that
@@ -229,9 +137,7 @@ void Plot(std::string& out, const RunState& s, const View& v) {
          PixelText(kPlotHeight) + "\"/></clipPath></defs>\n<g clip-path=\"url(#plot)\">\n";
   const double x0 = v.X(xc - 0.75 * side), x1 = v.X(xc + 0.75 * side);
   const double y0 = v.Y(yc), y1 = v.Y(yc + height);
-  out += "<rect class=\"sampling\" x=\"" + PixelText(x0) + "\" y=\"" + PixelText(std::min(y0, y1)) +
-         "\" width=\"" + PixelText(x1 - x0) + "\" height=\"" + PixelText(std::fabs(y1 - y0)) +
-         "\" fill=\"#F2F2F2\" stroke=\"#999999\" stroke-dasharray=\"6 4\"/>\n";
+  out += Rect("sampling", x0, std::min(y0, y1), x1 - x0, std::fabs(y1 - y0), kRectangleStyle);
   Disc(out, s, v);
   const uint16_t count = std::min(s.max, PointTable::kSize);
   // A dot a point: appended piece by piece, with no temporary texts.
@@ -255,26 +161,30 @@ void Plot(std::string& out, const RunState& s, const View& v) {
     out += "</g>\n";
   }
   if (a > 0) {
-    out += "<polygon class=\"triangle\" points=\"" + PixelText(v.X(xc - a / 2)) + "," +
-           PixelText(v.Y(yc)) + " " + PixelText(v.X(xc + a / 2)) + "," + PixelText(v.Y(yc)) + " " +
-           PixelText(v.X(xc)) + "," + PixelText(v.Y(yc + height)) +
-           "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>\n";
+    out += Triangle("triangle", v.X(xc - a / 2), v.Y(yc), v.X(xc + a / 2), v.Y(yc + height));
   }
   out += "</g>\n";
 }
 
-// Each verdict's dot, menu line and count; then the area of the region as
-// the points estimate it, (points with verdict 1 or 2) / max times the
-// rectangle's area, beside the exact area.
-void Legend(std::string& out, const RunRecord& run) {
-  const RunState& s = run.state;
-  const uint16_t count = std::min(s.max, PointTable::kSize);
-  std::array<int, 3> counts{};
-  for (uint16_t k = 1; k <= count; ++k) ++counts[s.Tochka[k].Flag % 3];
-  out += "<g class=\"legend\" fill=\"#222222\">\n";
-  out += Text(kLegendLeft, 48, "tochki " + std::string(run.version), "font-size=\"15\"");
-  double y = 84;
-  for (size_t verdict = 0; verdict < 3; ++verdict, y += 26) {
+// A Real's shortest text with a true minus sign, in the mantissa and in
+// the exponent.
+std::string RealText(Real value) {
+  std::string text;
+  for (char c : ShortestText(value)) {
+    if (c == '-') {
+      text += "−";
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// Each verdict's dot, menu line, count and share of the points.
+double VerdictEntries(std::string& out, const AreaEstimate& e, double y) {
+  out += TextElement(kLegendLeft, y, "Точки по вердиктам", "font-size=\"13\"");
+  y += 24;
+  for (size_t verdict = 0; verdict < 3; ++verdict, y += 24) {
     out += "<g class=\"legend-" + std::to_string(verdict) + "\">\n";
     out += "<circle cx=\"" + PixelText(kLegendLeft + 6) + "\" cy=\"" + PixelText(y - 4) +
            "\" r=\"5\" fill=\"";
@@ -282,24 +192,87 @@ void Legend(std::string& out, const RunRecord& run) {
     out += "\"/>\n";
     std::string name;
     cp866::AppendUtf8(kVerdictNames[verdict], name);
-    out += Text(kLegendLeft + 18, y, name);
-    out += Text(kLegendRight, y, std::to_string(counts[verdict]),
-                "class=\"count\" text-anchor=\"end\"");
+    out += TextElement(kLegendLeft + 18, y, name);
+    out += TextElement(kLegendRight - 62, y, std::to_string(e.verdicts[verdict]),
+                       "class=\"count\" text-anchor=\"end\"");
+    std::string share = "—";
+    if (e.count > 0) {
+      char buf[16];
+      (void)std::snprintf(buf, sizeof buf, "%.1f %%", 100.0 * e.verdicts[verdict] / e.count);
+      share = buf;
+    }
+    out += TextElement(kLegendRight, y, share, "class=\"share\" text-anchor=\"end\"");
     out += "</g>\n";
   }
-  const double a = s.a.ToDouble();
-  const double rectangle = SamplingRectangleArea(a);
-  const int in_region = counts[1] + counts[2];
-  const std::string estimate =
-      count == 0 ? "нет точек"
-                 : Number(in_region * rectangle / count, 6) + " = " + std::to_string(in_region) +
-                       " / " + std::to_string(count) + " × " + Number(rectangle, 6);
-  y += 20;
-  out += Text(kLegendLeft, y, "Площадь области", "font-size=\"13\"");
-  out += Text(kLegendLeft, y + 22, "по точкам (1 и 2): " + estimate, "class=\"estimate\"");
-  out += Text(kLegendLeft, y + 40, "(доля точек × площадь прямоугольника)", "font-size=\"11\"");
-  out += Text(kLegendLeft, y + 62, "точно: " + Number(RegionArea(a, s.Rc.ToDouble()), 6),
-              "class=\"exact\"");
+  return y;
+}
+
+// The region's parts: the triangle's outline, the disc, the sampling
+// rectangle, each with the inputs that make it.
+double ShapeEntries(std::string& out, const RunState& s, double y) {
+  out += TextElement(kLegendLeft, y, "Область: треугольник без круга", "font-size=\"13\"");
+  y += 24;
+  const double icon = kLegendLeft + 1, text = kLegendLeft + 28;
+  out += "<g class=\"legend-triangle\">\n" + Triangle("", icon, y, icon + 20, y - 15) +
+         TextElement(text, y, "треугольник со стороной a = " + RealText(s.a)) + "</g>\n";
+  y += 24;
+  out += "<g class=\"legend-disc\">\n<circle cx=\"" + PixelText(icon + 10) + "\" cy=\"" +
+         PixelText(y - 5) + "\" r=\"8\" " + kDiscFill + " " + kDiscStroke + "/>\n" +
+         TextElement(text, y,
+                     "круг радиуса Rc = " + RealText(s.Rc) + " с центром (" + RealText(s.Xc) +
+                         "; " + RealText(s.Yc) + ")") +
+         "</g>\n";
+  y += 24;
+  out += "<g class=\"legend-rectangle\">\n" + Rect("", icon, y - 14, 20, 14, kRectangleStyle) +
+         TextElement(text, y, "прямоугольник, из которого взяты точки") + "</g>\n";
+  return y + 24;
+}
+
+// The area of the region as the points estimate it, with its 95 %
+// interval, beside the exact area; the numbers with the same decimals,
+// to two significant digits of the interval's half-width (with no points,
+// four of the larger area).
+void AreaEntries(std::string& out, const AreaEstimate& e, double y) {
+  const double resolution = e.count > 0 && e.half_width > 0
+                                ? PowerOfTenBelow(e.half_width) / 10
+                                : PowerOfTenBelow(std::max(e.rectangle_area, e.exact)) / 1000;
+  const double values[] = {e.estimate, e.half_width, e.exact, e.low, e.high, e.rectangle_area};
+  const std::vector<std::string> t = CommonDecimals(values, resolution);
+  out += TextElement(kLegendLeft, y, "Площадь области", "font-size=\"13\"");
+  y += 24;
+  if (e.count == 0) {
+    out += TextElement(kLegendLeft, y, "по точкам: нет точек", "class=\"estimate\"");
+  } else {
+    out += TextElement(kLegendLeft, y, "по точкам: " + t[0] + " ± " + t[1] + " (95 %)",
+                       "class=\"estimate\"");
+    y += 18;
+    out += TextElement(kLegendLeft + 12, y,
+                       "= " + std::to_string(e.in_region) + " / " + std::to_string(e.count) +
+                           " × " + t[5] + ", интервал " + t[3] + " … " + t[4],
+                       "class=\"estimate-detail\" font-size=\"11\"");
+    y += 15;
+    out += TextElement(kLegendLeft + 12, y, "(доля точек 1 и 2 × площадь прямоугольника)",
+                       "font-size=\"11\"");
+  }
+  y += 24;
+  out += TextElement(kLegendLeft, y, "точно: " + t[2], "class=\"exact\"");
+  if (e.standard_error == 0) return;  // no points, or no region or nothing but region
+  y += 22;
+  // Two decimals: a fraction takes the genitive singular in Russian,
+  // whatever its value.
+  const double z[] = {e.standard_errors};
+  const std::string gap = CommonDecimals(z, 0.01)[0];
+  out += TextElement(
+      kLegendLeft, y,
+      "отклонение: " + std::string(e.standard_errors > 0 ? "+" : "") + gap + " стандартной ошибки",
+      "class=\"standard-errors\"");
+}
+
+void Legend(std::string& out, const RunState& s, const AreaEstimate& e) {
+  out += "<g class=\"legend\" fill=\"#222222\">\n";
+  double y = VerdictEntries(out, e, kPlotTop + 14);
+  y = ShapeEntries(out, s, y + 12);
+  AreaEntries(out, e, y + 12);
   out += "</g>\n";
 }
 
@@ -308,21 +281,27 @@ void Legend(std::string& out, const RunRecord& run) {
 std::string SvgText(const RunRecord& run) {
   const RunState& s = run.state;
   const View v = MakeView(s);
-  const std::string inputs = RunInputsText(run);
+  const AreaEstimate e = EstimateArea(run);
+  const std::string caption = "tochki " + std::string(run.version) + " · " + RunInputsText(run);
+  const std::string title =
+      "Площадь треугольника без круга методом Монте-Карло, точек: " + std::to_string(e.count);
   std::string out;
-  out.reserve(4096 + s.max * size_t{60});
+  out.reserve(8192 + s.max * size_t{110});
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) +
          "\" height=\"" + std::to_string(kHeight) + "\" viewBox=\"0 0 " + std::to_string(kWidth) +
          " " + std::to_string(kHeight) +
          "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" font-size=\"12\">\n";
-  out += "<title>" + Escaped("tochki " + std::string(run.version) + ": " + inputs) + "</title>\n";
+  out += "<title>" + Escaped(title + ". " + caption) + "</title>\n";
   out += "<rect width=\"" + std::to_string(kWidth) + "\" height=\"" + std::to_string(kHeight) +
          "\" fill=\"#FFFFFF\"/>\n";
+  out += tochki::TextElement(kPlotLeft, 32, title,
+                             "class=\"title\" font-size=\"17\" fill=\"#222222\"");
   Plot(out, s, v);
   Axes(out, v);
-  Legend(out, run);
-  out += Text(kPlotLeft, kHeight - 12, inputs, "class=\"caption\"");
+  Legend(out, s, e);
+  AppendRunningPanel(out, run, e, kRunningBox);
+  out += tochki::TextElement(kPlotLeft, kHeight - 14, caption, "class=\"caption\"");
   out += "</svg>\n";
   return out;
 }

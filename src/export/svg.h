@@ -1,20 +1,30 @@
 // SPDX-License-Identifier: MIT
-// A run as an SVG picture (UTF-8 text): the sampling rectangle, the
-// triangle, the circle (clipped to the plot), every point 1 to max as a dot
-// coloured by its verdict (Okabe-Ito colours, which stay apart for
-// colour-blind readers), x and y axes with labelled ticks at round steps, a
-// legend with each verdict's menu line and count, the Monte Carlo estimate
-// of the region's area beside the exact area, and a caption with the
-// inputs, the count and the seed.
+// A run as an SVG picture (UTF-8 text) that explains itself:
+// - a title saying what it shows, and a caption with the version, the
+//   inputs, the count and the seed;
+// - the scatter plot: the sampling rectangle, the triangle, the circle
+//   (clipped to the plot), every point 1 to max as a dot coloured by its
+//   verdict (Okabe-Ito colours, which stay apart for colour-blind readers),
+//   x and y axes with labelled ticks at round steps;
+// - a legend: each verdict's menu line, count and share in percent; the
+//   triangle, the disc and the rectangle with the inputs that make them;
+//   the Monte Carlo estimate of the region's area with its 95 % interval,
+//   the exact area with the same decimals, and the distance between them
+//   in standard errors;
+// - below, the running estimate after each point with its 95 % band and
+//   the exact area as a line (export/svg_running.h).
 //
 // The view is the sampling rectangle with a margin, at the same scale on
 // both axes; with a side of 0 it is a square about the centre sized by the
 // radius. Every number in the file is finite, whatever the inputs.
 //
-// Elements a reader (or a test) can find by class: "tick-x" and "tick-y"
-// lines, each followed by its "label-x" or "label-y" text (the value at the
-// tick's x or y), "verdict-N" groups of dots, "legend-N" groups holding a
-// "count" text, "estimate", "exact", "caption".
+// Elements a reader (or a test) can find by class: "title", "caption";
+// "tick-x" and "tick-y" lines, each followed by its "label-x" or "label-y"
+// text (the value at the tick's x or y, typeset: U+2212 for a minus, a
+// common "×10ⁿ" for large or small magnitudes); "verdict-N" groups of dots;
+// "legend-N" groups holding a "count" and a "share" text; "legend-triangle",
+// "legend-disc", "legend-rectangle"; "estimate", "exact", "standard-errors";
+// and the running panel's classes (export/svg_running.h).
 #pragma once
 
 #include <array>
@@ -22,6 +32,7 @@
 #include <string_view>
 
 #include "export/run_record.h"
+#include "export/svg_draw.h"
 
 namespace tochki {
 
@@ -31,9 +42,5 @@ inline constexpr std::array<std::string_view, 3> kVerdictColours = {"#D55E00", "
 
 // The picture of a classified run: no I/O, the same text for the same run.
 std::string SvgText(const RunRecord& run);
-
-// A coordinate of the picture as printf's "%.2f" writes it, for values
-// clamped to +-1e6 (0 for one that is not finite).
-std::string PixelText(double v);
 
 }  // namespace tochki

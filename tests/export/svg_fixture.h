@@ -7,11 +7,13 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/run_record.h"
@@ -114,6 +116,56 @@ inline Image Rendered(const std::string& svg, std::string* error) {
   image.width = static_cast<int>(png.width);
   image.height = static_cast<int>(png.height);
   return image;
+}
+
+// The value of a number as the picture typesets it: U+2212 for a minus,
+// and a mantissa times "×10" and a superscript exponent ("2.5×10¹⁵",
+// "−1.0×10⁻⁷"). NaN for a text of another form.
+inline double LabelValue(const std::string& label) {
+  static const std::pair<std::string, char> kSymbols[] = {
+      {"−", '-'}, {"⁻", '-'}, {"⁰", '0'}, {"¹", '1'}, {"²", '2'}, {"³", '3'},  {"⁴", '4'},
+      {"⁵", '5'}, {"⁶", '6'}, {"⁷", '7'}, {"⁸", '8'}, {"⁹", '9'}, {"×10", 'e'}};
+  std::string plain;
+  for (size_t k = 0; k < label.size();) {
+    bool found = false;
+    for (const auto& [symbol, ascii] : kSymbols) {
+      if (label.compare(k, symbol.size(), symbol) == 0) {
+        plain += ascii;
+        k += symbol.size();
+        found = true;
+        break;
+      }
+    }
+    if (!found) plain += label[k++];
+  }
+  char* end = nullptr;
+  const double v = std::strtod(plain.c_str(), &end);
+  return !plain.empty() && *end == '\0' ? v : std::nan("");
+}
+
+// The numbers of every points="x,y x,y ..." attribute, in order (read by
+// hand: std::regex recurses once a character, and a band of 1000 points
+// is 30 000 characters).
+inline std::vector<std::vector<double>> PointLists(const std::string& svg,
+                                                   const std::string& element = "") {
+  std::vector<std::vector<double>> lists;
+  const std::string start = element.empty() ? "points=\"" : element;
+  for (size_t at = svg.find(start); at != std::string::npos; at = svg.find(start, at + 1)) {
+    const size_t open = svg.find("points=\"", at) + 8;
+    const size_t close = svg.find('"', open);
+    std::vector<double> numbers;
+    const char* p = svg.c_str() + open;
+    const char* const end = svg.c_str() + close;
+    while (p < end) {
+      char* next = nullptr;
+      numbers.push_back(std::strtod(p, &next));
+      if (next == p) break;
+      p = next;
+      while (p < end && (*p == ',' || *p == ' ')) ++p;
+    }
+    lists.push_back(numbers);
+  }
+  return lists;
 }
 
 // Every match of `pattern` in `text`, as its groups.

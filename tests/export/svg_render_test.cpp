@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "export/area.h"
+#include "export/csv.h"
 #include "export/svg_fixture.h"
 
 namespace tochki::test {
@@ -28,16 +30,19 @@ struct Axis {
   }
 };
 
+// The ticks of the axis of this class ('x' and 'y' of the points' plot,
+// 'n' and 'e' of the running estimate's panel).
 Axis TicksOf(const std::string& svg, char axis) {
   const std::string x(1, axis);
+  const bool horizontal = axis == 'x' || axis == 'n';
   const std::string position =
-      axis == 'x' ? R"re( x1="([-.0-9]+)")re" : R"re( x1="[-.0-9]+" y1="([-.0-9]+)")re";
+      horizontal ? R"re( x1="([-.0-9]+)")re" : R"re( x1="[-.0-9]+" y1="([-.0-9]+)")re";
   Axis a;
   for (const auto& m :
        Matches(svg, "<line class=\"tick-" + x + "\"" + position +
                         "[^>]*/>\n<text[^>]*class=\"label-" + x + "\"[^>]*>([^<]*)</text>")) {
     a.pixels.push_back(std::stod(m[0]));
-    a.values.push_back(std::stod(m[1]));
+    a.values.push_back(LabelValue(m[1]));
   }
   return a;
 }
@@ -182,6 +187,97 @@ TEST(SvgRenderTest, EachPointsPixelHasItsVerdictsColourAndTheTrianglesEdgesAreDr
         const Px off = {on.x + 7 * nx / len, on.y + 7 * ny / len};
         EXPECT_FALSE(Dark(image, off.x, off.y)) << c.name << ": beside edge " << e << " at " << t;
       }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tochki::test
+
+namespace tochki::test {
+namespace {
+
+// The verdicts of the run as its CSV gives them, row by row.
+std::vector<int> CsvVerdicts(const RunState& s, uint32_t seed) {
+  std::vector<int> verdicts;
+  const std::string csv = CsvText(RunRecord{s, seed, "1.0.0"});
+  for (size_t at = csv.find('\n'); at + 1 < csv.size(); at = csv.find('\n', at + 1)) {
+    verdicts.push_back(csv[csv.find('\n', at + 1) - 1] - '0');
+  }
+  return verdicts;
+}
+
+// The running estimate's panel: vertex k of its line lies, by the panel's
+// own ticks, at the share of verdicts 1 and 2 among the CSV's first k rows
+// times the rectangle's area, inside its band; the exact area's line at
+// the exact area; and the renderer draws the line dark over the band's
+// tint.
+TEST(SvgRenderTest, TheRunningEstimateIsTheShareAmongTheCsvsFirstKPoints) {
+  const RenderCase cases[] = {
+      {"the usual run", {0, 0, 0.25, 1}, 1000, 944639010},
+      {"moved and larger", {5, -10, 0.4, 2}, 400, 1},
+      {"a few points", {0, 0, 0.25, 1}, 7, 3},
+  };
+  for (const RenderCase& c : cases) {
+    const RunState s = ClassifiedRun(c.in, c.count, c.seed);
+    const std::string svg = Picture(s, c.seed);
+    const std::vector<int> verdicts = CsvVerdicts(s, c.seed);
+    ASSERT_EQ(verdicts.size(), c.count);
+    const Axis n = TicksOf(svg, 'n'), e = TicksOf(svg, 'e');
+    ASSERT_GE(n.values.size(), 2u) << c.name;
+    ASSERT_GE(e.values.size(), 2u) << c.name;
+    const double rectangle = SamplingRectangleArea(s.a.ToDouble());
+    const auto line = PointLists(svg, "<polyline class=\"running\"");
+    const auto band = PointLists(svg, "<polygon class=\"band\"");
+    ASSERT_EQ(line.size(), 1u);
+    ASSERT_EQ(band.size(), 1u);
+    ASSERT_EQ(line[0].size(), 2u * c.count);
+    ASSERT_EQ(band[0].size(), 4u * c.count);
+    int in_region = 0;
+    std::vector<Px> vertices;
+    for (size_t k = 1; k <= c.count; ++k) {
+      in_region += verdicts[k - 1] == 1 || verdicts[k - 1] == 2 ? 1 : 0;
+      const Px vertex = {line[0][2 * k - 2], line[0][2 * k - 1]};
+      vertices.push_back(vertex);
+      EXPECT_NEAR(vertex.x, n.PixelOf(static_cast<double>(k)), 0.02) << c.name << ", k " << k;
+      EXPECT_NEAR(vertex.y, e.PixelOf(in_region * rectangle / static_cast<double>(k)), 0.02)
+          << c.name << ", k " << k;
+      const double top = band[0][2 * k - 1], bottom = band[0][4 * c.count - 2 * k + 1];
+      EXPECT_LE(top, vertex.y + 0.01) << c.name << ", k " << k;
+      EXPECT_GE(bottom, vertex.y - 0.01) << c.name << ", k " << k;
+    }
+    const auto exact = Matches(svg, R"re(class="exact-line" x1="[.0-9]+" y1="([.0-9]+)")re");
+    ASSERT_EQ(exact.size(), 1u);
+    const double exact_y = std::stod(exact[0][0]);
+    EXPECT_NEAR(exact_y, e.PixelOf(RegionArea(s.a.ToDouble(), s.Rc.ToDouble())), 0.02);
+
+    std::string error;
+    const Image image = Rendered(svg, &error);
+    ASSERT_GT(image.width, 0) << error;
+    // Where the line runs level, away from the exact area's line, its
+    // pixel is dark; halfway up to the band's top, when that is 6 pixels
+    // or more above it, the pixel is the band's tint.
+    int dark = 0, tinted = 0, level = 0;
+    for (size_t k = 2; k + 1 <= c.count; ++k) {
+      const Px p = vertices[k - 1];
+      if (std::fabs(vertices[k].y - p.y) > 0.5 || std::fabs(vertices[k - 2].y - p.y) > 0.5 ||
+          std::fabs(p.y - exact_y) < 4) {
+        continue;
+      }
+      ++level;
+      dark += Dark(image, p.x, p.y) ? 1 : 0;
+      const double top = band[0][2 * k - 1];
+      if (p.y - top >= 6 && std::fabs((p.y + top) / 2 - exact_y) >= 4) {
+        const Rgb tint = image.At(static_cast<int>(p.x), static_cast<int>((p.y + top) / 2));
+        tinted += Near(tint, {196, 229, 247}) ? 1 : 0;
+        EXPECT_TRUE(Near(tint, {196, 229, 247}))
+            << c.name << ", k " << k << ": " << tint.r << "," << tint.g << "," << tint.b;
+      }
+    }
+    EXPECT_EQ(dark, level) << c.name;
+    if (c.count >= 400) {
+      EXPECT_GE(level, 50) << c.name;
+      EXPECT_GE(tinted, 10) << c.name;
     }
   }
 }

@@ -34,10 +34,8 @@ void ExpectOnlyPageSizedNumbers(const std::string& svg, const std::string& name)
     const double v = std::stod(m[0]);
     EXPECT_TRUE(std::isfinite(v) && std::fabs(v) <= 1e5) << name << ": " << m[0];
   }
-  for (const auto& m : Matches(svg, R"re(points="([^"]*)")re")) {
-    for (const auto& n : Matches(m[0], R"re((-?[0-9][-+.e0-9]*))re")) {
-      EXPECT_LE(std::fabs(std::stod(n[0])), 1e5) << name << ": " << m[0];
-    }
+  for (const std::vector<double>& list : PointLists(svg)) {
+    for (double v : list) EXPECT_LE(std::fabs(v), 1e5) << name;
   }
 }
 
@@ -92,39 +90,124 @@ TEST(SvgTest, EveryKindOfRunGivesWellFormedXmlWithTheRunsCountsAndTexts) {
               std::string::npos)
         << caption[0][0];
     EXPECT_EQ(Matches(svg, "class=\"triangle\"").size(), c.in.a > 0 ? 1u : 0u) << c.name;
+    // Each verdict's share in percent, one decimal; none without points.
+    const auto shares = Matches(svg, R"re(class="share"[^>]*>([^<]*)<)re");
+    ASSERT_EQ(shares.size(), 3u) << c.name;
+    for (size_t v = 0; v < 3; ++v) {
+      char want[16] = "—";
+      if (c.count > 0)
+        (void)std::snprintf(want, sizeof want, "%.1f %%", 100.0 * counts[v] / c.count);
+      EXPECT_EQ(shares[v][0], want) << c.name << ", verdict " << v;
+    }
+    // The legend explains the outline, the disc and the rectangle, and the
+    // title what the picture shows.
+    for (const char* part : {"legend-triangle", "legend-disc", "legend-rectangle"}) {
+      EXPECT_EQ(Matches(svg, std::string("<g class=\"") + part + "\">").size(), 1u) << part;
+    }
+    const auto title = Matches(svg, R"re(class="title"[^>]*>([^<]*)<)re");
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(title[0][0], "Площадь треугольника без круга методом Монте-Карло, точек: " +
+                               std::to_string(c.count));
   }
 }
 
-// The number after the colon in the text of the element of this class.
-double NumberIn(const std::string& svg, const std::string& cls) {
-  const auto m = Matches(svg, "class=\"" + cls + "\"[^>]*>[^<:]*: ([-+.e0-9]+)");
-  return m.size() == 1 ? std::stod(m[0][0]) : std::nan("");
+// The decimals of a typeset number: the digits after its point, up to a
+// "×10".
+size_t Decimals(const std::string& text) {
+  const size_t point = text.find('.');
+  if (point == std::string::npos) return 0;
+  const size_t times = text.find("×");
+  return (times == std::string::npos ? text.size() : times) - point - 1;
+}
+
+std::vector<std::string> Texts(const std::string& svg, const std::string& cls,
+                               const std::string& pattern) {
+  std::vector<std::string> texts;
+  for (const auto& m : Matches(svg, "class=\"" + cls + "\"[^>]*>" + pattern + "</text>")) {
+    texts.push_back(m[0]);
+  }
+  return texts;
 }
 
 // The estimate is the share of points with verdict 1 or 2 times the
-// rectangle's area, and with 1000 points it lies within four standard
-// deviations of the exact area.
-TEST(SvgTest, TheEstimateFromThePointsLiesCloseToTheExactArea) {
+// rectangle's area, +- its interval's half-width to two significant
+// digits, and the exact area has the same decimals; with 1000 points the
+// estimate lies within four standard errors of the exact area, and the
+// legend says how many it is.
+TEST(SvgTest, TheEstimateWithItsIntervalAndTheExactAreaShareTheirDecimals) {
   const struct {
     Inputs in;
     uint32_t seed;
   } cases[] = {
-      {{0, 0, 0.25, 1}, 944639010}, {{5, 10, 0.25, 1}, 1}, {{5, -10, 0.25, 1}, 0xFFFFFFFF},
-      {{0, 0, 1, 2}, 123456789},    {{-3, 2, 0, 1}, 42},   {{0, 0, 0.9, 1}, 7},
+      {{0, 0, 0.25, 1}, 944639010}, {{5, 10, 0.25, 1}, 1},  {{5, -10, 0.25, 1}, 0xFFFFFFFF},
+      {{0, 0, 1, 2}, 123456789},    {{-3, 2, 0, 1}, 42},    {{0, 0, 0.9, 1}, 7},
+      {{0, 0, 2e-6, 1e-5}, 5},      {{0, 0, 3e9, 1e10}, 6}, {{0, 0, 2e-5, 1e-5}, 8},
   };
   for (const auto& c : cases) {
     const RunState s = ClassifiedRun(c.in, 1000, c.seed);
     const std::string svg = Picture(s, c.seed);
     const std::array<int, 3> counts = VerdictCounts(s);
     const double rectangle = SamplingRectangleArea(s.a.ToDouble());
-    const double estimate = NumberIn(svg, "estimate");
-    const double exact = NumberIn(svg, "exact");
-    EXPECT_NEAR(estimate, (counts[1] + counts[2]) / 1000.0 * rectangle, 1e-5 * rectangle);
-    EXPECT_NEAR(exact, RegionArea(s.a.ToDouble(), s.Rc.ToDouble()), 1e-5 * rectangle);
+    const double exact = RegionArea(s.a.ToDouble(), s.Rc.ToDouble());
+    const double estimate = (counts[1] + counts[2]) / 1000.0 * rectangle;
+    const auto shown =
+        Matches(svg, R"re(class="estimate"[^>]*>по точкам: (\S+) ± (\S+) \(95 %\)<)re");
+    const auto exact_text = Texts(svg, "exact", "точно: ([^<]*)");
+    ASSERT_EQ(shown.size(), 1u) << svg;
+    ASSERT_EQ(exact_text.size(), 1u);
+    const size_t decimals = Decimals(shown[0][0]);
+    EXPECT_EQ(Decimals(shown[0][1]), decimals) << shown[0][1];
+    EXPECT_EQ(Decimals(exact_text[0]), decimals) << exact_text[0];
+    // The last place: the half-width over its digits as a whole number.
+    const double half = LabelValue(shown[0][1]);
+    const double place =
+        half / std::stod(std::regex_replace(shown[0][1], std::regex("×10.*$|[^0-9]"), ""));
+    EXPECT_NEAR(LabelValue(shown[0][0]), estimate, 0.5001 * place) << shown[0][0];
+    EXPECT_NEAR(LabelValue(exact_text[0]), exact, 0.5001 * place) << exact_text[0];
+    // Two significant digits: 10 to 99 units of the last place.
+    EXPECT_GE(half / place, 9.5) << shown[0][1];
+    EXPECT_LT(half / place, 99.5) << shown[0][1];
     const double p = exact / rectangle;
-    EXPECT_NEAR(estimate, exact, 4 * std::sqrt(p * (1 - p) / 1000) * rectangle + 1e-9)
-        << "seed " << c.seed;
+    const double standard_error = std::sqrt(p * (1 - p) / 1000) * rectangle;
+    EXPECT_NEAR(estimate, exact, 4 * standard_error) << "seed " << c.seed;
+    const auto z = Texts(svg, "standard-errors", "отклонение: (\\S+) стандартной ошибки");
+    // A disc over the whole triangle leaves no region: no standard error.
+    ASSERT_EQ(z.size(), standard_error > 0 ? 1u : 0u) << "seed " << c.seed;
+    if (z.empty()) continue;
+    EXPECT_NEAR(LabelValue(z[0]), (estimate - exact) / standard_error, 0.0051) << z[0];
+    EXPECT_EQ(z[0].find('-'), std::string::npos) << z[0];
   }
+}
+
+// Every axis of both panels: the labels along it with the same decimals,
+// U+2212 before a negative one and no hyphen-minus anywhere.
+TEST(SvgTest, TickLabelsAlongAnAxisHaveTheSameDecimalsAndATrueMinus) {
+  const double big = Real::Largest().ToDouble();
+  // Beside the runs, views whose labels take a power of ten (no points:
+  // these inputs would leave the Real range in a classification).
+  const RunCase extra[] = {
+      {"far out", {0.5 * big, -1e20, 1, 1}, 0},
+      {"tiny", {0, 0, 1e-9, -3e-9}, 0},
+  };
+  std::vector<RunCase> cases(std::begin(kRuns), std::end(kRuns));
+  cases.insert(cases.end(), std::begin(extra), std::end(extra));
+  bool saw_negative = false;
+  for (const RunCase& c : cases) {
+    const std::string svg = Picture(ClassifiedRun(c.in, c.count, 1), 1);
+    for (const char* cls : {"label-x", "label-y", "label-n", "label-e"}) {
+      const std::vector<std::string> labels = Texts(svg, cls, "([^<]*)");
+      ASSERT_FALSE(labels.empty()) << c.name << ", " << cls;
+      for (const std::string& label : labels) {
+        EXPECT_EQ(Decimals(label), Decimals(labels[0])) << c.name << ", " << cls << ": " << label;
+        EXPECT_EQ(label.find('-'), std::string::npos) << c.name << ": " << label;
+        const double v = LabelValue(label);
+        EXPECT_TRUE(std::isfinite(v)) << c.name << ": " << label;
+        EXPECT_EQ(v < 0, label.starts_with("−")) << c.name << ": " << label;
+        saw_negative |= v < 0;
+      }
+    }
+  }
+  EXPECT_TRUE(saw_negative);
 }
 
 // Inputs a classification cannot take without leaving the Real's range: the
@@ -176,7 +259,7 @@ TEST(SvgTest, MarkupAndControlCharactersInTextsAreEscapedOrDropped) {
   const RunState s = ClassifiedRun({0, 0, 0.25, 1}, 10, 1);
   const std::string svg = Picture(s, 1, "1.0 <b>&\"'\x01\x1b");
   EXPECT_EQ(XmlProblems(svg), "");
-  EXPECT_NE(svg.find("tochki 1.0 &lt;b&gt;&amp;&quot;&apos;</text>"), std::string::npos);
+  EXPECT_NE(svg.find("tochki 1.0 &lt;b&gt;&amp;&quot;&apos; · Xc=0"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+#include "export/svg_running.h"
+
+#include <algorithm>
+
+#include "export/svg_draw.h"
+
+namespace tochki {
+namespace {
+
+constexpr const char* kRunningColour = "#222222";
+constexpr const char* kBandColour = "#56B4E9";  // Okabe-Ito sky blue
+constexpr const char* kExactColour = "#D55E00";
+
+void AppendPoint(std::string& out, double x, double y) {
+  out += PixelText(x);
+  out += ',';
+  out += PixelText(y);
+  out += ' ';
+}
+
+// The key above the panel's right end: the estimate's line, the band and
+// the exact area's dashed line.
+void AppendKey(std::string& out, const PanelBox& box) {
+  const double y = box.top - 12;
+  double x = box.Right() - 445;
+  out += "<g class=\"running-legend\" font-size=\"11\" fill=\"#222222\">\n";
+  out += "<line x1=\"" + PixelText(x) + "\" y1=\"" + PixelText(y - 4) + "\" x2=\"" +
+         PixelText(x + 22) + "\" y2=\"" + PixelText(y - 4) + "\" stroke=\"" + kRunningColour +
+         "\" stroke-width=\"1.5\"/>\n";
+  out += TextElement(x + 28, y, "оценка по первым k точкам");
+  x += 198;
+  out += "<rect x=\"" + PixelText(x) + "\" y=\"" + PixelText(y - 10) + "\" width=\"22\" " +
+         "height=\"12\" fill=\"" + kBandColour + "\" fill-opacity=\"0.35\"/>\n";
+  out += TextElement(x + 28, y, "интервал 95 %");
+  x += 128;
+  out += "<line x1=\"" + PixelText(x) + "\" y1=\"" + PixelText(y - 4) + "\" x2=\"" +
+         PixelText(x + 22) + "\" y2=\"" + PixelText(y - 4) + "\" stroke=\"" + kExactColour +
+         "\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\"/>\n";
+  out += TextElement(x + 28, y, "точная площадь");
+  out += "</g>\n";
+}
+
+}  // namespace
+
+void AppendRunningPanel(std::string& out, const RunRecord& run, const AreaEstimate& e,
+                        const PanelBox& box) {
+  const RunState& s = run.state;
+  const uint32_t n = e.count;
+  const double area_top = e.rectangle_area > 0 ? e.rectangle_area : 1;
+  const double n_top = std::max<uint32_t>(n, 1);
+  // Point 1 at the left edge, point n at the right; the area 0 at the
+  // bottom, the rectangle's area at the top.
+  const PixelMap xs{1, box.left, n_top > 1 ? box.width / (n_top - 1) : box.width};
+  const PixelMap ys{0, box.Bottom(), -box.height / area_top};
+
+  out += TextElement(box.left, box.top - 12, "Оценка площади после каждой точки",
+                     "class=\"running-title\" font-size=\"13\" fill=\"#222222\"");
+  AppendKey(out, box);
+  out += "<rect class=\"running-frame\" x=\"" + PixelText(box.left) + "\" y=\"" +
+         PixelText(box.top) + "\" width=\"" + PixelText(box.width) + "\" height=\"" +
+         PixelText(box.height) + "\" fill=\"none\" stroke=\"#444444\"/>\n";
+
+  if (n > 0) {
+    // The running counts, k in the region among the first k points.
+    std::vector<uint32_t> in_region(n + 1, 0);
+    for (uint32_t k = 1; k <= n; ++k) {
+      const uint8_t flag = s.Tochka[static_cast<uint16_t>(k)].Flag;
+      in_region[k] = in_region[k - 1] + (flag == 1 || flag == 2 ? 1 : 0);
+    }
+    out.reserve(out.size() + size_t{n} * 48);
+    out += "<polygon class=\"band\" fill=\"";
+    out += kBandColour;
+    out += "\" fill-opacity=\"0.35\" stroke=\"none\" points=\"";
+    for (uint32_t k = 1; k <= n; ++k) {
+      AppendPoint(out, xs(k), ys(WilsonInterval(in_region[k], k).high * e.rectangle_area));
+    }
+    for (uint32_t k = n; k >= 1; --k) {
+      AppendPoint(out, xs(k), ys(WilsonInterval(in_region[k], k).low * e.rectangle_area));
+    }
+    out.back() = '"';
+    out += "/>\n";
+    out += "<polyline class=\"running\" fill=\"none\" stroke=\"";
+    out += kRunningColour;
+    out += "\" stroke-width=\"1.5\" stroke-linejoin=\"round\" points=\"";
+    for (uint32_t k = 1; k <= n; ++k) {
+      AppendPoint(out, xs(k), ys(double(in_region[k]) / k * e.rectangle_area));
+    }
+    out.back() = '"';
+    out += "/>\n";
+  }
+  out += "<line class=\"exact-line\" x1=\"" + PixelText(box.left) + "\" y1=\"" +
+         PixelText(ys(e.exact)) + "\" x2=\"" + PixelText(box.Right()) + "\" y2=\"" +
+         PixelText(ys(e.exact)) + "\" stroke=\"" + kExactColour +
+         "\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\"/>\n";
+
+  out += "<g class=\"running-ticks\" fill=\"#222222\" stroke=\"#444444\" font-size=\"11\">\n";
+  AppendTicks(out, {.lo = 1,
+                    .hi = n_top,
+                    .map = xs,
+                    .horizontal = true,
+                    .edge = box.Bottom(),
+                    .tick_class = "tick-n",
+                    .label_class = "label-n",
+                    .whole_numbers = true});
+  AppendTicks(out, {.lo = 0,
+                    .hi = area_top,
+                    .map = ys,
+                    .horizontal = false,
+                    .edge = box.left,
+                    .tick_class = "tick-e",
+                    .label_class = "label-e"});
+  out += "</g>\n";
+  out += TextElement(box.left + box.width / 2, box.Bottom() + 36, "точек взято, k",
+                     "font-size=\"12\" text-anchor=\"middle\" fill=\"#222222\"");
+}
+
+}  // namespace tochki
