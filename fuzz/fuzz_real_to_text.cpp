@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "listing/format.h"
+#include "real/fixed_text.h"
 #include "real/real.h"
 
 namespace {

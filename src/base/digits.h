@@ -9,9 +9,15 @@
 //   HexDigit(v)                     the digit 0..9, A..F of v's low 4 bits
 //   DecimalValue(c), HexValue(c)    a digit's value, -1 for any other
 //                                   character (hex: either case)
+//   ParseUnsigned32(digits, base)   the digits (base 10 or 16, no sign, at
+//                                   least one) as a 32-bit unsigned number;
+//                                   none for any other byte or a value
+//                                   above 2^32 - 1
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace tochki {
 
@@ -37,6 +43,18 @@ constexpr int HexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return DecimalValue(c);
+}
+
+constexpr std::optional<uint32_t> ParseUnsigned32(std::string_view digits, unsigned base) {
+  if (digits.empty()) return std::nullopt;
+  uint64_t v = 0;
+  for (char c : digits) {
+    const int d = base == 16 ? HexValue(c) : DecimalValue(c);
+    if (d < 0) return std::nullopt;
+    v = v * base + static_cast<unsigned>(d);
+    if (v > UINT32_MAX) return std::nullopt;
+  }
+  return static_cast<uint32_t>(v);
 }
 
 }  // namespace tochki

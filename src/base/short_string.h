@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // ShortString: a text of at most 255 one-byte characters (code page 866).
 // Storing or appending a longer result keeps its first 255 bytes.
+// RightAligned(text, width): the text with blanks in front up to `width`
+// characters, the way every number stands in its field; a longer text whole.
 #pragma once
 
 #include <algorithm>
@@ -36,5 +38,19 @@ class ShortString {
   std::array<char, kMax> data_{};
   uint8_t len_ = 0;
 };
+
+inline ShortString RightAligned(std::string_view text, int width) {
+  static constexpr std::string_view kBlanks =
+      "                                                                                "
+      "                                                                                "
+      "                                                                                "
+      "               ";
+  static_assert(kBlanks.size() == ShortString::kMax);
+  ShortString s;
+  const int pad = width - static_cast<int>(text.size());
+  if (pad > 0) s.Append(kBlanks.substr(0, static_cast<size_t>(pad)));
+  s.Append(text);
+  return s;
+}
 
 }  // namespace tochki

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/digits.h"
 #include "platform/messages.h"
 
 namespace tochki {
@@ -78,13 +79,6 @@ std::string Shown(std::string_view text) {
 // argument's own '%' is text.)
 std::string Say(const char* format, std::string_view arg) {
   return WithArg(format, Shown(arg));
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // What an option given does to the command line; false, with `error` set,
@@ -180,23 +174,10 @@ std::string OptionLines() {
 }  // namespace
 
 std::optional<uint32_t> ParseSeed(std::string_view text) {
-  uint64_t v = 0;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    for (char c : text.substr(2)) {
-      const int d = HexDigit(c);
-      if (d < 0) return std::nullopt;
-      v = v * 16 + static_cast<uint64_t>(d);
-      if (v > UINT32_MAX) return std::nullopt;
-    }
-    return static_cast<uint32_t>(v);
+    return ParseUnsigned32(text.substr(2), 16);
   }
-  if (text.empty()) return std::nullopt;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + static_cast<uint64_t>(c - '0');
-    if (v > UINT32_MAX) return std::nullopt;
-  }
-  return static_cast<uint32_t>(v);
+  return ParseUnsigned32(text, 10);
 }
 
 CommandLine ParseCommandLine(int argc, char* const* argv) {

@@ -6,6 +6,7 @@
 #include "base/cp866.h"
 #include "listing/format.h"
 #include "listing/menu.h"
+#include "real/fixed_text.h"
 #include "run/verdict.h"
 
 namespace tochki {

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The syntax of typed numbers: tables of integer and real tokens, then random
 // real tokens read against MPFR's correctly rounded value at 40 bits (with
-// the Real range rules and the syntax's limits applied on the test side).
+// the Real range rules and the syntax's limits applied on the test side),
+// and the texts the program writes for Reals read back by the syntax.
 #include "console/number_syntax.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
 
+#include "real/shortest.h"
 #include "support/decimal_reference.h"
 
 namespace tochki::test {
@@ -288,6 +291,21 @@ TEST(ParseReal, RandomTokensMatchMpfr) {
   }
   EXPECT_EQ(mismatches, 0);
   EXPECT_GT(valid, cases / 3);  // the generator does reach the valid tokens
+}
+
+// What the program writes for a Real (the files' numbers) is a number in
+// the typed syntax too, and reads back as that Real: random Reals of every
+// exponent and both ends of the range.
+TEST(ParseReal, ReadsTheShortestTexts) {
+  std::mt19937_64 rng(1999);
+  std::vector<Real> values = {Real(), Real::Largest(), -Real::Largest(), Real::SmallestPositive(),
+                              -Real::SmallestPositive()};
+  for (int c = 0; c < 100000; ++c) values.push_back(RandomReal(rng));
+  for (Real x : values) {
+    const std::string text = ShortestText(x);
+    const ParsedReal r = ParseReal(text);
+    ASSERT_TRUE(r.ok && r.value == x) << Hex(x) << " -> " << text;
+  }
 }
 
 }  // namespace

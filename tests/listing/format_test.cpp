@@ -1,21 +1,15 @@
 // SPDX-License-Identifier: MIT
-// IntToText and RealToText: the listing's examples, the rounding edges, and
-// random Reals at every decimal count against an exact GMP expansion.
+// IntToText's fields, and a listing row kept whole in a short string.
 #include "listing/format.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
-#include "support/decimal_reference.h"
+#include "real/fixed_text.h"
 
 namespace tochki::test {
 namespace {
-
-std::string Text(Real v, int width, int decimals) {
-  return std::string(RealToText(v, width, decimals).View());
-}
 
 TEST(IntToText, Examples) {
   struct Case {
@@ -40,77 +34,6 @@ TEST(IntToText, Examples) {
   EXPECT_EQ(IntToText(1, 255).View(), std::string(254, ' ') + "1");
 }
 
-TEST(RealToText, ListingExamples) {
-  struct Case {
-    const char* value;
-    const char* text;
-  };
-  const Case cases[] = {
-      {"0", "    0.0000"},
-      {"0.5", "    0.5000"},
-      {"-0.5", "   -0.5000"},
-      {"-3.25", "   -3.2500"},
-      {"2.71828", "    2.7183"},
-      {"0.00004", "    0.0000"},
-      {"-0.00004", "   -0.0000"},
-      {"0.00006", "    0.0001"},
-      {"9.99996", "   10.0000"},
-      {"12345.6789", "12345.6789"},
-      {"-1234.56789", "-1234.5679"},
-      {"123456.789", "123456.7890"},
-      {"-99999.99996", "-100000.0000"},
-      {"1234567.123456", "1234567.1235"},
-      {"12345678.12345", "12345678.1230"},
-      {"1e15", "1000000000000000.0000"},
-      {"10000", "10000.0000"},
-      {"-1000", "-1000.0000"},
-      {"100000", "100000.0000"},
-      {"-10000", "-10000.0000"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Text(Nearest(c.value), 10, 4), c.text) << c.value;
-  EXPECT_EQ(Text(Real::Largest(), 10, 4), "17014118346" + std::string(28, '0') + ".0000");
-  EXPECT_EQ(Text(-Real::Largest(), 10, 4), "-17014118346" + std::string(28, '0') + ".0000");
-  EXPECT_EQ(Text(Real::SmallestPositive(), 10, 4), "    0.0000");
-  EXPECT_EQ(Text(-Real::SmallestPositive(), 10, 4), "   -0.0000");
-}
-
-// Exactly representable halves and the other edges of the rounding rule.
-TEST(RealToText, RoundingEdges) {
-  struct Case {
-    const char* value;
-    int width, decimals;
-    const char* text;
-  };
-  const Case cases[] = {
-      {"0.03125", 0, 4, "0.0313"},  // an exact half rounds up
-      {"-0.03125", 0, 4, "-0.0313"},
-      {"0.03125", 0, 3, "0.031"},
-      {"2.5", 0, 0, "3"},  // no point at 0 decimals
-      {"-2.5", 0, 0, "-3"},
-      {"0.4", 0, 0, "0"},
-      {"-0.4", 0, 0, "-0"},
-      {"0.5", 0, 0, "1"},   // n = 0, leading digit 5
-      {"0.05", 0, 0, "0"},  // n < 0
-      {"0.000049", 0, 4, "0.0000"},
-      {"0.0000049", 0, 4, "0.0000"},
-      {"12345678901.5", 0, 4, "12345678902.0000"},  // the 11th digit rounds half up
-      {"99999999999.5", 0, 4, "100000000000.0000"},
-      {"99999999999.5", 0, 0, "100000000000"},
-      {"123456789012345", 0, 2, "123456789010000.00"},
-      {"0.1", 0, 11, "0.10000000000"},
-      {"0.1", 0, 12, "0.10000000000"},  // more than 11 decimals act as 11
-      {"0.1", 0, 200, "0.10000000000"},
-      {"1.1", 0, 11, "1.10000000000"},  // the 12th significant digit shows 0
-      {"1", 20, 2, "                1.00"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(Text(Nearest(c.value), c.width, c.decimals), c.text)
-        << c.value << " at " << c.width << "," << c.decimals;
-  // Width up to 255, and a padded text is still kept to 255 bytes.
-  EXPECT_EQ(RealToText(Real(), 255, 4).View(), std::string(249, ' ') + "0.0000");
-  EXPECT_EQ(RealToText(Real(), 300, 4).Length(), 255);
-}
-
 // Storing or appending a longer text keeps its first 255 bytes.
 TEST(ShortString, KeepsTheFirst255Bytes) {
   std::string long_text;
@@ -129,31 +52,6 @@ TEST(ShortString, KeepsTheFirst255Bytes) {
   row.Append(RealToText(-Real::Largest(), 10, 4));
   row.Append(IntToText(2, 6));
   EXPECT_EQ(row.Length(), 101);
-}
-
-TEST(RealToText, MatchesExactExpansion) {
-  std::mt19937_64 rng(31);
-  long cases = 20000 * LongFactor();
-  long mismatches = 0;
-  for (long c = 0; c < cases && mismatches < 10; ++c) {
-    Real x = RandomReal(rng);
-    if (c % 2 == 1) {  // ties at the shown places, and magnitudes near 1
-      int s = c % 4 == 1 ? -2 - static_cast<int>(rng() % 12) : static_cast<int>(rng() % 80) - 60;
-      x = Dyadic((rng() >> (24 + rng() % 40)) | 1, s);
-      if (rng() % 2) x = -x;
-    }
-    int width = static_cast<int>(rng() % 48);
-    for (int decimals = 0; decimals <= 12; ++decimals) {
-      std::string got = Text(x, width, decimals);
-      std::string want = ExactRealText(x, width, decimals);
-      if (got != want) {
-        ++mismatches;
-        ADD_FAILURE() << Hex(x) << " at " << width << "," << decimals << ": got \"" << got
-                      << "\", want \"" << want << '"';
-      }
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace

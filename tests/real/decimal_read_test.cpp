@@ -6,10 +6,12 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <string>
 
 #include "real/decimal.h"
+#include "real/read_decimal.h"
 #include "support/decimal_reference.h"
 
 namespace tochki::test {
@@ -76,6 +78,53 @@ TEST(DecimalToReal, KnownValues) {
   EXPECT_FALSE(DecimalToReal((u128{1} << 127) - (u128{1} << 86) - 1, 0).overflow);
   EXPECT_TRUE(DecimalToReal(2, 38).overflow);
   EXPECT_TRUE(DecimalToReal(~u128{0}, 0).overflow);
+}
+
+// The mantissa's digits as the number syntax hands them over: where the
+// reading stops, the count after the point, D, and the value at an
+// exponent.
+TEST(ReadMantissa, DigitsPointAndValue) {
+  struct Case {
+    std::string text;
+    int exponent;
+    size_t length, after_point;
+    const char* value;  // nullptr: overflow
+  };
+  const std::string zeros(100000, '0');
+  const Case cases[] = {
+      {"12.5", -1, 4, 1, "1.25"},
+      {"5.", 0, 2, 0, "5"},
+      {".5", 0, 2, 1, "0.5"},
+      {".", 0, 1, 0, "0"},
+      {"", 0, 0, 0, "0"},
+      {"1.2.3", 0, 3, 1, "1.2"},  // a second point ends it
+      {"12e5", 0, 2, 0, "12"},
+      {"-1", 0, 0, 0, "0"},  // a sign is the syntax's
+      {"0.1", 0, 3, 1, "0.1"},
+      {zeros + "1.5", 0, 100003, 1, "1.5"},
+      {"0." + zeros + "1", 0, 100003, 100001, "0"},  // underflow: 0
+      {"0." + zeros + "1", 99999, 100003, 100001, "0.01"},
+      // 18446744073709551616 = 2^64: past the 64-bit accumulator.
+      {"18446744073709551616", -19, 20, 0, "1.8446744073709551616"},
+      // D at or above 2^127, however small the value: the reader gathering
+      // digits overflows there.
+      {"1" + std::string(39, '0'), -50, 40, 0, nullptr},
+      {"170141183460469231731687303715884105727", -30, 39, 0, nullptr},  // 2^127 - 1
+      {"170141183460314489226776631181521715200", -38, 39, 0,
+       "1.701411834603144892267766311815217152"},
+      {"1" + zeros, 0, 100001, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = c.text.substr(0, 45) + "e" + std::to_string(c.exponent);
+    const Mantissa m = ReadMantissa(c.text);
+    EXPECT_EQ(m.length, c.length) << shown;
+    EXPECT_EQ(m.after_point, c.after_point) << shown;
+    const RoundedReal r = MantissaToReal(m, c.exponent);
+    EXPECT_EQ(r.overflow, c.value == nullptr) << shown;
+    if (c.value != nullptr) {
+      EXPECT_EQ(Hex(r.value), Hex(Nearest(c.value))) << shown;
+    }
+  }
 }
 
 // The decimal forms of the midpoint between sig * 2^(e-168) and the next

@@ -1,23 +1,27 @@
 // SPDX-License-Identifier: MIT
 // ShortestText against the program's own reader and an exact reference.
-// For every Real tried: ParseReal turns the text back into the same Real;
+// For every Real tried: the exact decimal reader (ReadMantissa and
+// MantissaToReal, what the number syntax hands a typed number's digits to)
+// turns the text back into the same Real;
 // no decimal with fewer significant digits lies in the interval of decimals
 // that read as that Real; no other decimal of the same length in it lies
 // nearer; and strtod reads the whole text to a double within half a unit in
 // the last of the Real's 40 bits. The interval and the digit counts come from
 // GMP integers, not from the code under test.
+#include "real/shortest.h"
+
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "console/number_syntax.h"
-#include "real/shortest.h"
+#include "real/read_decimal.h"
 #include "support/decimal_reference.h"
 
 namespace tochki::test {
@@ -128,11 +132,28 @@ Parsed Decompose(const std::string& text) {
   return p;
 }
 
+// A text of the form ShortestText writes ("-" mantissa, "e" exponent) read
+// back exactly; none when the mantissa is not digits and a point.
+std::optional<Real> ReadBack(const std::string& text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  std::string mantissa = text.substr(negative ? 1 : 0);
+  int exponent = 0;
+  if (size_t e = mantissa.find('e'); e != std::string::npos) {
+    exponent = std::stoi(mantissa.substr(e + 1));
+    mantissa.resize(e);
+  }
+  const Mantissa m = ReadMantissa(mantissa);
+  if (m.length != mantissa.size() || m.length == 0) return std::nullopt;
+  const RoundedReal r = MantissaToReal(m, exponent);
+  if (r.overflow) return std::nullopt;
+  return negative ? -r.value : r.value;
+}
+
 bool CheckOne(Real x) {
   const std::string text = ShortestText(x);
-  const ParsedReal back = ParseReal(text);
-  EXPECT_TRUE(back.ok && back.value == x) << Hex(x) << " -> " << text;
-  if (!back.ok || back.value != x) return false;
+  const std::optional<Real> back = ReadBack(text);
+  EXPECT_TRUE(back && *back == x) << Hex(x) << " -> " << text;
+  if (!back || *back != x) return false;
 
   char* end = nullptr;
   const double d = std::strtod(text.c_str(), &end);
@@ -234,11 +255,11 @@ TEST(ShortestText, GivesBackShortDecimals) {
     const int lead = static_cast<int>(rng() % 76) - 38;  // 10^-38 .. 10^37
     const int scale = lead - static_cast<int>(std::to_string(d).size()) + 1;
     const std::string typed = std::to_string(d) + "e" + std::to_string(scale);
-    const ParsedReal r = ParseReal(typed);
-    ASSERT_TRUE(r.ok) << typed;
-    const Parsed p = Decompose(ShortestText(r.value));
-    ASSERT_EQ(p.digits, std::to_string(d)) << typed << " -> " << ShortestText(r.value);
-    ASSERT_EQ(p.scale, scale) << typed << " -> " << ShortestText(r.value);
+    const std::optional<Real> r = ReadBack(typed);
+    ASSERT_TRUE(r) << typed;
+    const Parsed p = Decompose(ShortestText(*r));
+    ASSERT_EQ(p.digits, std::to_string(d)) << typed << " -> " << ShortestText(*r);
+    ASSERT_EQ(p.scale, scale) << typed << " -> " << ShortestText(*r);
   }
 }
 
