@@ -125,6 +125,11 @@ uint64_t RoundAtPlaceBig(uint64_t sig, int p, int place) {
 
 RoundedReal DecimalToReal(u128 d, int k) {
   if (d == 0) return {};
+  if (k > kMaxDecimalExponent || k < -kMaxDecimalExponent) {
+    RoundedReal r;
+    (k > 0 ? r.overflow : r.underflow) = true;
+    return r;
+  }
   int len = BitLength(d);
   if (k >= 0) {
     if (k < static_cast<int>(kPow5.size()) && len + BitLength(kPow5[k]) <= 128)

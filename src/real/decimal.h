@@ -19,12 +19,15 @@ struct RoundedReal {
   bool underflow = false;  // non-zero, but below 2^-128 after rounding: reads as 0
 };
 
-// The largest decimal exponent that DecimalToReal accepts in either
-// direction; the syntax of typed numbers stays well inside it.
+// The largest decimal exponent that DecimalToReal works out in either
+// direction; the syntax of typed numbers stays well inside it. Past it the
+// answer needs no work: for D > 0, D x 10^k overflows for every k above it
+// (10^101 is above every Real) and underflows for every k below it
+// (D < 2^128 and 2^128 x 10^-101 is far below the smallest Real).
 inline constexpr int kMaxDecimalExponent = 100;
 
-// D x 10^k rounded to the nearest Real, ties to even; |k| <= kMaxDecimalExponent.
-// The result is positive (the caller applies a sign).
+// D x 10^k rounded to the nearest Real, ties to even, for any k. The result
+// is positive (the caller applies a sign).
 RoundedReal DecimalToReal(u128 d, int k);
 
 // Sign of |x| - 10^q (-1, 0 or 1), exact; q in -60..60.

@@ -97,7 +97,9 @@ bool FitsIn(Real magnitude, int lead, int n, Decimal& out) {
     return fits;
   }
   const uint64_t near = RoundAtPlace(magnitude, scale);
-  for (uint64_t candidate : {near, near + 1, near - 1}) {
+  // The neighbour below 1 would be 0, which never reads back: no wrap to
+  // 2^64 - 1.
+  for (uint64_t candidate : {near, near + 1, near > 0 ? near - 1 : 0}) {
     if (ReadsBackAs(candidate, scale, magnitude)) {
       out = {candidate, scale};
       return true;

@@ -80,6 +80,31 @@ TEST(DecimalToReal, KnownValues) {
   EXPECT_TRUE(DecimalToReal(~u128{0}, 0).overflow);
 }
 
+// Powers of ten far past the ones worked out: every one overflows or
+// underflows (or is 0 for D = 0), none reads outside a table or wraps.
+TEST(DecimalToReal, AnyPowerOfTen) {
+  for (const u128 d : {u128{1}, u128{12345}, ~u128{0}}) {
+    for (const int k : {kMaxDecimalExponent + 1, 1000, 1000000, INT_MAX}) {
+      EXPECT_TRUE(DecimalToReal(d, k).overflow) << U128Text(d) << "e" << k;
+    }
+    for (const int k : {-kMaxDecimalExponent - 1, -1000, -1000000, INT_MIN + 1, INT_MIN}) {
+      const RoundedReal r = DecimalToReal(d, k);
+      EXPECT_TRUE(r.underflow && !r.overflow && r.value.IsZero()) << U128Text(d) << "e" << k;
+    }
+  }
+  for (const int k : {INT_MIN, -1000, 1000, INT_MAX}) {
+    const RoundedReal r = DecimalToReal(0, k);
+    EXPECT_TRUE(!r.underflow && !r.overflow && r.value.IsZero()) << "0e" << k;
+  }
+  // The ends of the range worked out agree with MPFR.
+  for (const u128 d : {u128{1}, u128{17}, ~u128{0}}) {
+    Check(d, kMaxDecimalExponent);
+    Check(d, -kMaxDecimalExponent);
+    Check(d, -78);
+    Check(d, -77);
+  }
+}
+
 // The mantissa's digits as the number syntax hands them over: where the
 // reading stops, the count after the point, D, and the value at an
 // exponent.
