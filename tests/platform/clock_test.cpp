@@ -18,12 +18,14 @@ namespace tochki::test {
 namespace {
 
 // In the child that the test below starts under libfaketime: the reading,
-// on standard output.
-TEST(ClockChild, PrintsTheTimeOfDay) {
-  if (std::getenv("TOCHKI_CLOCK_CHILD") == nullptr) GTEST_SKIP() << "run by FrozenTimeOfDay";
+// on standard output, before any test runs, and nothing else.
+const bool kIsClockChild = [] {
+  if (std::getenv("TOCHKI_CLOCK_CHILD") == nullptr) return false;
   const TimeOfDay t = ReadTimeOfDay();
-  std::printf("\n<%d %d %d %d>\n", t.hour, t.minute, t.second, t.hundredths);
-}
+  std::printf("<%d %d %d %d>\n", t.hour, t.minute, t.second, t.hundredths);
+  std::fflush(stdout);
+  _exit(0);
+}();
 
 // This test binary again, at the moment `faketime` in the time zone `tz`:
 // the time of day it read.
@@ -46,9 +48,8 @@ std::string TimeOfDayAt(const std::string& faketime, const std::string& tz) {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    char filter[] = "--gtest_filter=ClockChild.PrintsTheTimeOfDay";
     char self[] = "/proc/self/exe";
-    char* argv[] = {self, filter, nullptr};
+    char* argv[] = {self, nullptr};
     execve(self, argv, envp.data());
     _exit(127);
   }
@@ -60,11 +61,11 @@ std::string TimeOfDayAt(const std::string& faketime, const std::string& tz) {
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  const size_t open = text.find("\n<"), close_at = text.find(">\n", open);
+  const size_t open = text.find('<'), close_at = text.find(">\n", open);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || open == std::string::npos ||
       close_at == std::string::npos)
     return "child failed: " + text;
-  return text.substr(open + 2, close_at - open - 2);
+  return text.substr(open + 1, close_at - open - 1);
 }
 
 TEST(Clock, FrozenTimeOfDay) {
