@@ -7,13 +7,10 @@
 namespace tochki {
 
 namespace {
-std::atomic<RestoreHook> restore_hook{nullptr};
-std::atomic<ProcessEnd> process_end{nullptr};
-
-void RunRestoreHook() {
-  RestoreHook hook = restore_hook.exchange(nullptr);
-  if (hook) hook();
-}
+// Set once by main (or a test's process) before the run; read by a stop,
+// which may come in a signal handler: a lock-free atomic.
+constinit std::atomic<ProcessEnd> process_end{nullptr};
+static_assert(std::atomic<ProcessEnd>::is_always_lock_free);
 
 [[noreturn]] void EndProcess(int code, const char* report, int length) {
   ProcessEnd end = process_end.load();
@@ -25,10 +22,6 @@ char HexDigit(unsigned v) {
   return "0123456789ABCDEF"[v & 15];
 }
 }  // namespace
-
-void SetRestoreHook(RestoreHook hook) {
-  restore_hook.store(hook);
-}
 
 void SetProcessEnd(ProcessEnd end) {
   process_end.store(end);
@@ -53,12 +46,10 @@ int FormatReport(int code, Location where, char* buf) {
 }
 
 void ExitProgram(int code) {
-  RunRestoreHook();
   EndProcess(code, nullptr, 0);
 }
 
 void RuntimeStop(int code, Location where) {
-  RunRestoreHook();
   char buf[40];
   const int n = FormatReport(code, where, buf);
   EndProcess(code, buf, n);

@@ -1,29 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The two ends of a run: ExitProgram (normal end, Ctrl-Break) and RuntimeStop
 // (a failed read or arithmetic step). Both run the exit sequence:
-//   1. the restore hook puts the terminal back (once);
+//   1. the terminal is put back (once);
 //   2. a run-time stop has its report "Runtime error NNN at SSSS:OOOO." CR LF
 //      written to standard output;
 //   3. the process ends with the exit code modulo 256.
-// Steps 2 and 3 touch the operating system, so they are the process end that
-// the platform installs (platform/process_end.h) before the run; step 1 is
-// the terminal's, registered when it takes the terminal. They never return,
-// however deep the caller; a stop with no process end installed is a
-// programming error and aborts.
+// All three touch the operating system, so they are the process end that the
+// platform installs (platform/process_end.h) before the run; here the report
+// is only formatted. They never return, however deep the caller; a stop with
+// no process end installed is a programming error and aborts.
 #pragma once
 
 #include "base/site.h"
 
 namespace tochki {
 
-// Called once by the exit sequence before anything is written; the terminal
-// registers its restore here. Must be async-signal-safe.
-using RestoreHook = void (*)();
-void SetRestoreHook(RestoreHook hook);
-
-// Ends the process with `code`, after writing `length` bytes of `report` to
-// standard output (none for a normal end). Must be async-signal-safe and
-// must not return.
+// Ends the process with `code`, after putting the terminal back and writing
+// `length` bytes of `report` to standard output (none for a normal end).
+// Must be async-signal-safe and must not return. Installed once, before
+// anything can stop: it is the one thing this layer keeps for the process,
+// as the layers below the platform cannot name what ends a process.
 using ProcessEnd = void (*)(int code, const char* report, int length);
 void SetProcessEnd(ProcessEnd end);
 

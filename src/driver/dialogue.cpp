@@ -59,7 +59,7 @@ void Dialogue(RunState& s, Console& con, const std::function<void(Answer)>& befo
     reading(Answer::kCount);
     auto count = static_cast<uint16_t>(con.ReadCount());
     con.CheckConsole();
-    if (count <= kMaxPoints) {
+    if (count <= PointTable::kSize) {
       s.max = count;
       return;
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The input dialogue: the heading and the five prompts, whose answers go into
-// Xc, Yc, Rc, a and max. A count whose low 16 bits exceed 1000 (the size of
-// the point table) is refused and asked for again.
+// Xc, Yc, Rc, a and max. A count whose low 16 bits exceed the size of the
+// point table (PointTable::kSize, 1000) is refused and asked for again.
 #pragma once
 
 #include <functional>
@@ -10,8 +10,6 @@
 #include "run/run_state.h"
 
 namespace tochki {
-
-inline constexpr uint16_t kMaxPoints = 1000;
 
 // The answers in the order they are asked for.
 enum class Answer { kXc, kYc, kRc, kA, kCount };

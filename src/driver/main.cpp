@@ -33,10 +33,6 @@ namespace {
 
 using tochki::Tr;
 
-// The one instance of the run's state: static storage, so all of it is zero
-// before the first statement, as the phases expect.
-tochki::RunState run_state;
-
 constexpr int kNarrowest = 40;
 
 #ifdef TOCHKI_TEST_HOOKS
@@ -138,12 +134,12 @@ bool FilesWritable(const tochki::RunOptions& options) {
 
 // The run without a terminal: the answers from standard input, the report
 // of a stop on standard error (standard output is the listing's).
-[[noreturn]] void RunBatch(const tochki::RunOptions& options) {
+[[noreturn]] void RunBatch(tochki::RunState& run_state, const tochki::RunOptions& options) {
   tochki::ReportToStandardError();
-  static tochki::BatchRun batch(options);
-  static tochki::BatchIo io([](int read_error) { return batch.EndOfInputText(read_error); });
-  static tochki::Screen screen(80, 25);
-  static tochki::Console console(screen, io);
+  tochki::BatchRun batch(options);
+  tochki::BatchIo io([&batch](int read_error) { return batch.EndOfInputText(read_error); });
+  tochki::Screen screen(80, 25);
+  tochki::Console console(screen, io);
   batch.Run(run_state, console);
 }
 
@@ -166,7 +162,12 @@ int main(int argc, char** argv) {
       break;
   }
 
-  static tochki::RunOptions options{cl.seed, cl.csv, cl.svg, cl.json, TOCHKI_VERSION};
+  // The run's values, owned here for the whole run: a run ends in the exit
+  // sequence (base/stop.h), never by returning, so they live until the
+  // process ends. What signal handlers and the exit sequence reach is the
+  // ProcessState (platform/process_state.h), not these.
+  const tochki::RunOptions options{cl.seed, cl.csv, cl.svg, cl.json, TOCHKI_VERSION};
+  tochki::RunState run_state{};
   // One file for two of them would keep only the last written: refused as
   // a bad option.
   const std::pair<const char*, const std::optional<std::string>*> files[] = {
@@ -184,14 +185,14 @@ int main(int argc, char** argv) {
     }
   }
   if (!FilesWritable(options)) return 1;
-  if (cl.batch) RunBatch(options);
+  if (cl.batch) RunBatch(run_state, options);
 
   // Refused before the terminal is touched.
   if (std::string why = UnusableTerm(std::getenv("TERM")); !why.empty()) {
     (void)std::fprintf(stderr, "tochki: %s\n", why.c_str());
     return 1;
   }
-  static tochki::Terminal terminal;
+  tochki::Terminal terminal;
   std::string error;
   if (!terminal.Open(error)) {
     (void)std::fprintf(stderr, "tochki: %s\n", error.c_str());
@@ -209,7 +210,7 @@ int main(int argc, char** argv) {
   }
   // The 80-column text mode where it fits, else the 40-column one; as many
   // rows as the terminal has.
-  static tochki::Screen screen(size.cols >= 80 ? 80 : 40, size.rows);
+  tochki::Screen screen(size.cols >= 80 ? 80 : 40, size.rows);
   if (!terminal.Start(screen, error)) {
     (void)std::fprintf(stderr, "tochki: %s\n", error.c_str());
     return 1;
@@ -217,6 +218,6 @@ int main(int argc, char** argv) {
 #ifdef TOCHKI_TEST_HOOKS
   TestHooks(terminal);
 #endif
-  static tochki::Console console(screen, terminal);
+  tochki::Console console(screen, terminal);
   tochki::RunProgram(run_state, console, options);
 }

@@ -9,8 +9,8 @@
 #include <cerrno>
 
 #include "platform/clock.h"
+#include "platform/process_state.h"
 #include "platform/signals.h"
-#include "platform/terminal_state.h"
 
 namespace tochki {
 
@@ -42,13 +42,13 @@ bool WaitWritable(int tty, int64_t deadline_ms, const sigset_t& callers) {
 }  // namespace
 
 void PublishFrame(const std::string* frame) {
-  TerminalState& t = TerminalState::The();
+  TerminalState& t = ProcessState::The().terminal;
   t.frame_sent = 0;
   t.frame.store(frame);
 }
 
 bool WriteFrameUnderWay(int timeout_ms) {
-  TerminalState& t = TerminalState::The();
+  TerminalState& t = ProcessState::The().terminal;
   const int saved_errno = errno;
   sigset_t all, callers;
   sigfillset(&all);
@@ -57,11 +57,11 @@ bool WriteFrameUnderWay(int timeout_ms) {
   bool ok = true;
   // Nothing is drawn while another job has the terminal.
   const std::string* frame = t.raw ? t.frame.load() : nullptr;
-  while (ok && frame != nullptr && static_cast<size_t>(t.frame_sent) < frame->size()) {
-    const size_t done = static_cast<size_t>(t.frame_sent);
+  while (ok && frame != nullptr && t.frame_sent < frame->size()) {
+    const size_t done = t.frame_sent;
     const ssize_t n = write(t.tty, frame->data() + done, frame->size() - done);
     if (n > 0) {
-      t.frame_sent = static_cast<sig_atomic_t>(done + static_cast<size_t>(n));
+      t.frame_sent = done + static_cast<size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       ok = WaitWritable(t.tty, deadline, callers);
       // A handler that ran meanwhile may have finished the frame.
@@ -77,7 +77,7 @@ bool WriteFrameUnderWay(int timeout_ms) {
 }
 
 void FinishFrameAndRestore() {
-  if (!TerminalState::The().put_back) (void)WriteFrameUnderWay(-1);
+  if (!ProcessState::The().terminal.put_back) (void)WriteFrameUnderWay(-1);
   RestoreTerminal();
 }
 

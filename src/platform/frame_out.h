@@ -5,7 +5,7 @@
 //
 // The main flow publishes each frame it plans (PublishFrame) and sends it
 // when the user can see it (WriteFrameUnderWay). A signal that ends the run
-// finds the frame in the TerminalState, with the count of its bytes the
+// finds the frame in the ProcessState, with the count of its bytes the
 // terminal has taken, and writes the rest: the bytes are written with every
 // signal held, and signals are let in only while the writer waits for the
 // terminal, so that count is always exact when a handler looks.

@@ -5,23 +5,17 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 
 #include "base/stop.h"
+#include "platform/process_state.h"
 #include "platform/signals.h"
-#include "platform/terminal_state.h"
 
 namespace tochki {
 
 namespace {
-
-volatile sig_atomic_t report_fd = STDOUT_FILENO;
-
-// The late faults' lines, written in the main flow only; the process end,
-// which may run in a signal handler, reads them.
-char late_faults[4096];
-volatile sig_atomic_t late_length = 0;
 
 // Text to `fd`, whole where it takes it: partial writes are continued, and a
 // failed write (a closed or full descriptor) loses the rest of the text,
@@ -30,7 +24,7 @@ volatile sig_atomic_t late_length = 0;
 // process with their exit codes, every other deadly signal by itself, and a
 // hang-up of the terminal with 129.
 void WriteWhole(int fd, const char* text, size_t total) {
-  int tty = TerminalState::The().tty;  // -1 where there is none: poll skips it
+  int tty = ProcessState::The().terminal.tty;  // -1 where there is none: poll skips it
   size_t done = 0;
   LetSignalsEndTheProcess();
   while (done < total) {
@@ -55,7 +49,9 @@ void WriteWhole(int fd, const char* text, size_t total) {
 }
 
 void EndProcess(int code, const char* report, int length) {
-  const int fd = report_fd;
+  ExitState& e = ProcessState::The().exit;
+  if (RestoreHook restore = e.restore.exchange(nullptr)) restore();
+  const int fd = e.report_fd;
   auto size = static_cast<size_t>(length > 0 ? length : 0);
   // On standard error the report is a line of text like the others there.
   if (fd == STDERR_FILENO && size >= 2 && report[size - 2] == '\r') {
@@ -64,9 +60,12 @@ void EndProcess(int code, const char* report, int length) {
   } else if (size > 0) {
     WriteWhole(fd, report, size);
   }
-  const auto faults = static_cast<size_t>(late_length);
+  const size_t faults = e.late_length.load(std::memory_order_relaxed);
+  // Pairs with NoteLateFault's fence: the bytes that length covers are read
+  // only after it, as they were written before it.
+  std::atomic_signal_fence(std::memory_order_acquire);
   if (faults > 0) {
-    WriteWhole(STDERR_FILENO, late_faults, faults);
+    WriteWhole(STDERR_FILENO, e.late_faults, faults);
     if (code == 0) code = 1;
   }
   _exit(code & 255);
@@ -78,16 +77,25 @@ void InstallProcessEnd() {
   SetProcessEnd(&EndProcess);
 }
 
+void SetRestoreHook(RestoreHook hook) {
+  ProcessState::The().exit.restore.store(hook);
+}
+
 void ReportToStandardError() {
-  report_fd = STDERR_FILENO;
+  ProcessState::The().exit.report_fd.store(STDERR_FILENO);
 }
 
 void NoteLateFault(std::string_view line) {
-  const auto at = static_cast<size_t>(late_length);
-  if (at + line.size() + 1 > sizeof late_faults) return;
-  for (size_t k = 0; k < line.size(); ++k) late_faults[at + k] = line[k];
-  late_faults[at + line.size()] = '\n';
-  late_length = static_cast<sig_atomic_t>(at + line.size() + 1);
+  ExitState& e = ProcessState::The().exit;
+  const size_t at = e.late_length.load(std::memory_order_relaxed);
+  if (at + line.size() + 1 > sizeof e.late_faults) return;
+  for (size_t k = 0; k < line.size(); ++k) e.late_faults[at + k] = line[k];
+  e.late_faults[at + line.size()] = '\n';
+  // The bytes before the length that covers them, in the program's order
+  // and not only in today's machine code: a signal that ends the process
+  // between the two finds the line whole or not at all.
+  std::atomic_signal_fence(std::memory_order_release);
+  e.late_length.store(at + line.size() + 1, std::memory_order_relaxed);
 }
 
 }  // namespace tochki

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The process end of the exit sequence (base/stop.h): the run-time report
-// written to standard output, then _exit with the code modulo 256.
+// The process end of the exit sequence (base/stop.h): the terminal put back
+// through the restore hook, the run-time report written to standard output,
+// then _exit with the code modulo 256. What it reads is the exit part of the
+// ProcessState (platform/process_state.h).
 //
 // Two additions for the runs that write files or run without a terminal:
 // the report can go to standard error instead (the batch run, whose standard
@@ -16,6 +18,12 @@ namespace tochki {
 // Installs it; main does so first thing, and so does any process that may
 // stop (the tests' children).
 void InstallProcessEnd();
+
+// Run once by the exit sequence before anything is written; the terminal
+// registers its restore here when it takes the terminal. Must be
+// async-signal-safe.
+using RestoreHook = void (*)();
+void SetRestoreHook(RestoreHook hook);
 
 // From now on the report goes to standard error, its line ended by LF.
 void ReportToStandardError();

@@ -2,15 +2,17 @@
 #include "platform/signals.h"
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "base/stop.h"
 #include "platform/frame_out.h"
-#include "platform/terminal_state.h"
+#include "platform/process_end.h"
+#include "platform/process_state.h"
 
 namespace tochki {
 
@@ -83,13 +85,13 @@ bool TakenEvenIfIgnored(int sig) {
 }
 
 void Note(int sig) {
-  TerminalState& t = TerminalState::The();
+  TerminalState& t = ProcessState::The().terminal;
   int saved_errno = errno;
-  if (sig == SIGWINCH) t.winch = 1;
-  if (sig == SIGTSTP) t.tstp = 1;
+  if (sig == SIGWINCH) t.winch = true;
+  if (sig == SIGTSTP) t.tstp = true;
   if (sig == SIGCONT) {
-    t.cont = 1;
-    t.conts = t.conts + 1;
+    t.cont = true;
+    t.conts.fetch_add(1);
   }
   char b = static_cast<char>(sig);
   (void)!write(t.pipe[1], &b, 1);
@@ -182,46 +184,52 @@ struct sigaction ActionFor(int sig, Act act) {
   return sa;
 }
 
-// The alternate stack's memory: zero-filled storage apart from the
-// terminal's state (which starts with values that are not zero), so its
-// pages take no memory until a crash handler runs on them.
-alignas(16) char alt_stack[TerminalState::kAltStackSize];
-
-// The alternate stack, unless one is in place already (a sanitizer's).
-void UseAlternateStack() {
+// The alternate stack, unless one is in place already (a sanitizer's). Its
+// memory is mapped for it, zero-filled pages that take no memory until a
+// crash handler runs on them. Where it cannot be had (no memory to map, or
+// the system refuses the stack) the crash handlers run on the stack that
+// faulted: every fault but a stack overflow still puts the terminal back,
+// and the run is no worse off, so it goes on without.
+void UseAlternateStack(SignalState& signals) {
   stack_t now{};
   if (sigaltstack(nullptr, &now) == 0 && !(now.ss_flags & SS_DISABLE)) return;
+  if (signals.alt_stack == nullptr) {
+    void* memory = mmap(nullptr, SignalState::kAltStackSize, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return;
+    signals.alt_stack = memory;
+  }
   stack_t st{};
-  st.ss_sp = alt_stack;
-  st.ss_size = sizeof alt_stack;
-  sigaltstack(&st, nullptr);
+  st.ss_sp = signals.alt_stack;
+  st.ss_size = SignalState::kAltStackSize;
+  if (sigaltstack(&st, nullptr) < 0) {
+    (void)munmap(signals.alt_stack, SignalState::kAltStackSize);
+    signals.alt_stack = nullptr;
+  }
 }
 
 // The process group is the terminal's foreground one (or the terminal
 // cannot tell, which the next read or write then shows).
 bool Foreground() {
-  pid_t fg = tcgetpgrp(TerminalState::The().tty);
+  pid_t fg = tcgetpgrp(ProcessState::The().terminal.tty);
   return fg < 0 || fg == getpgrp();
 }
 
 // A job out of the foreground that cannot wait for it: one line on standard
-// error, exit code 1. The terminal's modes are put back only if this run
-// had set them. (Called in the program's own flow, never in a handler.)
+// error, written by the exit sequence, and exit code 1. The terminal's modes
+// are put back only if this run had set them. (Called in the program's own
+// flow, never in a handler.)
 [[noreturn]] void CannotWait() {
-  static constexpr char kHead[] = "tochki: ";
-  const char* why = Tr(kCannotWaitForForeground);
-  (void)!write(STDERR_FILENO, kHead, sizeof kHead - 1);
-  (void)!write(STDERR_FILENO, why, std::strlen(why));
-  (void)!write(STDERR_FILENO, "\n", 1);
+  NoteLateFault(std::string("tochki: ") + Tr(kCannotWaitForForeground));
   ExitProgram(1);
 }
 
 }  // namespace
 
 void InstallSignalHandlers() {
-  TerminalState& t = TerminalState::The();
-  UseAlternateStack();
-  for (int sig = 1; sig < TerminalState::kSignalSlots; ++sig) {
+  SignalState& t = ProcessState::The().signals;
+  UseAlternateStack(t);
+  for (int sig = 1; sig < SignalState::kSlots; ++sig) {
     const Act act = ActFor(sig);
     if (act == Act::kLeave) continue;
     // Refused for the numbers the C library keeps for itself.
@@ -233,8 +241,8 @@ void InstallSignalHandlers() {
 }
 
 void RemoveSignalHandlers() {
-  TerminalState& t = TerminalState::The();
-  for (int sig = 1; sig < TerminalState::kSignalSlots; ++sig) {
+  SignalState& t = ProcessState::The().signals;
+  for (int sig = 1; sig < SignalState::kSlots; ++sig) {
     if (!t.replaced[sig]) continue;
     sigaction(sig, &t.old_actions[sig], nullptr);
     t.replaced[sig] = false;
@@ -246,24 +254,27 @@ void RemoveSignalHandlers() {
 // a failed read found first, say) cannot take the exit code with its
 // default action.
 void RestoreTerminal() {
-  TerminalState& t = TerminalState::The();
+  ProcessState& p = ProcessState::The();
+  TerminalState& t = p.terminal;
   int saved_errno = errno;
   sigset_t all;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, nullptr);
   if (t.started && !t.put_back) {
-    t.put_back = 1;
+    t.put_back = true;
     // The frame under way finished first, in raw mode still; a terminal
     // that takes nothing holds the end up for a second at most.
     (void)WriteFrameUnderWay(1000);
     // Only modes this run set: continued in the background, the terminal
-    // belongs to another job, whose modes stay.
-    if (t.raw) t.SetModes(t.saved);
+    // belongs to another job, whose modes stay. Where the terminal takes
+    // none of them it has gone away, and nothing is left to put back.
+    if (t.raw) (void)t.SetModes(t.saved);
     // SIGPIPE stays ignored: the run-time report that may follow must not
     // be cut short by a closed standard output, nor lose the exit code.
-    for (int sig = 1; sig < TerminalState::kSignalSlots; ++sig)
-      if (t.replaced[sig] && ActFor(sig) != Act::kIgnore)
-        sigaction(sig, &t.old_actions[sig], nullptr);
+    SignalState& s = p.signals;
+    for (int sig = 1; sig < SignalState::kSlots; ++sig)
+      if (s.replaced[sig] && ActFor(sig) != Act::kIgnore)
+        sigaction(sig, &s.old_actions[sig], nullptr);
   }
   errno = saved_errno;
 }
@@ -285,9 +296,9 @@ void LetSignalsEndTheProcess() {
 }
 
 bool WaitForeground() {
-  TerminalState& t = TerminalState::The();
+  TerminalState& t = ProcessState::The().terminal;
   while (!Foreground()) {
-    sig_atomic_t conts = t.conts;
+    const int conts = t.conts;
     (void)raise(SIGTTIN);
     if (t.conts == conts) return false;  // not stopped
   }
@@ -295,18 +306,25 @@ bool WaitForeground() {
 }
 
 // Noted as set before it is, so a signal that ends the run in between still
-// puts the modes back.
+// puts the modes back. A terminal that takes none of the modes has gone
+// away (the foreground job's tcsetattr fails for nothing else): the end of
+// a hang-up, exit code 129.
 void TakeTerminal() {
-  TerminalState& t = TerminalState::The();
+  TerminalState& t = ProcessState::The().terminal;
   if (!WaitForeground()) CannotWait();
-  t.raw = 1;
-  t.SetModes(t.RawModes());
+  t.raw = true;
+  if (!t.SetModes(t.RawModes())) {
+    RestoreTerminal();
+    ExitProgram(129);
+  }
 }
 
+// A terminal that takes none of the modes here has gone away; the stop goes
+// ahead, and the first read once continued finds the hang-up.
 void Suspend() {
-  TerminalState& t = TerminalState::The();
-  t.SetModes(t.saved);
-  t.raw = 0;
+  TerminalState& t = ProcessState::The().terminal;
+  (void)t.SetModes(t.saved);
+  t.raw = false;
   struct sigaction dfl {
   }, mine{};
   dfl.sa_handler = SIG_DFL;

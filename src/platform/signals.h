@@ -26,7 +26,7 @@
 
 namespace tochki {
 
-// Installs the handlers, saving those they replace in the TerminalState.
+// Installs the handlers, saving those they replace in the ProcessState.
 void InstallSignalHandlers();
 // Puts the handlers back as they were found (a run that never started).
 void RemoveSignalHandlers();

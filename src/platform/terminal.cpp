@@ -12,8 +12,9 @@
 #include "base/stop.h"
 #include "platform/frame_out.h"
 #include "platform/messages.h"
+#include "platform/process_end.h"
+#include "platform/process_state.h"
 #include "platform/signals.h"
-#include "platform/terminal_state.h"
 
 namespace tochki {
 
@@ -38,7 +39,7 @@ int AboveStdio(int fd) {
 
 }  // namespace
 
-Terminal::Terminal() : state_(TerminalState::The()) {}
+Terminal::Terminal() : state_(ProcessState::The().terminal) {}
 
 bool Terminal::Open(std::string& error) {
   state_.tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

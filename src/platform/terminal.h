@@ -2,7 +2,7 @@
 // Terminal: the console's keyboard and screen on the controlling terminal
 // (/dev/tty), over termios and poll; the signal handling and job control it
 // sets up are in platform/signals.h, the state both share in
-// platform/terminal_state.h.
+// platform/process_state.h.
 //
 //   Open()    opens /dev/tty and reads its size; changes nothing yet
 //   Start()   for the run: saves the terminal's modes and the signal
@@ -54,7 +54,7 @@
 
 namespace tochki {
 
-class TerminalState;
+struct TerminalState;
 
 struct TerminalSize {
   int cols = 0;

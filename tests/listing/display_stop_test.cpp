@@ -8,6 +8,7 @@
 
 #include "base/stop.h"
 #include "listing/display_fixture.h"
+#include "platform/process_end.h"
 #include "support/child_process.h"
 #include "support/report_line.h"
 

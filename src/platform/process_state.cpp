@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/terminal_state.h"
+#include "platform/process_state.h"
 
 #include <cerrno>
 
@@ -7,16 +7,20 @@ namespace tochki {
 
 // Constant-initialised: in place before any code runs, so a handler may
 // reach it at any time.
-constinit TerminalState TerminalState::the_one_;
+constinit ProcessState ProcessState::the_one_;
 
-void TerminalState::SetModes(const termios& t) const {
+bool TerminalState::SetModes(const termios& t) const {
   sigset_t ttou, old;
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
   sigprocmask(SIG_BLOCK, &ttou, &old);
-  while (tcsetattr(tty, TCSANOW, &t) < 0 && errno == EINTR) {
+  int r;
+  while ((r = tcsetattr(tty, TCSANOW, &t)) < 0 && errno == EINTR) {
   }
+  const int saved_errno = errno;
   sigprocmask(SIG_SETMASK, &old, nullptr);
+  errno = saved_errno;
+  return r == 0;
 }
 
 termios TerminalState::RawModes() const {
