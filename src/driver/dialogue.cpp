@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "driver/dialogue.h"
 
+#include <array>
+#include <string_view>
+
 #include "base/cp866.h"
+#include "base/site.h"
+#include "platform/messages.h"
 
 namespace tochki {
 
@@ -17,55 +22,69 @@ constexpr cp866::Text kPromptMax("Сколько точек обсчитыват
 static_assert(kHeading.size == 24 && kPromptXc.size == 22 && kPromptYc.size == 22 &&
               kPromptRc.size == 20 && kPromptA.size == 23 && kPromptMax.size == 44);
 
-}  // namespace
+// One answer of the dialogue: its prompt, the field of the run's state it
+// fills (a Real, or the count), the count's limit, and where a bad answer
+// stops the run (the site of its read's check, each answer's own).
+struct Answer {
+  AnswerName name;
+  std::string_view prompt;
+  Real RunState::*real = nullptr;       // a Real, read as typed, or
+  uint16_t RunState::*count = nullptr;  // the count: the low 16 bits of the integer typed
+  uint16_t limit = 0;                   // a count beyond it is refused and asked for again
+  Site check;
+};
 
-void Dialogue(RunState& s, Console& con, const std::function<void(Answer)>& before_read) {
-  auto reading = [&before_read](Answer answer) {
-    if (before_read) before_read(answer);
-  };
-  con.WriteLine(kHeading);
-  con.CheckConsole();
+// clang-format off
+constexpr std::array<Answer, 5> kAnswers = {{
+    {{1, TrLater("the x of the circle centre"),
+      TrLater("standard input ended before answer 1, the x of the circle centre")},
+     kPromptXc, &RunState::Xc, nullptr, 0, Site::Here()},
+    {{2, TrLater("the y of the circle centre"),
+      TrLater("standard input ended before answer 2, the y of the circle centre")},
+     kPromptYc, &RunState::Yc, nullptr, 0, Site::Here()},
+    {{3, TrLater("the radius of the circle"),
+      TrLater("standard input ended before answer 3, the radius of the circle")},
+     kPromptRc, &RunState::Rc, nullptr, 0, Site::Here()},
+    {{4, TrLater("the side of the triangle"),
+      TrLater("standard input ended before answer 4, the side of the triangle")},
+     kPromptA, &RunState::a, nullptr, 0, Site::Here()},
+    {{5, TrLater("the number of points"),
+      TrLater("standard input ended before answer 5, the number of points")},
+     kPromptMax, nullptr, &RunState::max, PointTable::kSize, Site::Here()},
+}};
+// clang-format on
 
-  con.WriteStr(kPromptXc);
-  con.CheckConsole();
-  reading(Answer::kXc);
-  s.Xc = con.ReadReal();
-  con.CheckConsole();
-
-  con.WriteStr(kPromptYc);
-  con.CheckConsole();
-  reading(Answer::kYc);
-  s.Yc = con.ReadReal();
-  con.CheckConsole();
-
-  con.WriteStr(kPromptRc);
-  con.CheckConsole();
-  reading(Answer::kRc);
-  s.Rc = con.ReadReal();
-  con.CheckConsole();
-
-  con.WriteStr(kPromptA);
-  con.CheckConsole();
-  reading(Answer::kA);
-  s.a = con.ReadReal();
-  con.CheckConsole();
-
-  // The count keeps the low 16 bits of the integer typed. One beyond the
-  // point table is refused: the prompt comes again where Enter's echo left
-  // the cursor, and a new line is read.
-  con.WriteStr(kPromptMax);
-  con.CheckConsole();
+// The prompt, then the answer read into its field and checked. A count
+// beyond the limit is refused: the prompt comes again where Enter's echo
+// left the cursor, and a new line is read.
+void Ask(RunState& s, Console& con, FrontEnd& front, const Answer& answer) {
   for (;;) {
-    reading(Answer::kCount);
-    auto count = static_cast<uint16_t>(con.ReadCount());
+    con.WriteStr(answer.prompt);
     con.CheckConsole();
-    if (count <= PointTable::kSize) {
-      s.max = count;
+    front.Reading(answer.name);
+    if (answer.real != nullptr) {
+      s.*answer.real = con.ReadReal();
+      con.CheckConsole(answer.check);
       return;
     }
-    con.WriteStr(kPromptMax);
-    con.CheckConsole();
+    const auto count = static_cast<uint16_t>(con.ReadCount());
+    con.CheckConsole(answer.check);
+    if (count <= answer.limit) {
+      s.*answer.count = count;
+      return;
+    }
   }
+}
+
+}  // namespace
+
+const AnswerName kChoiceAnswer{6, TrLater("the display choice"),
+                               TrLater("standard input ended before answer 6, the display choice")};
+
+void Dialogue(RunState& s, Console& con, FrontEnd& front) {
+  con.WriteLine(kHeading);
+  con.CheckConsole();
+  for (const Answer& answer : kAnswers) Ask(s, con, front, answer);
 }
 
 }  // namespace tochki

@@ -21,7 +21,6 @@
 #include "console/screen.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
-#include "platform/batch_io.h"
 #include "platform/messages.h"
 #include "platform/process_end.h"
 #include "platform/safe_file.h"
@@ -136,11 +135,10 @@ bool FilesWritable(const tochki::RunOptions& options) {
 // of a stop on standard error (standard output is the listing's).
 [[noreturn]] void RunBatch(tochki::RunState& run_state, const tochki::RunOptions& options) {
   tochki::ReportToStandardError();
-  tochki::BatchRun batch(options);
-  tochki::BatchIo io([&batch](int read_error) { return batch.EndOfInputText(read_error); });
+  tochki::BatchRun batch;
   tochki::Screen screen(80, 25);
-  tochki::Console console(screen, io);
-  batch.Run(run_state, console);
+  tochki::Console console(screen, batch.Io());
+  tochki::RunPhases(run_state, console, batch, options);
 }
 
 }  // namespace
@@ -219,5 +217,6 @@ int main(int argc, char** argv) {
   TestHooks(terminal);
 #endif
   tochki::Console console(screen, terminal);
-  tochki::RunProgram(run_state, console, options);
+  tochki::TerminalRun front;
+  tochki::RunPhases(run_state, console, front, options);
 }

@@ -2,10 +2,12 @@
 #include "driver/program.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "base/stop.h"
+#include "driver/dialogue.h"
 #include "export/csv.h"
 #include "export/json.h"
 #include "export/run_record.h"
@@ -62,34 +64,30 @@ void WriteRunFiles(const RunState& s, uint32_t seed, const RunOptions& o) {
   if (o.json) WriteFile(*o.json, JsonText(record));
 }
 
-void RunProgram(RunState& s, Console& con, const RunOptions& o) {
+void RunPhases(RunState& s, Console& con, FrontEnd& front, const RunOptions& o) {
   con.ClrScr();
-  Dialogue(s, con);
+  Dialogue(s, con, front);
   // Seeded as the phase begins (from the time of day, unless a seed was
   // given); writes nothing on the screen.
   const uint32_t seed = RunSeed(o);
   Classify(s, seed);
   WriteRunFiles(s, seed, o);
-  DisplayPhase(s, con);
+  front.Reading(kChoiceAnswer);
+  ReadChoice(s, con);
+  front.List(s, con);
   ExitProgram(0);
 }
 
-static_assert(static_cast<int>(Answer::kCount) == 4, "BatchRun::Reading follows Answer");
+void TerminalRun::List(RunState& s, Console& con) {
+  ListPages(s, con);
+}
 
-void BatchRun::Run(RunState& s, Console& con) {
-  con.ClrScr();
-  Dialogue(s, con, [this](Answer a) { reading_ = static_cast<Reading>(a); });
-  const uint32_t seed = RunSeed(options_);
-  Classify(s, seed);
-  WriteRunFiles(s, seed, options_);
-  reading_ = Reading::kChoice;
-  ReadChoice(s, con);
+void BatchRun::List(RunState& s, Console& /*con*/) {
   if (!WriteStandardOutput(ListingText(s))) {
     const int error = errno;
     NoteLateFault(std::string("tochki: ") + Tr("cannot write the listing to standard output: ") +
                   std::strerror(error));
   }
-  ExitProgram(0);
 }
 
 std::string BatchRun::EndOfInputText(int read_error) const {
@@ -97,14 +95,9 @@ std::string BatchRun::EndOfInputText(int read_error) const {
     return std::string("tochki: ") + Tr("cannot read the answers from standard input: ") +
            std::strerror(read_error);
   }
-  static constexpr const char* kMissing[] = {
-      TrLater("standard input ended before answer 1, the x of the circle centre"),
-      TrLater("standard input ended before answer 2, the y of the circle centre"),
-      TrLater("standard input ended before answer 3, the radius of the circle"),
-      TrLater("standard input ended before answer 4, the side of the triangle"),
-      TrLater("standard input ended before answer 5, the number of points"),
-      TrLater("standard input ended before answer 6, the display choice")};
-  return std::string("tochki: ") + Tr(kMissing[static_cast<int>(reading_)]);
+  // Every read is announced first (Reading), so an answer is in hand.
+  if (reading_ == nullptr) std::abort();
+  return std::string("tochki: ") + Tr(reading_->missing);
 }
 
 }  // namespace tochki

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The run's phases in their fixed order: ClrScr, the dialogue, the
-// classification, the display and listing, the normal end. The files asked
-// for on the command line are written right after the classification.
+// The run's phases, written once and in their fixed order (RunPhases):
+// ClrScr, the dialogue, the classification, the files asked for on the
+// command line, the display choice, the listing, the normal end.
 //
-// The terminal run (RunProgram) and the batch run (BatchRun) share the
-// phases; the batch run reads its answers through a console that shows
-// nothing (platform/batch_io.h) and hands the listing to standard output as
-// text in place of the pages.
+// Two front ends run them (driver/front_end.h), differing only in their
+// console and in what they do with the listing: the terminal run
+// (TerminalRun) shows it page by page; the batch run (BatchRun) reads its
+// answers through a console that shows nothing (platform/batch_io.h) and
+// hands the listing to standard output as text.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "driver/dialogue.h"
+#include "driver/front_end.h"
+#include "platform/batch_io.h"
 #include "platform/safe_file.h"
 #include "run/run_state.h"
 
@@ -41,22 +43,32 @@ void WriteRunFiles(const RunState& s, uint32_t seed, const RunOptions& options);
 // program's name.
 std::string FileFaultText(const std::string& path, const FileResult& fault);
 
-[[noreturn]] void RunProgram(RunState& s, Console& con, const RunOptions& options);
+[[noreturn]] void RunPhases(RunState& s, Console& con, FrontEnd& front, const RunOptions& options);
 
-class BatchRun {
+// On the terminal: the listing's pages, with their pauses.
+class TerminalRun final : public FrontEnd {
  public:
-  explicit BatchRun(const RunOptions& options) : options_(options) {}
+  void List(RunState& s, Console& con) override;
+};
 
-  [[noreturn]] void Run(RunState& s, Console& con);
+// Without a terminal: the answers from standard input, through its console
+// port Io(), and the listing as text on standard output.
+class BatchRun final : public FrontEnd {
+ public:
+  BatchRun() : io_([this](int read_error) { return EndOfInputText(read_error); }) {}
 
+  BatchIo& Io() { return io_; }
+
+  void Reading(const AnswerName& answer) override { reading_ = &answer; }
+  void List(RunState& s, Console& con) override;
+
+ private:
   // The line for standard error when the input ends (read_error 0) or
   // cannot be read before the answer in hand was given.
   std::string EndOfInputText(int read_error) const;
 
- private:
-  enum class Reading { kXc, kYc, kRc, kA, kCount, kChoice };
-  const RunOptions& options_;
-  Reading reading_ = Reading::kXc;
+  BatchIo io_;
+  const AnswerName* reading_ = nullptr;  // the answer in hand: its line is io_.LineNumber()
 };
 
 }  // namespace tochki

@@ -53,7 +53,9 @@ void PageEnd(RunState& s, Console& con) {
   con.CheckConsole();
 }
 
-void ListPoints(RunState& s, Console& con) {
+}  // namespace
+
+void ListPages(RunState& s, Console& con) {
   s.j = 0;
   const uint16_t count = s.max;  // the bound, taken once
   for (uint32_t k = 1; k <= count; ++k) {
@@ -67,8 +69,6 @@ void ListPoints(RunState& s, Console& con) {
     if (s.j % 21 == 20 || s.i == count) PageEnd(s, con);
   }
 }
-
-}  // namespace
 
 void BuildRow(RunState& s) {
   const Dot& point = s.Tochka[s.i];
@@ -89,7 +89,7 @@ void ReadChoice(RunState& s, Console& con) {
 
 void DisplayPhase(RunState& s, Console& con) {
   ReadChoice(s, con);
-  ListPoints(s, con);
+  ListPages(s, con);
 }
 
 std::string ListingText(RunState& s) {

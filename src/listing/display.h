@@ -13,11 +13,16 @@
 
 namespace tochki {
 
+// The whole phase: ReadChoice, then ListPages.
 void DisplayPhase(RunState& state, Console& con);
 
 // The phase's first half: ClrScr, the display menu, then the choice read
 // into Z (and checked).
 void ReadChoice(RunState& state, Console& con);
+
+// The phase's second half on the screen: the rows the choice picks, page by
+// page, each full page and the last one ended by a pause for Enter.
+void ListPages(RunState& state, Console& con);
 
 // The listing as one text, for the batch run: the header line, then the row
 // of every point 1 to max whose verdict matches Z, in order, as the pages

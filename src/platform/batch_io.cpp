@@ -38,6 +38,7 @@ void BatchIo::Add(const KeyEvents& events) {
 bool BatchIo::NextLine() {
   int b = NextByte();
   if (b < 0) return false;
+  ++lines_;
   bool cr = false;  // a CR held back: dropped before LF, else a key
   for (; b >= 0 && b != '\n'; b = NextByte()) {
     if (cr) Add(decoder_.Feed('\r'));

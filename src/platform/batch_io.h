@@ -35,6 +35,10 @@ class BatchIo : public ConsoleIo {
 
   explicit BatchIo(OnEnd on_end) : on_end_(std::move(on_end)) {}
 
+  // The line of standard input the keys taken last came from, counted from
+  // 1 (0 before the first): the line an answer in hand was typed on.
+  int LineNumber() const { return lines_; }
+
   uint8_t WaitKey() override;
   bool PollBreakKey() override { return false; }
   void DiscardTypeAhead() override {}
@@ -53,6 +57,7 @@ class BatchIo : public ConsoleIo {
   std::deque<uint8_t> keys_;
   char buffer_[4096] = {};
   size_t have_ = 0, at_ = 0;
+  int lines_ = 0;
   bool ended_ = false;
   int read_error_ = 0;
 };
