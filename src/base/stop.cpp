@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "base/digits.h"
+
 namespace tochki {
 
 namespace {
@@ -17,10 +19,6 @@ static_assert(std::atomic<ProcessEnd>::is_always_lock_free);
   if (end) end(code, report, length);
   std::abort();
 }
-
-char HexDigit(unsigned v) {
-  return "0123456789ABCDEF"[v & 15];
-}
 }  // namespace
 
 void SetProcessEnd(ProcessEnd end) {
@@ -32,9 +30,8 @@ int FormatReport(int code, Location where, char* buf) {
   int n = 0;
   for (const char* p = kHead; *p; ++p) buf[n++] = *p;
   unsigned c = static_cast<unsigned>(code) & 255;
-  buf[n++] = static_cast<char>('0' + c / 100);
-  buf[n++] = static_cast<char>('0' + c / 10 % 10);
-  buf[n++] = static_cast<char>('0' + c % 10);
+  n += 3;
+  PutDecimal(c, 3, buf + n);
   for (const char* p = " at "; *p; ++p) buf[n++] = *p;
   for (int s = 12; s >= 0; s -= 4) buf[n++] = HexDigit(where.segment >> s);
   buf[n++] = ':';

@@ -23,18 +23,15 @@ ParsedInt ParseInt(std::string_view t) {
   bool neg = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
   if (i == t.size()) return {};
-  if (t[i] == '$') {
-    // Hexadecimal: no digit may push bits out of 32; the 32 bits as a
-    // signed number, negated for "-" (wrapping at -2^31).
-    const std::optional<uint32_t> v = ParseUnsigned32(t.substr(i + 1), 16);
-    if (!v) return {};
-    return {true, static_cast<int32_t>(neg ? 0u - *v : *v)};
-  }
-  // Decimal: the value must keep the sign written, so at most 2^31 - 1, or
-  // 2^31 for "-". (A reader that refuses a digit after 268435456 or more
-  // refuses the same tokens: every one of them ends above 2^31.)
-  const std::optional<uint32_t> v = ParseUnsigned32(t.substr(i), 10);
-  if (!v || *v > (neg ? 0x80000000u : 0x7FFFFFFFu)) return {};
+  // Decimal digits, or "$" and hexadecimal ones, where no digit may push
+  // bits out of 32.
+  const bool hex = t[i] == '$';
+  const std::optional<uint32_t> v = ParseUnsigned32(t.substr(hex ? i + 1 : i), hex ? 16 : 10);
+  // A decimal value must keep the sign written, so at most 2^31 - 1, or 2^31
+  // for "-". (A reader that refuses a digit after 268435456 or more refuses
+  // the same tokens: every one of them ends above 2^31.) Hexadecimal takes
+  // the 32 bits as a signed number, negated for "-" (wrapping at -2^31).
+  if (!v || (!hex && *v > (neg ? 0x80000000u : 0x7FFFFFFFu))) return {};
   return {true, static_cast<int32_t>(neg ? 0u - *v : *v)};
 }
 

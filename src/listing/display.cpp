@@ -18,7 +18,7 @@ constexpr cp866::Text kHeader("Номер     X         Y         Флаг");
 constexpr cp866::Text kPageEndPrompt("Нажмите Enter");
 
 // The choice that lists every point.
-constexpr Real kAll = Real::FromParts(false, 130, uint64_t{3} << 38);  // 3
+constexpr Real kAll = Real::Exactly(3);
 
 void ShowMenu(Console& con) {
   con.ClrScr();

@@ -9,22 +9,11 @@
 namespace tochki {
 namespace {
 
-// A Real is sig * 2^(e - kExpOffset) with e its biased exponent.
-constexpr int kExpOffset = Real::kBias + Real::kSigBits - 1;  // 168
-
 // 5^27 and 10^19 are the largest powers that fit 63/64 bits.
 constexpr int kPow5Chunk = 27;
 constexpr int kPow10Chunk = 19;
 
-template <int N>
-constexpr std::array<u128, N> Powers(unsigned base) {
-  std::array<u128, N> p{};
-  p[0] = 1;
-  for (int i = 1; i < N; ++i) p[i] = p[i - 1] * base;
-  return p;
-}
-constexpr auto kPow5 = Powers<56>(5);    // 5^55 < 2^128
-constexpr auto kPow10 = Powers<39>(10);  // 10^38 < 2^127
+constexpr auto kPow5 = Powers<56>(5);  // 5^55 < 2^128
 
 constexpr int BitLength(u128 v) {
   uint64_t hi = static_cast<uint64_t>(v >> 64);
@@ -161,12 +150,12 @@ RoundedReal DecimalToReal(u128 d, int k) {
 
 int CompareWithPow10(Real x, int q) {
   if (x.IsZero()) return -1;
-  return ComparePow10(x.Significand(), x.BiasedExponent() - kExpOffset, q);
+  return ComparePow10(x.Significand(), x.BiasedExponent() - Real::kScale, q);
 }
 
 int DecimalExponent(Real x) {
   uint64_t sig = x.Significand();
-  int p = x.BiasedExponent() - kExpOffset;
+  int p = x.BiasedExponent() - Real::kScale;
   int b = p + Real::kSigBits - 1;  // 2^b <= |x| < 2^(b+1)
   int e = (b * 78913) >> 18;       // floor(b * log10(2)), possibly one low
   while (ComparePow10(sig, p, e + 1) >= 0) ++e;
@@ -177,7 +166,7 @@ int DecimalExponent(Real x) {
 uint64_t RoundAtPlace(Real x, int place) {
   if (x.IsZero()) return 0;
   uint64_t sig = x.Significand();
-  int p = x.BiasedExponent() - kExpOffset;
+  int p = x.BiasedExponent() - Real::kScale;
   if (place <= 0 && place >= -kPow10Chunk && p < 0) {
     // sig * 10^-place < 2^104, divided by 2^s with half up.
     u128 num = static_cast<u128>(sig) * kPow10[-place];

@@ -7,11 +7,24 @@
 // for the usual magnitudes and fall back to a Bignum for the rest.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "real/real.h"
 
 namespace tochki {
+
+// The powers base^0 .. base^(N-1) of a base, as 128-bit integers.
+template <int N>
+constexpr std::array<u128, N> Powers(unsigned base) {
+  std::array<u128, N> p{};
+  p[0] = 1;
+  for (int i = 1; i < N; ++i) p[i] = p[i - 1] * base;
+  return p;
+}
+// 10^0 .. 10^38, every one below 2^127: the table each exact conversion
+// takes its powers of ten from.
+inline constexpr auto kPow10 = Powers<39>(10);
 
 struct RoundedReal {
   Real value;              // 0 when underflow or overflow is set

@@ -50,8 +50,7 @@ ShortString RealToText(Real value, int width, int decimals) {
     p = PutDecimal(shown.digits, 1, p);
   } else {
     int frac = -shown.place;  // decimals held in the digits; the rest show 0
-    uint64_t unit = 1;
-    for (int i = 0; i < frac; ++i) unit *= 10;
+    const auto unit = static_cast<uint64_t>(kPow10[static_cast<size_t>(frac)]);
     for (int i = frac; i < decimals; ++i) *--p = '0';
     p = PutDecimal(shown.digits % unit, frac, p);
     *--p = '.';

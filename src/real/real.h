@@ -39,6 +39,8 @@ class Real {
   static constexpr int kBias = 129;
   static constexpr int kSigBits = 40;
   static constexpr uint64_t kHidden = uint64_t{1} << 39;
+  // |value| = significand x 2^(biased exponent - kScale).
+  static constexpr int kScale = kBias + kSigBits - 1;  // 168
 
   constexpr Real() = default;  // 0
 
@@ -77,6 +79,20 @@ class Real {
   }
   constexpr uint64_t Significand() const {
     return IsZero() ? 0 : ((Bits() >> kDroppedBits) & (kHidden - 1)) | kHidden;
+  }
+
+  // A constant that is a Real exactly (at most 40 significant bits, inside
+  // the range), checked when the program is compiled: Real::Exactly(0.75).
+  static consteval Real Exactly(double v) {
+    Real r;
+    if (v == 0) return r;
+    const uint64_t bits = std::bit_cast<uint64_t>(v);
+    const int e = static_cast<int>((bits >> 52) & 0x7FF) - kDoubleOffset;
+    if (e < 1 || e > 255 || (bits & ((uint64_t{1} << kDroppedBits) - 1)) != 0) {
+      throw "not a Real exactly";
+    }
+    r.value_ = v;
+    return r;
   }
 
   static constexpr Real Largest() { return FromParts(false, 255, (uint64_t{1} << 40) - 1); }

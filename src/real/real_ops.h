@@ -32,7 +32,7 @@ static_assert(std::numeric_limits<double>::is_iec559 && FLT_EVAL_METHOD == 0);
 namespace real_detail {
 
 // value = sig * 2^(e - kScale) for a Real with biased exponent e.
-inline constexpr int kScale = Real::kBias + Real::kSigBits - 1;  // 168
+inline constexpr int kScale = Real::kScale;
 
 // A double's 13 fraction bits below the 40 kept ones, and their midpoint.
 inline constexpr uint64_t kDropped = 0x1FFF, kHalf = 0x1000;

@@ -2,10 +2,10 @@
 #include "real/shortest.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/digits.h"
 #include "real/decimal.h"
 
 namespace tochki {
@@ -44,19 +44,11 @@ struct QuarterUnits {
   int q = 0;
 };
 
-constexpr auto kPow10 = [] {
-  std::array<u128, 26> p{};
-  p[0] = 1;
-  for (size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
-  return p;
-}();
-
 // The interval at the place 10^-t; false where its integers would not fit
 // (4 sig 10^t < 2^126 needs t in 0..25, and the shifts q in 1..125).
 bool InQuarterUnits(Real magnitude, int t, QuarterUnits& out) {
-  constexpr int kExpOffset = Real::kBias + Real::kSigBits - 1;
   const uint64_t sig = magnitude.Significand();
-  const int q = 2 - (magnitude.BiasedExponent() - kExpOffset);
+  const int q = 2 - (magnitude.BiasedExponent() - Real::kScale);
   if (t < 0 || t > 25 || q < 1 || q > 125) return false;
   const u128 pow = kPow10[static_cast<size_t>(t)];
   const u128 x = static_cast<u128>(sig) * 4 * pow;
@@ -174,10 +166,9 @@ int ShortestChars(Real x, char* buf) {
     return 1;
   }
   const Decimal d = Shortest(x);
-  char digits[20] = {};
-  int count = 0;
-  for (uint64_t v = d.digits; v != 0; v /= 10) digits[count++] = static_cast<char>('0' + v % 10);
-  std::reverse(digits, digits + count);
+  char written[20];
+  const char* digits = PutDecimal(d.digits, 1, written + sizeof written);
+  const auto count = static_cast<int>(written + sizeof written - digits);
   const int lead = d.scale + count - 1;  // the place of the leading digit
   int n = 0;
   auto put = [&](char c) { buf[n++] = c; };
@@ -188,9 +179,9 @@ int ShortestChars(Real x, char* buf) {
     for (int k = 1; k < count; ++k) put(digits[k]);
     put('e');
     if (lead < 0) put('-');
-    const int e = lead < 0 ? -lead : lead;
-    if (e >= 10) put(static_cast<char>('0' + e / 10));
-    put(static_cast<char>('0' + e % 10));
+    const auto e = static_cast<unsigned>(lead < 0 ? -lead : lead);  // at most 39
+    n += e >= 10 ? 2 : 1;
+    PutDecimal(e, 1, buf + n);
   } else if (lead < 0) {
     put('0');
     put('.');

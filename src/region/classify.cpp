@@ -9,10 +9,10 @@ namespace tochki {
 namespace {
 
 // The exact constants of the sampling and the tests.
-constexpr Real kOneAndHalf = Real::FromParts(false, 129, uint64_t{3} << 38);
-constexpr Real kThreeQuarters = Real::FromParts(false, 128, uint64_t{3} << 38);
-constexpr Real kTwo = Real::FromParts(false, 130, uint64_t{1} << 39);
-constexpr Real kThree = Real::FromParts(false, 130, uint64_t{3} << 38);
+constexpr Real kOneAndHalf = Real::Exactly(1.5);
+constexpr Real kThreeQuarters = Real::Exactly(0.75);
+constexpr Real kTwo = Real::Exactly(2);
+constexpr Real kThree = Real::Exactly(3);
 
 // Stores the verdict of "Param <= Z" for the current point; true while the
 // point is still in the running (verdict not 0).

@@ -194,6 +194,16 @@ TEST(RealEdgesTest, FromInt) {
   EXPECT_EQ(Exact(kMax, 24), Real::FromUint(kMax << 24));
 }
 
+// The compile-time constants are the Reals of the same value.
+TEST(RealEdgesTest, Exactly) {
+  static_assert(Real::Exactly(0) == Real());
+  static_assert(Real::Exactly(3) == Real::FromParts(false, 130, uint64_t{3} << 38));
+  static_assert(Real::Exactly(-0.75) == Real::FromParts(true, 128, uint64_t{3} << 38));
+  static_assert(Real::Exactly(0x1.fffffffffep126) == Real::Largest());
+  static_assert(Real::Exactly(0x1p-128) == Real::SmallestPositive());
+  EXPECT_EQ(Real::Exactly(1.5), Real::FromDouble(1.5));
+}
+
 TEST(RealEdgesTest, Doubles) {
   struct {
     double d;

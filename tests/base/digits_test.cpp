@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+// The digit writer and readers every layer shares: leading zeros and the
+// ends of the 64-bit range when writing; every byte's value when reading;
+// the ends of 32 bits in both bases.
+#include "base/digits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace tochki::test {
+namespace {
+
+std::string Written(uint64_t v, int min_digits) {
+  char buf[24];
+  char* const end = buf + sizeof buf;
+  return std::string(PutDecimal(v, min_digits, end), end);
+}
+
+TEST(Digits, PutDecimalWritesEveryDigitAndTheLeadingZeros) {
+  EXPECT_EQ(Written(0, 1), "0");
+  EXPECT_EQ(Written(0, 0), "0");
+  EXPECT_EQ(Written(0, 3), "000");
+  EXPECT_EQ(Written(7, 3), "007");
+  EXPECT_EQ(Written(1234, 2), "1234");
+  EXPECT_EQ(Written(UINT64_MAX, 1), "18446744073709551615");
+  EXPECT_EQ(Written(10000000000000000000u, 20), "10000000000000000000");
+  static_assert(HexDigit(0) == '0' && HexDigit(10) == 'A' && HexDigit(0x1F) == 'F');
+}
+
+TEST(Digits, EveryByteReadsAsItsDigitOrNone) {
+  const std::string_view hex = "0123456789abcdef", upper = "0123456789ABCDEF";
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const size_t lower_at = hex.find(c), upper_at = upper.find(c);
+    const int want_hex = lower_at != std::string_view::npos   ? static_cast<int>(lower_at)
+                         : upper_at != std::string_view::npos ? static_cast<int>(upper_at)
+                                                              : -1;
+    EXPECT_EQ(HexValue(c), want_hex) << b;
+    EXPECT_EQ(DecimalValue(c), want_hex >= 0 && want_hex < 10 ? want_hex : -1) << b;
+  }
+}
+
+TEST(Digits, ParseUnsigned32TakesExactly32Bits) {
+  struct Case {
+    std::string_view digits;
+    unsigned base;
+    std::optional<uint32_t> value;
+  };
+  const Case cases[] = {
+      {"0", 10, 0},
+      {"000000000000000000000042", 10, 42},
+      {"4294967295", 10, UINT32_MAX},
+      {"4294967296", 10, std::nullopt},
+      {"99999999999999999999", 10, std::nullopt},
+      {"FFFFFFFF", 16, UINT32_MAX},
+      {"0000000ffffffff", 16, UINT32_MAX},
+      {"100000000", 16, std::nullopt},
+      {"3E8", 16, 1000},
+      {"", 10, std::nullopt},
+      {"", 16, std::nullopt},
+      {"12a", 10, std::nullopt},
+      {"+1", 10, std::nullopt},
+      {"-1", 16, std::nullopt},
+      {"1 ", 10, std::nullopt},
+      {"g", 16, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseUnsigned32(c.digits, c.base), c.value)
+        << '"' << c.digits << "\" base " << c.base;
+  }
+}
+
+}  // namespace
+}  // namespace tochki::test
