@@ -26,6 +26,12 @@ constexpr std::array<u128, N> Powers(unsigned base) {
 // takes its powers of ten from.
 inline constexpr auto kPow10 = Powers<39>(10);
 
+// The decimal number digits x 10^scale.
+struct DecimalNumber {
+  uint64_t digits = 0;
+  int scale = 0;
+};
+
 struct RoundedReal {
   Real value;              // 0 when underflow or overflow is set
   bool overflow = false;   // the rounded magnitude is above Real::Largest()

@@ -18,11 +18,6 @@ constexpr int kMostDigits = 14;
 constexpr int kFixedLow = -5;
 constexpr int kFixedHigh = 14;
 
-struct Decimal {
-  uint64_t digits = 0;  // no trailing zero
-  int scale = 0;        // the value is digits x 10^scale
-};
-
 bool ReadsBackAs(uint64_t digits, int scale, Real magnitude) {
   if (digits == 0) return false;
   const RoundedReal r = DecimalToReal(digits, scale);
@@ -79,7 +74,7 @@ bool FitsInQuarterUnits(Real magnitude, int scale, bool& handled, uint64_t& out)
 // whose leading place is `lead` (before rounding), if there is one. The
 // general path: the nearest n-digit decimal first; when the reader does not
 // take it back, the neighbour on the other side may still fall inside.
-bool FitsIn(Real magnitude, int lead, int n, Decimal& out) {
+bool FitsIn(Real magnitude, int lead, int n, DecimalNumber& out) {
   const int scale = lead + 1 - n;
   bool handled = false;
   uint64_t digits = 0;
@@ -106,7 +101,7 @@ bool FitsIn(Real magnitude, int lead, int n, Decimal& out) {
 // there are 64-bit integers [first, last]; the shortest decimal is the
 // multiple of the largest power of ten 10^k within them, and the nearest of
 // those to the Real is taken. False where the integers would not fit.
-bool ShortestInQuarterUnits(Real magnitude, int lead, Decimal& out) {
+bool ShortestInQuarterUnits(Real magnitude, int lead, DecimalNumber& out) {
   const int t = kMostDigits - 1 - lead;
   QuarterUnits u;
   if (!InQuarterUnits(magnitude, t, u) || u.first > u.last || u.last > UINT64_MAX) return false;
@@ -130,19 +125,19 @@ bool ShortestInQuarterUnits(Real magnitude, int lead, Decimal& out) {
   return true;
 }
 
-// The fewest digits for |x| (x not 0). Some n-digit decimal reads back for
-// every n from the shortest length on (append zeros), so outside the fast
-// path the length is found by bisection.
-Decimal Shortest(Real x) {
+// The fewest digits for |x| (x not 0), with no trailing zero. Some n-digit
+// decimal reads back for every n from the shortest length on (append
+// zeros), so outside the fast path the length is found by bisection.
+DecimalNumber Shortest(Real x) {
   const Real magnitude = x.Negative() ? -x : x;
   const int lead = DecimalExponent(magnitude);
-  Decimal best;
+  DecimalNumber best;
   if (!ShortestInQuarterUnits(magnitude, lead, best)) {
     if (!FitsIn(magnitude, lead, kMostDigits, best)) std::abort();  // 14 digits always do
     int fits = kMostDigits, fails = 0;
     while (fits - fails > 1) {
       const int n = (fits + fails) / 2;
-      Decimal d;
+      DecimalNumber d;
       if (FitsIn(magnitude, lead, n, d)) {
         fits = n;
         best = d;
@@ -165,7 +160,7 @@ int ShortestChars(Real x, char* buf) {
     buf[0] = '0';
     return 1;
   }
-  const Decimal d = Shortest(x);
+  const DecimalNumber d = Shortest(x);
   char written[20];
   const char* digits = PutDecimal(d.digits, 1, written + sizeof written);
   const auto count = static_cast<int>(written + sizeof written - digits);
