@@ -16,12 +16,20 @@ constexpr int kMaxExponent = 63;
 constexpr int kMinScale = -74;
 constexpr int kMaxScale = 38;
 
+// The optional sign "+" or "-" at the start: whether it is "-", and `i`
+// past it.
+bool TakeSign(std::string_view t, size_t& i) {
+  i = 0;
+  if (t.empty() || (t[0] != '+' && t[0] != '-')) return false;
+  i = 1;
+  return t[0] == '-';
+}
+
 }  // namespace
 
 ParsedInt ParseInt(std::string_view t) {
   size_t i = 0;
-  bool neg = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+  const bool neg = TakeSign(t, i);
   if (i == t.size()) return {};
   // Decimal digits, or "$" and hexadecimal ones, where no digit may push
   // bits out of 32.
@@ -37,8 +45,7 @@ ParsedInt ParseInt(std::string_view t) {
 
 ParsedReal ParseReal(std::string_view t) {
   size_t i = 0;
-  bool neg = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+  const bool neg = TakeSign(t, i);
   const Mantissa m = ReadMantissa(t.substr(i));
   // After the sign there must be a digit or a point.
   if (m.length == 0) return {};
