@@ -395,14 +395,18 @@ TEST(FaultSlowLink, Utf8CharacterWhoseBytesComeFarApartIsRead) {
 // program never holds the paste: it runs with 48 MiB of address space.
 TEST(FaultLongPaste, SixtyFourMegabytesAtAPromptInBoundedMemory) {
   RunOptions o;
-#if !defined(__SANITIZE_ADDRESS__)
-  // (The address sanitizer's own maps need far more than any such limit.)
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer's own maps need far more than any such limit, so
+  // there only what is kept is checked, of a paste of 8 MiB.
+  const int mebibytes = 8;
+#else
+  const int mebibytes = 64;
   o.limits = {{RLIMIT_AS, 48u << 20}};
 #endif
   PtyProcess p(o);
   ASSERT_TRUE(WaitFirstPrompt(p));
   const std::string mib(1 << 20, 'x');
-  for (int k = 0; k < 64 && p.Status().code < 0 && p.Status().signal == 0; ++k) p.Type(mib);
+  for (int k = 0; k < mebibytes && p.Status().code < 0 && p.Status().signal == 0; ++k) p.Type(mib);
   p.Type("\r");
   ASSERT_TRUE(p.WaitExit(60s)) << p.View().Dump();
   EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
