@@ -55,19 +55,29 @@ deps:
 deps-build:
 	@./scripts/install-deps build
 
+# Every target that configures a build says each setting it relies on, so
+# whichever target configured a tree before (make run, make install, an
+# earlier make test) leaves nothing behind in CMake's cache that changes
+# what this one builds. NOTHING_ELSE: the switches no target here wants on
+# unless it names them again after it.
+NOTHING_ELSE := -DTOCHKI_SANITIZE=OFF -DTOCHKI_FUZZ=OFF
+
 # The developer's build in $(BUILD): the program, the tests and the
 # benchmarks, warnings as errors. (Configuring an up-to-date tree again
 # takes a moment and changes nothing.)
 build: deps
-	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON $(DEVELOPER) >/dev/null
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(NOTHING_ELSE) \
+	  -DBUILD_TESTING=ON -DTOCHKI_BENCH=ON $(DEVELOPER) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The program alone. A tree configured before is used as it is; a new one
-# gets no tests, so the build tools are all it needs.
+# The program alone, in the same $(BUILD): no tests and no benchmarks, so
+# the build tools are all it needs. A tree that `make build` configured
+# keeps its objects (the compile flags stay the same), so going back and
+# forth rebuilds nothing.
 program: deps-build
-	@test -f $(BUILD)/build.ninja || $(CMAKE) -S . -B $(BUILD) \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTOCHKI_BENCH=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target all
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(NOTHING_ELSE) \
+	  -DBUILD_TESTING=OFF -DTOCHKI_BENCH=OFF >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 
 run: program
 	@$(BUILD)/tochki
@@ -77,7 +87,7 @@ unit: build
 
 asan: deps
 	$(CMAKE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTOCHKI_SANITIZE=ON \
-	  -DBUILD_TESTING=ON -DTOCHKI_BENCH=OFF $(DEVELOPER) >/dev/null
+	  -DTOCHKI_FUZZ=OFF -DBUILD_TESTING=ON -DTOCHKI_BENCH=OFF $(DEVELOPER) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@rm -rf $(SAN_LOGS) && mkdir -p $(SAN_LOGS)
 	@rc=0; cd $(ASAN_BUILD) && ASAN_OPTIONS=$(ASAN_OPTS) UBSAN_OPTIONS=$(UBSAN_OPTS) \
@@ -98,7 +108,8 @@ format: deps
 
 fuzz-build: deps
 	CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DTOCHKI_FUZZ=ON -DBUILD_TESTING=OFF -DTOCHKI_BENCH=OFF $(DEVELOPER) >/dev/null
+	  -DTOCHKI_FUZZ=ON -DTOCHKI_SANITIZE=OFF -DBUILD_TESTING=OFF -DTOCHKI_BENCH=OFF \
+	  $(DEVELOPER) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 fuzz-smoke: fuzz-build
@@ -112,7 +123,7 @@ fuzz: fuzz-build
 # optimised build can break unseen; the suite then runs on each.
 # $(call release,DIR,CC,CXX)
 define release
-	CC=$(2) CXX=$(3) $(CMAKE) -S . -B $(1) -DCMAKE_BUILD_TYPE=Release \
+	CC=$(2) CXX=$(3) $(CMAKE) -S . -B $(1) -DCMAKE_BUILD_TYPE=Release $(NOTHING_ELSE) \
 	  -DBUILD_TESTING=ON -DTOCHKI_BENCH=ON $(DEVELOPER) >/dev/null
 	cmake --build $(1) -j $(JOBS)
 	cd $(1) && ctest --output-on-failure -j $(JOBS)
