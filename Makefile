@@ -14,8 +14,10 @@
 #   make bench      the performance suite (bench/run)
 #   make fuzz       the fuzz targets for FUZZ_SECONDS each (default 3600)
 #   make install    PREFIX=/usr/local (default) binary and manual page
-#   make package    the Debian package, as a distribution builds it
-#                   (scripts/build-package), in build-package/
+#   make package    the Debian source and binary packages, as a distribution
+#                   builds them (dpkg-buildpackage), in build-package/
+#                   (DEB_BUILD_OPTIONS=nocheck: without running the suite)
+#   make dist       the release tarball tochki-VERSION.tar.gz
 
 BUILD        ?= build
 ASAN_BUILD   ?= build-asan
@@ -27,6 +29,10 @@ JOBS         ?= $(shell nproc)
 PREFIX       ?= /usr/local
 FUZZ_SECONDS ?= 3600
 FUZZ_SMOKE   ?= 15
+# The version being built: the newest entry of the release history.
+VERSION      := $(shell sed -n '1s/^[^ ]* .\([0-9A-Za-z.+~:-]*\).*/\1/p' debian/changelog)
+# DEB_BUILD_OPTIONS=nocheck: the package is built without its test suite.
+NOCHECK      := $(filter nocheck,$(DEB_BUILD_OPTIONS))
 CMAKE        := cmake -G Ninja
 # Every build `make test` makes is a developer's build: warnings are errors
 # there (and only there: a plain cmake configure keeps them warnings).
@@ -45,7 +51,7 @@ ASAN_OPTS    := $(ASAN_OPTS):strict_init_order=1:exitcode=86:verify_asan_link_or
 ASAN_OPTS    := $(ASAN_OPTS):log_path=$(SAN_LOGS)/asan
 UBSAN_OPTS   := print_stacktrace=1:halt_on_error=1:exitcode=86
 
-.PHONY: all deps deps-build build program run test format unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang licence-check package-check bench install package clean
+.PHONY: all deps deps-build deps-package build program run test format unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang licence-check package-check bench install package dist clean
 
 all: build
 
@@ -54,6 +60,9 @@ deps:
 
 deps-build:
 	@./scripts/install-deps build
+
+deps-package:
+	@./scripts/install-deps package
 
 # Every target that configures a build says each setting it relies on, so
 # whichever target configured a tree before (make run, make install, an
@@ -142,9 +151,11 @@ release-clang: deps
 licence-check:
 	./scripts/check-spdx
 
-# The package built twice must come out the same, and lintian must pass it.
+# The packages built from this tree, from its tarball and from the tarball
+# inside another repository must come out the same, and lintian must pass
+# them.
 package-check: deps
-	./tests/package/distribution_test.sh
+	JOBS=$(JOBS) ./tests/package/distribution_test.sh
 
 test: licence-check format unit asan tidy fuzz-smoke release package-check
 
@@ -154,8 +165,35 @@ bench: build
 install: program
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-package: deps-build
-	JOBS=$(JOBS) ./scripts/build-package $(PACKAGE_BUILD)
+# The Debian source package and the binary packages built from it, as a
+# distribution builds them: the tree is copied out whole into
+# $(PACKAGE_BUILD)/tochki-$(VERSION)/ (scripts/source-tar, so neither git
+# nor the build folders play a part), and dpkg-buildpackage builds there,
+# writing the .dsc, the source tarball, tochki_*.deb, its -dbgsym package,
+# the .buildinfo and the .changes into $(PACKAGE_BUILD)/. Its date is the
+# newest changelog entry's. The suite runs during the build unless
+# DEB_BUILD_OPTIONS has nocheck.
+package: $(if $(NOCHECK),deps-package,deps)
+	rm -rf $(PACKAGE_BUILD) && mkdir -p $(PACKAGE_BUILD)
+	./scripts/source-tar tochki-$(VERSION) | tar -C $(PACKAGE_BUILD) -xpf -
+	cd $(PACKAGE_BUILD)/tochki-$(VERSION) && \
+	  dpkg-buildpackage -us -uc -j$(JOBS) $(if $(NOCHECK),-Pnocheck) >../build.log 2>&1 || \
+	  { cat ../build.log; echo "make package: dpkg-buildpackage failed (log above)" >&2; exit 1; }
+	@tail -n 4 $(PACKAGE_BUILD)/build.log
+	@ls $(PACKAGE_BUILD)/*.deb $(PACKAGE_BUILD)/*.dsc $(PACKAGE_BUILD)/*.changes
+
+# The release tarball tochki-$(VERSION).tar.gz: `git archive` of HEAD in a
+# checkout of this tree, the tree as scripts/source-tar writes it elsewhere.
+# Either way the same commit gives the same bytes (gzip -n: no name, no
+# time in it).
+dist:
+	@if command -v git >/dev/null && [ "$$(git rev-parse --show-toplevel 2>/dev/null)" = "$(CURDIR)" ]; then \
+	  git archive --format=tar --prefix=tochki-$(VERSION)/ HEAD; \
+	else \
+	  ./scripts/source-tar tochki-$(VERSION); \
+	fi | gzip -n -9 >tochki-$(VERSION).tar.gz
+	@echo "tochki-$(VERSION).tar.gz"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_GCC) $(RELEASE_CLANG) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_GCC) $(RELEASE_CLANG) $(PACKAGE_BUILD) \
+	  tochki-$(VERSION).tar.gz
