@@ -114,7 +114,8 @@ if readelf -SW "$bin" | grep -E ' \.(symtab|debug_[a-z]+|comment) '; then
   fail "the binary keeps the sections above"
 fi
 id="$(readelf -n "$bin" | sed -n 's/.*Build ID: *//p')"
-dpkg-deb -c "$out/tochki-dbgsym_${version}_$arch.deb" | grep -q "/usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug$" ||
+dpkg-deb -c "$out/tochki-dbgsym_${version}_$arch.deb" >"$work/dbgsym"
+grep -q "/usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug$" "$work/dbgsym" ||
   fail "the -dbgsym package has no debugging information for build id $id"
 
 # Run-time libraries only, each from a package that Depends names.
