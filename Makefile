@@ -51,7 +51,7 @@ ASAN_OPTS    := $(ASAN_OPTS):strict_init_order=1:exitcode=86:verify_asan_link_or
 ASAN_OPTS    := $(ASAN_OPTS):log_path=$(SAN_LOGS)/asan
 UBSAN_OPTS   := print_stacktrace=1:halt_on_error=1:exitcode=86
 
-.PHONY: all deps deps-build deps-package build program run test format unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang licence-check package-check bench install package dist clean
+.PHONY: all deps deps-build deps-package build program run test format unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang licence-check package-check newcomer-check bench install package dist clean
 
 all: build
 
@@ -157,7 +157,14 @@ licence-check:
 package-check: deps
 	JOBS=$(JOBS) ./tests/package/distribution_test.sh
 
-test: licence-check format unit asan tidy fuzz-smoke release package-check
+# The README's set-up commands as a newcomer runs them, in a scratch copy of
+# the tree: make run answered on a pseudo-terminal, then make build (it
+# must compile what this tree's fresh $(BUILD) compiles), make bench after
+# make run.
+newcomer-check: build
+	JOBS=$(JOBS) ./tests/newcomer/newcomer_test.sh $(BUILD)
+
+test: licence-check format unit asan tidy fuzz-smoke release package-check newcomer-check
 
 bench: build
 	./bench/run $(BUILD)
