@@ -107,6 +107,7 @@ Real Console::ReadReal() {
   ParsedReal r = ParseReal(Token(kRealToken));
   if (!r.ok) {
     in_out_res_ = 106;
+    if (on_refused_) on_refused_(line_, false);
     return Real();
   }
   DiscardLine();
@@ -119,6 +120,7 @@ int32_t Console::ReadCount() {
   ParsedInt r = ParseInt(Token(kCountToken));
   if (!r.ok) {
     in_out_res_ = 106;
+    if (on_refused_) on_refused_(line_, true);
     return 0;
   }
   DiscardLine();

@@ -14,7 +14,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "base/site.h"
 #include "console/console_io.h"
@@ -43,6 +45,12 @@ class Console {
   void PollBreak();
 
   int InOutRes() const { return in_out_res_; }
+  // Told when ReadReal or ReadCount refuses its answer (InOutRes 106),
+  // before the caller's check stops the run: the line the answer stands
+  // on, and whether a whole number was asked for. The batch run names the
+  // answer on standard error.
+  using RefusedHook = std::function<void(const LineBuffer& line, bool whole_number)>;
+  void OnRefused(RefusedHook hook) { on_refused_ = std::move(hook); }
   LineBuffer& Line() { return line_; }
 
  private:
@@ -58,6 +66,7 @@ class Console {
   LineBuffer line_;
   LineEditor editor_;
   int in_out_res_ = 0;
+  RefusedHook on_refused_;
   std::array<char, kOutputBuffer> out_{};
   int out_len_ = 0;
   std::array<char, kRealToken> token_{};

@@ -138,6 +138,8 @@ bool FilesWritable(const tochki::RunOptions& options) {
   tochki::BatchRun batch;
   tochki::Screen screen(80, 25);
   tochki::Console console(screen, batch.Io());
+  console.OnRefused(
+      [&batch](const tochki::LineBuffer& line, bool whole) { batch.Refused(line, whole); });
   tochki::RunPhases(run_state, console, batch, options);
 }
 

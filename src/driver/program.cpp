@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/stop.h"
+#include "driver/answer_fault.h"
 #include "driver/dialogue.h"
 #include "export/csv.h"
 #include "export/json.h"
@@ -80,6 +81,15 @@ void RunPhases(RunState& s, Console& con, FrontEnd& front, const RunOptions& o) 
 
 void TerminalRun::List(RunState& s, Console& con) {
   ListPages(s, con);
+}
+
+void BatchRun::Refused(const LineBuffer& line, bool whole_number) const {
+  // Every read is announced first (Reading), so an answer is in hand.
+  if (reading_ == nullptr) std::abort();
+  const std::string_view word = AnswerWord(line);
+  (void)WriteStandardError(
+      "tochki: " + BadAnswerText(io_.LineNumber(), *reading_, word, FaultOf(word, whole_number)) +
+      "\n");
 }
 
 void BatchRun::List(RunState& s, Console& /*con*/) {

@@ -60,6 +60,9 @@ class BatchRun final : public FrontEnd {
   BatchIo& Io() { return io_; }
 
   void Reading(const AnswerName& answer) override { reading_ = &answer; }
+  // Says on standard error which line and answer was refused, and why
+  // (Console::OnRefused).
+  void Refused(const LineBuffer& line, bool whole_number) const;
   void List(RunState& s, Console& con) override;
 
  private:

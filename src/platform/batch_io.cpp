@@ -69,4 +69,8 @@ bool WriteStandardOutput(std::string_view text) {
   return WriteAll(STDOUT_FILENO, text);
 }
 
+bool WriteStandardError(std::string_view text) {
+  return WriteAll(STDERR_FILENO, text);
+}
+
 }  // namespace tochki

@@ -65,5 +65,7 @@ class BatchIo : public ConsoleIo {
 // Writes all of `text` to standard output; false (errno set) if it could
 // not be written whole.
 bool WriteStandardOutput(std::string_view text);
+// The same for standard error.
+bool WriteStandardError(std::string_view text);
 
 }  // namespace tochki

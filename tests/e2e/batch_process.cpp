@@ -74,6 +74,7 @@ BatchResult RunBatch(const BatchOptions& o) {
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* v = std::getenv(name)) kept.push_back(std::string(name) + "=" + v);
   }
+  for (const std::string& e : o.env) kept.push_back(e);
   for (std::string& k : kept) envp.push_back(k.data());
   envp.push_back(nullptr);
   const std::string in = io / "stdin", out = io / "stdout", err = io / "stderr";

@@ -14,7 +14,8 @@ namespace tochki::test {
 
 struct BatchOptions {
   std::vector<std::string> args{};
-  std::string input{};  // the bytes of standard input
+  std::string input{};             // the bytes of standard input
+  std::vector<std::string> env{};  // more of the environment, "NAME=value" (LANG is C.UTF-8)
   // RLIMIT_FSIZE for the program: files it writes stop growing there.
   rlim_t file_size_limit = RLIM_INFINITY;
   // Run without the powers that let root write into any folder (only

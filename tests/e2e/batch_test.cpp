@@ -58,10 +58,15 @@ TEST_P(E2eBatch, ListsOnStdoutOrStopsWithItsCode) {
     return;
   }
   EXPECT_EQ(r.out, "") << "nothing of the listing";
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  // A stop in the dialogue names the answer on a line before the report.
+  const bool answer_line = c.code == 106 && *c.stderr_has != '\0';
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), answer_line ? 2 : 1) << r.err;
   EXPECT_EQ(r.err.find('\r'), std::string::npos) << r.err;
   if (c.code == 106 || c.code == 205) {
-    EXPECT_TRUE(IsReport(r.err, c.code, "\n"));  // batch runs end lines with LF
+    const size_t report = answer_line ? r.err.find('\n') + 1 : 0;
+    EXPECT_NE(r.err.substr(0, report).find(c.stderr_has), std::string::npos) << r.err;
+    // Batch runs end lines with LF.
+    EXPECT_TRUE(IsReport(r.err.substr(report), c.code, "\n"));
   } else {
     EXPECT_NE(r.err.find(c.stderr_has), std::string::npos) << r.err;
   }
@@ -97,11 +102,41 @@ INSTANTIATE_TEST_SUITE_P(
         // 1.5 matches no verdict (the model's choice 4 neither).
         BatchCase{"ChoiceMatchingNothing", "0\n0\n0.25\n1\n50\n1.5\n", 0, kUnit, 50, 4},
         BatchCase{"ThousandPoints", "0\n0\n0.25\n1\n1000\n3\n", 0, kUnit, 1000, 3},
-        BatchCase{"BadRadius", "0\n0\nabc\n1\n10\n3\n", 106},
-        BatchCase{"DecimalComma", "5,5\n", 106},
-        BatchCase{"CyrillicAnswer", "0\n0\n0.25\n1\nпять\n", 106},
-        BatchCase{"CountInExponentForm", "0\n0\n0.25\n1\n1e3\n3\n", 106},
-        BatchCase{"BadChoice", "0\n0\n0.25\n1\n10\nx\n", 106},
+        BatchCase{"BadRadius",
+                  "0\n0\nabc\n1\n10\n3\n",
+                  106,
+                  {},
+                  0,
+                  0,
+                  "tochki: line 3, the radius of the circle: 'abc' is not a number"},
+        BatchCase{"DecimalComma",
+                  "5,5\n",
+                  106,
+                  {},
+                  0,
+                  0,
+                  "tochki: line 1, the x of the circle centre: '5,5' is not a number"},
+        BatchCase{"CyrillicAnswer",
+                  "0\n0\n0.25\n1\nпять\n",
+                  106,
+                  {},
+                  0,
+                  0,
+                  "tochki: line 5, the number of points: 'пять' is not a number"},
+        BatchCase{"CountInExponentForm",
+                  "0\n0\n0.25\n1\n1e3\n3\n",
+                  106,
+                  {},
+                  0,
+                  0,
+                  "tochki: line 5, the number of points: '1e3' is not a whole number"},
+        BatchCase{"BadChoice",
+                  "0\n0\n0.25\n1\n10\nx\n",
+                  106,
+                  {},
+                  0,
+                  0,
+                  "tochki: line 6, the display choice: 'x' is not a number"},
         BatchCase{"Overflow", "0\n0\n0\n1e20\n1000\n3\n", 205},
         BatchCase{"EmptyInput", "", 1, {}, 0, 0, "the x of the circle centre"},
         BatchCase{"OnlyBlankLines", "\n  \r\n\n", 1, {}, 0, 0, "the x of the circle centre"},
