@@ -84,12 +84,11 @@ namespace {
   JobShell(args);
 }();
 
-// What /proc tells of a process: its state letter, the terminal's foreground
-// process group, and the CPU time used so far (in clock ticks).
+// What /proc tells of a process: its state letter and the terminal's
+// foreground process group.
 struct ProcStat {
   char state = '?';
   pid_t tpgid = 0;
-  long cpu_ticks = 0;
 };
 
 ProcStat ReadStat(pid_t pid) {
@@ -99,12 +98,10 @@ ProcStat ReadStat(pid_t pid) {
   const size_t close = s.rfind(')');
   if (close == std::string::npos) return st;
   std::istringstream f(s.substr(close + 2));
-  // state ppid pgrp session tty_nr tpgid flags minflt cminflt majflt cmajflt utime stime
-  long ppid, pgrp, session, tty, tpgid, flags, minflt, cminflt, majflt, cmajflt, utime, stime;
-  f >> st.state >> ppid >> pgrp >> session >> tty >> tpgid >> flags >> minflt >> cminflt >>
-      majflt >> cmajflt >> utime >> stime;
+  // state ppid pgrp session tty_nr tpgid
+  long ppid, pgrp, session, tty, tpgid;
+  f >> st.state >> ppid >> pgrp >> session >> tty >> tpgid;
   st.tpgid = static_cast<pid_t>(tpgid);
-  st.cpu_ticks = utime + stime;
   return st;
 }
 
