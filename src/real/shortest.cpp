@@ -74,11 +74,11 @@ bool FitsInQuarterUnits(Real magnitude, int scale, bool& handled, uint64_t& out)
 // whose leading place is `lead` (before rounding), if there is one. The
 // general path: the nearest n-digit decimal first; when the reader does not
 // take it back, the neighbour on the other side may still fall inside.
-bool FitsIn(Real magnitude, int lead, int n, DecimalNumber& out) {
+bool FitsIn(Real magnitude, int lead, int n, bool quarter_units, DecimalNumber& out) {
   const int scale = lead + 1 - n;
   bool handled = false;
   uint64_t digits = 0;
-  const bool fits = FitsInQuarterUnits(magnitude, scale, handled, digits);
+  const bool fits = quarter_units && FitsInQuarterUnits(magnitude, scale, handled, digits);
   if (handled) {
     if (fits) out = {digits, scale};
     return fits;
@@ -121,24 +121,28 @@ bool ShortestInQuarterUnits(Real magnitude, int lead, DecimalNumber& out) {
   const u128 v_below = below * unit, v_above = above * unit;
   const u128 d_below = x > v_below ? x - v_below : v_below - x;
   const u128 d_above = x > v_above ? x - v_above : v_above - x;
-  out = {d_above < d_below ? above : below, k - t};
+  // A tie goes to the larger magnitude, as the general path's rounding
+  // half up at the place does.
+  out = {d_above <= d_below ? above : below, k - t};
   return true;
 }
 
 // The fewest digits for |x| (x not 0), with no trailing zero. Some n-digit
 // decimal reads back for every n from the shortest length on (append
 // zeros), so outside the fast path the length is found by bisection.
-DecimalNumber Shortest(Real x) {
+// `fast` false takes the general path alone (RoundAtPlace and the reader),
+// for comparing the two.
+DecimalNumber Shortest(Real x, bool fast) {
   const Real magnitude = x.Negative() ? -x : x;
   const int lead = DecimalExponent(magnitude);
   DecimalNumber best;
-  if (!ShortestInQuarterUnits(magnitude, lead, best)) {
-    if (!FitsIn(magnitude, lead, kMostDigits, best)) std::abort();  // 14 digits always do
+  if (!fast || !ShortestInQuarterUnits(magnitude, lead, best)) {
+    if (!FitsIn(magnitude, lead, kMostDigits, fast, best)) std::abort();  // 14 digits always do
     int fits = kMostDigits, fails = 0;
     while (fits - fails > 1) {
       const int n = (fits + fails) / 2;
       DecimalNumber d;
-      if (FitsIn(magnitude, lead, n, d)) {
+      if (FitsIn(magnitude, lead, n, fast, d)) {
         fits = n;
         best = d;
       } else {
@@ -156,11 +160,15 @@ DecimalNumber Shortest(Real x) {
 }  // namespace
 
 int ShortestChars(Real x, char* buf) {
+  return ShortestCharsOnPath(x, buf, true);
+}
+
+int ShortestCharsOnPath(Real x, char* buf, bool fast) {
   if (x.IsZero()) {
     buf[0] = '0';
     return 1;
   }
-  const DecimalNumber d = Shortest(x);
+  const DecimalNumber d = Shortest(x, fast);
   char written[20];
   const char* digits = PutDecimal(d.digits, 1, written + sizeof written);
   const auto count = static_cast<int>(written + sizeof written - digits);

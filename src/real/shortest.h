@@ -25,4 +25,10 @@ std::string ShortestText(Real x);
 inline constexpr int kShortestMax = 32;
 int ShortestChars(Real x, char* buf);
 
+// ShortestChars with `fast` false works out every length by the general
+// path (the decimal rounded at a place, checked by the reader) and never
+// the quarter-unit shortcut; both give the same text, which the fuzz target
+// and the tests compare.
+int ShortestCharsOnPath(Real x, char* buf, bool fast);
+
 }  // namespace tochki

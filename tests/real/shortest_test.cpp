@@ -243,6 +243,25 @@ TEST(ShortestText, RoundTripsShortestAndNearestExact) {
   for (long c = 0; c < cases; ++c) ASSERT_TRUE(CheckOne(RandomReal(rng)));
 }
 
+// Where the Real lies halfway between the two nearest shortest decimals,
+// the one of larger magnitude is taken, on the fast path as on the general
+// one; over random Reals the two paths give the same text.
+TEST(ShortestText, BothPathsAgreeAndATieGoesAwayFromZero) {
+  const Real tie = Real::FromDouble(109953259952.25);  // 13 digits: .2 and .3 both read back
+  EXPECT_EQ(ShortestText(tie), "109953259952.3");
+  EXPECT_EQ(ShortestText(-tie), "-109953259952.3");
+  auto general = [](Real x) {
+    char buf[kShortestMax];
+    return std::string(buf, static_cast<size_t>(ShortestCharsOnPath(x, buf, false)));
+  };
+  EXPECT_EQ(general(tie), "109953259952.3");
+  std::mt19937_64 rng(5150);
+  for (int c = 0; c < 200000; ++c) {
+    const Real x = RandomReal(rng);
+    ASSERT_EQ(general(x), ShortestText(x)) << Hex(x);
+  }
+}
+
 // A decimal of at most 11 significant digits is the only one of its length
 // that reads as its Real, so the text gives back exactly those digits.
 TEST(ShortestText, GivesBackShortDecimals) {
