@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "export/estimate.h"
 #include "real/shortest.h"
@@ -84,21 +85,30 @@ void Area(Writer& w, const AreaEstimate& e) {
   w.EndObject();
 }
 
+// Each point's object, {"index":1,"x":0.4268135429593,"y":0.578359148545,
+// "verdict":0}, is built in place as the CSV's row is, names and numbers
+// needing no escapes, and handed to the writer whole: half the cost of
+// writing its members one by one, for the bulk of the record.
 void Points(Writer& w, const RunState& s, uint32_t count) {
   Key(w, "points");
   w.StartArray();
   for (uint32_t k = 1; k <= count; ++k) {
     const Dot& p = s.Tochka[static_cast<uint16_t>(k)];
-    w.StartObject();
-    Key(w, "index");
-    w.Uint(k);
-    Key(w, "x");
-    RealValue(w, p.X);
-    Key(w, "y");
-    RealValue(w, p.Y);
-    Key(w, "verdict");
-    w.Uint(p.Flag);
-    w.EndObject();
+    char object[64 + 2 * kShortestMax];
+    char* at = object;
+    auto put = [&at](std::string_view text) {
+      for (const char c : text) *at++ = c;
+    };
+    put("{\"index\":");
+    at = std::to_chars(at, at + 16, k).ptr;
+    put(",\"x\":");
+    at += ShortestChars(p.X, at);
+    put(",\"y\":");
+    at += ShortestChars(p.Y, at);
+    put(",\"verdict\":");
+    *at++ = static_cast<char>('0' + p.Flag);
+    *at++ = '}';
+    w.RawValue(object, static_cast<size_t>(at - object), rapidjson::kObjectType);
   }
   w.EndArray();
 }
