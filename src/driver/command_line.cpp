@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -55,24 +54,6 @@ const OptionSpec* FindOption(int id) {
   auto it = std::find_if(std::begin(kOptions), std::end(kOptions),
                          [id](const OptionSpec& o) { return o.id == id; });
   return it == std::end(kOptions) ? nullptr : it;
-}
-
-// `text` as it may be shown on a terminal: a control character becomes a
-// backslash and three octal digits, so an argument cannot send the terminal
-// a command through an error message.
-std::string Shown(std::string_view text) {
-  std::string s;
-  for (char ch : text) {
-    auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x20 || byte == 0x7F) {
-      char octal[5];
-      (void)std::snprintf(octal, sizeof octal, "\\%03o", byte);
-      s += octal;
-    } else {
-      s += ch;
-    }
-  }
-  return s;
 }
 
 // `format` with its "%s" replaced by `arg`, shown safely. (Not printf: an

@@ -117,18 +117,37 @@ std::string UnusableTerm(const char* term) {
   return "";
 }
 
-// The files named on the command line can be written: their folders exist
-// and take a new file. Told before anything else is touched.
-bool FilesWritable(const tochki::RunOptions& options) {
-  for (const auto* path : {&options.csv, &options.svg, &options.json}) {
-    if (!*path) continue;
-    const tochki::FileResult r = tochki::CheckWritable(**path);
+// The files named on the command line are made ready (links followed, the
+// folders and the files checked, their descriptors opened), all before
+// anything else is touched. Told with one line each.
+bool FilesReady(tochki::RunOptions& options, tochki::OutputFiles& files) {
+  for (const std::string& path : tochki::RunFileNames(options)) {
+    const tochki::FileResult r = files.Add(path);
     if (!r.Ok()) {
-      (void)std::fprintf(stderr, "tochki: %s\n", tochki::FileFaultText(**path, r).c_str());
+      (void)std::fprintf(stderr, "tochki: %s\n", tochki::FileFaultText(path, r).c_str());
       return false;
     }
   }
+  options.files = &files;
   return true;
+}
+
+// "-" names standard output only where nothing else uses it: not the
+// listing of --batch, not the terminal. Elsewhere it is a bad argument.
+std::string StandardOutputRefused(const tochki::CommandLine& cl) {
+  for (const auto& [option, path] :
+       {std::pair{"--csv", &cl.csv}, std::pair{"--svg", &cl.svg}, std::pair{"--json", &cl.json}}) {
+    if (!*path || **path != "-") continue;
+    if (cl.batch) {
+      return tochki::WithArg(Tr("'-' for '%s' names standard output, which holds the listing"),
+                             option);
+    }
+    if (!tochki::StandardOutputTakesAFile()) {
+      return tochki::WithArg(Tr("'-' for '%s' names standard output, which is the terminal"),
+                             option);
+    }
+  }
+  return "";
 }
 
 // The run without a terminal: the answers from standard input, the report
@@ -166,7 +185,7 @@ int main(int argc, char** argv) {
   // sequence (base/stop.h), never by returning, so they live until the
   // process ends. What signal handlers and the exit sequence reach is the
   // ProcessState (platform/process_state.h), not these.
-  const tochki::RunOptions options{cl.seed, cl.csv, cl.svg, cl.json, TOCHKI_VERSION};
+  tochki::RunOptions options{cl.seed, cl.csv, cl.svg, cl.json, TOCHKI_VERSION};
   tochki::RunState run_state{};
   // One file for two of them would keep only the last written: refused as
   // a bad option.
@@ -184,7 +203,17 @@ int main(int argc, char** argv) {
       }
     }
   }
-  if (!FilesWritable(options)) return 1;
+  if (std::string why = StandardOutputRefused(cl); !why.empty()) {
+    (void)std::fputs(tochki::RefusalText(why).c_str(), stderr);
+    return 2;
+  }
+  tochki::OutputFiles output_files;
+  if (!FilesReady(options, output_files)) return 1;
+  // Standard output holds a file: the run-time report goes to standard
+  // error, as in a batch run.
+  if (options.csv == "-" || options.svg == "-" || options.json == "-") {
+    tochki::ReportToStandardError();
+  }
   if (cl.batch) RunBatch(run_state, options);
 
   // Refused before the terminal is touched.

@@ -23,15 +23,6 @@
 
 namespace tochki {
 
-namespace {
-
-void WriteFile(const std::string& path, std::string_view text) {
-  const FileResult r = WriteWholeFile(path, text);
-  if (!r.Ok()) NoteLateFault("tochki: " + FileFaultText(path, r));
-}
-
-}  // namespace
-
 uint32_t RunSeed(const RunOptions& o) {
   return o.seed ? *o.seed : SeedFromTime(ReadTimeOfDay());
 }
@@ -50,19 +41,30 @@ std::string FileFaultText(const std::string& path, const FileResult& fault) {
       text = Tr("cannot write '%1': %3");
       break;
   }
-  for (const auto& [mark, value] :
-       {std::pair{"%1", path}, std::pair{"%2", FolderOf(path)}, std::pair{"%3", reason}}) {
-    if (size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, value);
-  }
-  return text;
+  // The names as typed, their control characters escaped.
+  return FillIn(text, {Shown(path), Shown(fault.folder), reason});
+}
+
+std::vector<std::string> RunFileNames(const RunOptions& o) {
+  std::vector<std::string> names;
+  if (o.csv) names.push_back(*o.csv);
+  if (o.svg) names.push_back(*o.svg);
+  if (o.json) names.push_back(*o.json);
+  return names;
 }
 
 void WriteRunFiles(const RunState& s, uint32_t seed, const RunOptions& o) {
-  if (!o.csv && !o.svg && !o.json) return;
+  if (o.files == nullptr || o.files->Count() == 0) return;
   const RunRecord record{s, seed, o.version};
-  if (o.csv) WriteFile(*o.csv, CsvText(record));
-  if (o.svg) WriteFile(*o.svg, SvgText(record));
-  if (o.json) WriteFile(*o.json, JsonText(record));
+  std::vector<std::string> texts;
+  if (o.csv) texts.push_back(CsvText(record));
+  if (o.svg) texts.push_back(SvgText(record));
+  if (o.json) texts.push_back(JsonText(record));
+  const std::vector<FileResult> results = o.files->Write({texts.begin(), texts.end()});
+  const std::vector<std::string> names = RunFileNames(o);
+  for (size_t k = 0; k < results.size(); ++k) {
+    if (!results[k].Ok()) NoteLateFault("tochki: " + FileFaultText(names[k], results[k]));
+  }
 }
 
 void RunPhases(RunState& s, Console& con, FrontEnd& front, const RunOptions& o) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "driver/front_end.h"
@@ -28,8 +29,12 @@ struct RunOptions {
   std::optional<std::string> csv;  // files to write after the classification
   std::optional<std::string> svg;
   std::optional<std::string> json;
-  std::string_view version;  // for the files' captions
+  std::string_view version;      // for the files' captions
+  OutputFiles* files = nullptr;  // the files above, made ready at start
 };
+
+// The files a run writes, in the order they are made ready and written.
+std::vector<std::string> RunFileNames(const RunOptions& options);
 
 // The seed the run's generator starts from: the one given, else the time of
 // day's, read now.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/batch_io.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,9 +16,18 @@ int BatchIo::NextByte() {
   if (at_ == have_) {
     if (ended_) return -1;
     ssize_t n;
-    do {
+    for (;;) {
       n = read(STDIN_FILENO, buffer_, sizeof buffer_);
-    } while (n < 0 && errno == EINTR);
+      if (n >= 0 || errno == EINTR) {
+        if (n >= 0) break;
+        continue;
+      }
+      // Standard input in non-blocking mode (shared with whoever set it):
+      // waited for, as a blocking one would be.
+      if (errno != EAGAIN && errno != EWOULDBLOCK) break;
+      pollfd p{STDIN_FILENO, POLLIN, 0};
+      if (poll(&p, 1, -1) < 0 && errno != EINTR) break;
+    }
     if (n <= 0) {
       ended_ = true;
       read_error_ = n < 0 ? errno : 0;
@@ -35,25 +45,36 @@ void BatchIo::Add(const KeyEvents& events) {
   }
 }
 
-bool BatchIo::NextLine() {
-  int b = NextByte();
-  if (b < 0) return false;
-  ++lines_;
-  bool cr = false;  // a CR held back: dropped before LF, else a key
-  for (; b >= 0 && b != '\n'; b = NextByte()) {
-    if (cr) Add(decoder_.Feed('\r'));
-    cr = b == '\r';
-    if (!cr) Add(decoder_.Feed(static_cast<uint8_t>(b)));
-  }
+void BatchIo::EndLine() {
   // A sequence left open at the line's end is over: a lone ESC is Esc.
   if (decoder_.Pending()) Add(decoder_.Quiet());
   keys_.push_back(13);
+  in_line_ = false;
+  cr_ = false;
+}
+
+bool BatchIo::DecodeNextByte() {
+  const int b = NextByte();
+  if (b < 0) {
+    if (!in_line_) return false;
+    EndLine();
+    return true;
+  }
+  if (!in_line_) ++lines_;
+  in_line_ = true;
+  if (b == '\n') {
+    EndLine();
+    return true;
+  }
+  if (cr_) Add(decoder_.Feed('\r'));
+  cr_ = b == '\r';
+  if (!cr_) Add(decoder_.Feed(static_cast<uint8_t>(b)));
   return true;
 }
 
 uint8_t BatchIo::WaitKey() {
   while (keys_.empty()) {
-    if (!NextLine()) End(read_error_);
+    if (!DecodeNextByte()) End(read_error_);
   }
   const uint8_t key = keys_.front();
   keys_.pop_front();

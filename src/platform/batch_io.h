@@ -13,7 +13,8 @@
 // ends: `on_end` gives the line to write on standard error, and the exit
 // code is 1.
 //
-// Standard output takes the listing through WriteStandardOutput.
+// A non-blocking standard input or output is waited on, as a blocking one
+// would be. Standard output takes the listing through WriteStandardOutput.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +46,13 @@ class BatchIo : public ConsoleIo {
   void Show(Screen& /*screen*/) override {}
 
  private:
-  // Decodes the next line of input into keys_; false at the end of input.
-  bool NextLine();
+  // Decodes the next input byte into keys_ (which may give no key yet);
+  // false at the end of input with no line under way. The input is taken a
+  // byte at a time as keys are wanted, never a line ahead, so a line of any
+  // length takes no more memory than the read buffer.
+  bool DecodeNextByte();
+  // The line's end: Enter, after what a sequence left open gives.
+  void EndLine();
   // The next input byte; -1 at the end of input.
   int NextByte();
   void Add(const KeyEvents& events);
@@ -58,6 +64,8 @@ class BatchIo : public ConsoleIo {
   char buffer_[4096] = {};
   size_t have_ = 0, at_ = 0;
   int lines_ = 0;
+  bool in_line_ = false;  // bytes of a line read, its end not yet
+  bool cr_ = false;       // a CR held back: dropped before the line's end, else a key
   bool ended_ = false;
   int read_error_ = 0;
 };

@@ -13,6 +13,7 @@
 
 #include <libintl.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -32,11 +33,50 @@ __attribute__((format_arg(1), format_arg(2))) inline const char* TrN(const char*
   return ngettext(one, many, n);
 }
 
+// `text` with its placeholders filled in, in one pass: "%1" to "%9" stand
+// for args[0] to args[8], and "%s" for args[0] (a text with one string in
+// it). What is put in is never read again, so a '%' in an argument is only
+// text; a placeholder with no argument, and any other '%', stay as they are.
+inline std::string FillIn(std::string_view text, std::initializer_list<std::string_view> args) {
+  std::string s;
+  s.reserve(text.size());
+  for (size_t k = 0; k < text.size(); ++k) {
+    const char next = k + 1 < text.size() ? text[k + 1] : '\0';
+    const size_t n = next == 's' ? 0 : static_cast<size_t>(next - '1');
+    if (text[k] == '%' && (next == 's' || (next >= '1' && next <= '9')) && n < args.size()) {
+      s += args.begin()[n];
+      ++k;
+    } else {
+      s += text[k];
+    }
+  }
+  return s;
+}
+
 // `text` with its "%s" replaced by `arg`: for a translated text with one
 // string in it (not printf, so a '%' in `arg` is only text).
 inline std::string WithArg(std::string_view text, std::string_view arg) {
-  std::string s(text);
-  if (size_t at = s.find("%s"); at != std::string::npos) s.replace(at, 2, arg);
+  return FillIn(text, {arg});
+}
+
+// `text` as it may be shown on a terminal: a control character becomes a
+// backslash and three octal digits, so a name or an argument cannot send
+// the terminal a command through a message.
+inline std::string Shown(std::string_view text) {
+  static constexpr char kOctal[] = "01234567";
+  std::string s;
+  s.reserve(text.size());
+  for (char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte == 0x7F) {
+      s += '\\';
+      s += kOctal[byte >> 6];
+      s += kOctal[(byte >> 3) & 7];
+      s += kOctal[byte & 7];
+    } else {
+      s += ch;
+    }
+  }
   return s;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Text to a descriptor, whole: partial writes continued, EINTR retried.
+// Text to a descriptor, whole: partial writes continued, EINTR retried,
+// a full non-blocking descriptor waited for.
 #pragma once
 
 #include <string_view>
