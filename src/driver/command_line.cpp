@@ -203,6 +203,11 @@ std::string UsageText() {
   s += OptionLines();
   s += "\n";
   s +=
+      Tr("A FILE that is a symbolic link has the file it leads to replaced; a device\n"
+         "or a FIFO is written where it is; '-' is standard output, when that is not\n"
+         "the terminal and not the listing of --batch.\n");
+  s += "\n";
+  s +=
       Tr("Examples:\n"
          "  tochki --seed 944639010         the points of a run at 12:34:56.78\n"
          "  tochki --seed 7 --csv p.csv     the run, its points also in p.csv\n"

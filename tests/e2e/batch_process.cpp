@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace tochki::test {
 
@@ -103,6 +105,14 @@ BatchResult RunBatch(const BatchOptions& o) {
       for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
         prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
       }
+    }
+    if (o.user != static_cast<uid_t>(-1)) {
+      if (setgroups(0, nullptr) != 0 || setgid(o.user) != 0 || setuid(o.user) != 0) _exit(126);
+    }
+    for (const auto& [resource, limit] : {std::pair{RLIMIT_NOFILE, o.open_files_limit},
+                                          std::pair{RLIMIT_AS, o.address_space_limit}}) {
+      const rlimit lim{limit, limit};
+      if (limit != RLIM_INFINITY && setrlimit(resource, &lim) != 0) _exit(126);
     }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);

@@ -21,6 +21,11 @@ struct BatchOptions {
   // Run without the powers that let root write into any folder (only
   // matters when the tests run as root).
   bool drop_file_powers = false;
+  // Run as this user and group (from root only); -1: as the tests run.
+  uid_t user = static_cast<uid_t>(-1);
+  // RLIMIT_NOFILE and RLIMIT_AS for the program.
+  rlim_t open_files_limit = RLIM_INFINITY;
+  rlim_t address_space_limit = RLIM_INFINITY;
 };
 
 struct BatchResult {

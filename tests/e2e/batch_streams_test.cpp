@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// --batch on the standard streams a pipeline may give it: non-blocking ones
+// are waited on, and a line of any length is read within a small, fixed
+// amount of memory, with the same result as its first characters alone.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+#include "batch_process.h"
+#include "run_model.h"
+
+namespace tochki::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kAnswers = "0\n0\n0.25\n1\n1000\n3\n";
+
+struct PipeOptions {
+  std::vector<std::string> args{};
+  // Writes standard input's bytes into `fd` (then closed).
+  std::function<void(int fd)> feed;
+  bool nonblocking_in = false;
+  bool nonblocking_out = false;
+  // Standard output is read only after this pause, so a small pipe fills.
+  std::chrono::milliseconds read_after{0};
+  rlim_t address_space_limit = RLIM_INFINITY;
+};
+
+// The program with standard input and output on pipes (standard output's
+// holding 4 KiB), standard error in a file, no controlling terminal.
+BatchResult RunOnPipes(const PipeOptions& o) {
+  TempFolder io;
+  const std::string err = io / "stderr";
+  WriteWholeFile(err, "");
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe");
+  (void)fcntl(out[1], F_SETPIPE_SZ, 4096);
+  std::vector<std::string> args = {TOCHKI_BINARY};
+  args.insert(args.end(), o.args.begin(), o.args.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    setsid();
+    const int fd_err = open(err.c_str(), O_WRONLY);
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(fd_err, 2);
+    for (int fd = 3; fd < 256; ++fd) close(fd);
+    if (o.nonblocking_in) fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+    if (o.nonblocking_out) fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK);
+    if (o.address_space_limit != RLIM_INFINITY) {
+      const rlimit lim{o.address_space_limit, o.address_space_limit};
+      setrlimit(RLIMIT_AS, &lim);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  std::thread feeder([&] {
+    // A reader that has gone is a short input, not the test's death.
+    signal(SIGPIPE, SIG_IGN);
+    o.feed(in[1]);
+    close(in[1]);
+  });
+  std::this_thread::sleep_for(o.read_after);
+  BatchResult r;
+  char buf[65536];
+  ssize_t n;
+  while ((n = read(out[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  feeder.join();
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exited = WIFEXITED(status);
+  r.code = r.exited ? WEXITSTATUS(status) : -1;
+  r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  r.err = ReadWholeFile(err);
+  return r;
+}
+
+void WriteAllTo(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// The listing of these answers, from a run on plain files.
+std::string ListingOf(const std::string& answers) {
+  const BatchResult r = RunBatch({.args = {"--batch", "--seed", "7"}, .input = answers});
+  EXPECT_EQ(r.code, 0) << r.err;
+  return r.out;
+}
+
+// Standard output non-blocking and a reader slower than the program (the
+// listing is some 30 KB, the pipe holds 4 KiB); standard input non-blocking
+// with its answers coming after the program has started to read.
+TEST(E2eBatchStreams, NonBlockingStreamsAreWaitedOn) {
+  const std::string want = ListingOf(kAnswers);
+  ASSERT_GT(want.size(), 16000u);
+  {
+    const BatchResult r = RunOnPipes({.args = {"--batch", "--seed", "7"},
+                                      .feed = [](int fd) { WriteAllTo(fd, kAnswers); },
+                                      .nonblocking_out = true,
+                                      .read_after = 300ms});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out == want) << r.out.size() << " bytes of " << want.size();
+    EXPECT_EQ(r.err, "");
+  }
+  {
+    const BatchResult r = RunOnPipes({.args = {"--batch", "--seed", "7"},
+                                      .feed =
+                                          [](int fd) {
+                                            std::this_thread::sleep_for(300ms);
+                                            WriteAllTo(fd, kAnswers.substr(0, 3));
+                                            std::this_thread::sleep_for(100ms);
+                                            WriteAllTo(fd, kAnswers.substr(3));
+                                          },
+                                      .nonblocking_in = true});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out == want) << r.out.size() << " bytes of " << want.size();
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TOCHKI_ADDRESS_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOCHKI_ADDRESS_CHECKER 1
+#endif
+#endif
+
+// A 200 MB answer (zeros: the line editor keeps its first 126, a 0) read
+// with the address space limited to far less: the run gives the listing of
+// the answer "0".
+TEST(E2eBatchStreams, AHugeLineTakesNoMoreMemoryThanTheEditorKeeps) {
+#ifdef TOCHKI_ADDRESS_CHECKER
+  GTEST_SKIP() << "the address checker's shadow memory needs more than the limit";
+#else
+  const std::string want = ListingOf(kAnswers);
+  constexpr size_t kLine = 200u << 20;
+  const BatchResult r = RunOnPipes({.args = {"--batch", "--seed", "7"},
+                                    .feed =
+                                        [](int fd) {
+                                          const std::string zeros(1 << 20, '0');
+                                          for (size_t k = 0; k < kLine; k += zeros.size()) {
+                                            WriteAllTo(fd, zeros);
+                                          }
+                                          WriteAllTo(fd, "\n" + kAnswers.substr(2));
+                                        },
+                                    .address_space_limit = 64u << 20});
+  EXPECT_TRUE(r.exited) << "signal " << r.signal;
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(r.out == want) << r.out.size() << " bytes of " << want.size();
+#endif
+}
+
+}  // namespace
+}  // namespace tochki::test

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// The files of one run land together: a signal that ends the process while
+// they are written finds both old files or both new ones, never one of each.
+#include "platform/safe_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "support/child_process.h"
+
+namespace tochki::test {
+namespace {
+
+class Scratch {
+ public:
+  Scratch() {
+    char name[] = "/tmp/tochki-files-XXXXXX";
+    EXPECT_NE(mkdtemp(name), nullptr);
+    path_ = name;
+  }
+  ~Scratch() { (void)std::system(("rm -rf '" + path_ + "'").c_str()); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// The two files' names for the alarm's handler, which may only read them.
+char first_name[256];
+char second_name[256];
+
+char FirstByte(const char* path) {
+  char b = '?';
+  const int fd = open(path, O_RDONLY);
+  if (fd >= 0) {
+    (void)!read(fd, &b, 1);
+    close(fd);
+  }
+  return b;
+}
+
+// Tells on standard output which file each name holds ('o' old, 'n' new)
+// and ends the process, as a deadly signal would.
+void OnAlarm(int) {
+  const char seen[2] = {FirstByte(first_name), FirstByte(second_name)};
+  (void)!write(STDOUT_FILENO, seen, 2);
+  _exit(0);
+}
+
+TEST(OutputFiles, ASignalNeverFindsOneNewFileBesideAnOldOne) {
+  // Texts long enough that writing them takes a while for the alarm to
+  // fall into.
+  const std::string first(2 << 20, 'n');
+  const std::string second(2 << 20, 'n');
+  Scratch s;
+  const std::string a = s / "a.csv";
+  const std::string b = s / "b.svg";
+  const auto write_both = [&] {
+    OutputFiles files;
+    EXPECT_TRUE(files.Add(a).Ok());
+    EXPECT_TRUE(files.Add(b).Ok());
+    for (const FileResult& r : files.Write({first, second})) EXPECT_TRUE(r.Ok());
+  };
+  // How long the writing takes here: the alarms fall across that time.
+  const auto start = std::chrono::steady_clock::now();
+  write_both();
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+  std::snprintf(first_name, sizeof first_name, "%s", a.c_str());
+  std::snprintf(second_name, sizeof second_name, "%s", b.c_str());
+  constexpr int kTrials = 40;
+  int mixed = 0;
+  for (int k = 1; k <= kTrials; ++k) {
+    std::ofstream(a) << "old";
+    std::ofstream(b) << "old";
+    const ChildResult r = RunInChild([&] {
+      struct sigaction sa {};
+      sa.sa_handler = OnAlarm;
+      sigaction(SIGALRM, &sa, nullptr);
+      itimerval when{};
+      const long long at = 1 + took * k / kTrials;
+      when.it_value.tv_sec = static_cast<time_t>(at / 1000000);
+      when.it_value.tv_usec = static_cast<suseconds_t>(at % 1000000);
+      setitimer(ITIMER_REAL, &when, nullptr);
+      write_both();
+      for (;;) pause();
+    });
+    ASSERT_TRUE(r.exited);
+    EXPECT_TRUE(r.out == "oo" || r.out == "nn") << "alarm " << k << ": " << r.out;
+    mixed += r.out != "oo" && r.out != "nn";
+  }
+  EXPECT_EQ(mixed, 0);
+}
+
+}  // namespace
+}  // namespace tochki::test
