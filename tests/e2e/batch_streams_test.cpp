@@ -137,19 +137,11 @@ TEST(E2eBatchStreams, NonBlockingStreamsAreWaitedOn) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TOCHKI_ADDRESS_CHECKER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TOCHKI_ADDRESS_CHECKER 1
-#endif
-#endif
-
 // A 200 MB answer (zeros: the line editor keeps its first 126, a 0) read
 // with the address space limited to far less: the run gives the listing of
 // the answer "0".
 TEST(E2eBatchStreams, AHugeLineTakesNoMoreMemoryThanTheEditorKeeps) {
-#ifdef TOCHKI_ADDRESS_CHECKER
+#if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address checker's shadow memory needs more than the limit";
 #else
   const std::string want = ListingOf(kAnswers);

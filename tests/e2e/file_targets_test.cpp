@@ -301,6 +301,9 @@ TEST(E2eFileTargets, DashIsAFreeStandardOutput) {
 // open files that leaves none for it refuses the run at start, before the
 // dialogue, the terminal as it was.
 TEST(E2eFileTargets, ALimitOnOpenFilesRefusesAtStart) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address checker needs descriptors of its own";
+#endif
   TempFolder f;
   // Standard input, output and error, the terminal and the self-pipe.
   PtyProcess p({.args = {"--csv", f / "p.csv"},
