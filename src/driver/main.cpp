@@ -24,6 +24,7 @@
 #include "platform/messages.h"
 #include "platform/process_end.h"
 #include "platform/safe_file.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/user_language.h"
 #include "run/run_state.h"
@@ -154,6 +155,7 @@ std::string StandardOutputRefused(const tochki::CommandLine& cl) {
 // of a stop on standard error (standard output is the listing's).
 [[noreturn]] void RunBatch(tochki::RunState& run_state, const tochki::RunOptions& options) {
   tochki::ReportToStandardError();
+  tochki::InstallBatchSignalHandlers();
   tochki::BatchRun batch;
   tochki::Screen screen(80, 25);
   tochki::Console console(screen, batch.Io());

@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
@@ -71,6 +73,28 @@ void EndProcess(int code, const char* report, int length) {
   _exit(code & 255);
 }
 
+// The longest late fault's line kept whole, its '\n' not counted.
+constexpr size_t kMostOfALine = ExitState::kLateFaultsSize / 4 - 1;
+
+bool Continues(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// `line` in at most `room` bytes: whole where it fits, else its start and
+// its end (what failed, and why) with its middle taken out, marked "...",
+// cut between UTF-8 characters. The three parts, in order.
+std::array<std::string_view, 3> ShortLine(std::string_view line, size_t room) {
+  static constexpr std::string_view kMark = "...";
+  if (line.size() <= room) return {line, {}, {}};
+  if (room <= kMark.size()) return {kMark.substr(0, room), {}, {}};
+  const size_t keep = room - kMark.size();
+  size_t head = keep / 2;
+  while (head > 0 && Continues(line[head])) --head;
+  size_t tail = line.size() - (keep - keep / 2);
+  while (tail < line.size() && Continues(line[tail])) ++tail;
+  return {line.substr(0, head), kMark, line.substr(tail)};
+}
+
 }  // namespace
 
 void InstallProcessEnd() {
@@ -88,14 +112,20 @@ void ReportToStandardError() {
 void NoteLateFault(std::string_view line) {
   ExitState& e = ProcessState::The().exit;
   const size_t at = e.late_length.load(std::memory_order_relaxed);
-  if (at + line.size() + 1 > sizeof e.late_faults) return;
-  for (size_t k = 0; k < line.size(); ++k) e.late_faults[at + k] = line[k];
-  e.late_faults[at + line.size()] = '\n';
+  // A full buffer drops the line, but its earlier lines end the run with 1
+  // already; no line takes more than a share of it, so several always fit.
+  if (at + 1 >= sizeof e.late_faults) return;
+  const size_t room = std::min(sizeof e.late_faults - at, kMostOfALine + 1) - 1;
+  size_t n = 0;
+  for (std::string_view part : ShortLine(line, room)) {
+    for (char ch : part) e.late_faults[at + n++] = ch;
+  }
+  e.late_faults[at + n] = '\n';
   // The bytes before the length that covers them, in the program's order
   // and not only in today's machine code: a signal that ends the process
   // between the two finds the line whole or not at all.
   std::atomic_signal_fence(std::memory_order_release);
-  e.late_length.store(at + line.size() + 1, std::memory_order_relaxed);
+  e.late_length.store(at + n + 1, std::memory_order_relaxed);
 }
 
 }  // namespace tochki

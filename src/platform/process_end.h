@@ -29,8 +29,11 @@ void SetRestoreHook(RestoreHook hook);
 void ReportToStandardError();
 
 // Keeps `line` (one line, '\n' added) to be written to standard error when
-// the process ends; a normal end then exits with 1. Lines noted beyond a
-// few kilobytes in all are dropped. Not for signal handlers.
+// the process ends; a normal end then exits with 1. A line longer than a
+// kilobyte is shortened in its middle (marked "..."), and so is the line
+// that finds less room than that left of the few kilobytes kept; a line
+// that finds none is dropped, the earlier ones ending the run with 1 all
+// the same. Not for signal handlers.
 void NoteLateFault(std::string_view line);
 
 }  // namespace tochki

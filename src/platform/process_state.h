@@ -54,6 +54,12 @@ struct TerminalState {
   HandlerShared<size_t> frame_sent{0};
 };
 
+// A signal's action as the kernel holds it, copied whole: its layout is
+// the architecture's (platform/reserved_signals.h).
+struct KernelAction {
+  alignas(16) unsigned char bytes[64] = {};
+};
+
 // The signals' part (platform/signals.h).
 struct SignalState {
   // Every signal number the system has, real-time ones included, is a
@@ -65,6 +71,11 @@ struct SignalState {
 
   struct sigaction old_actions[kSlots] = {};  // the handlers replaced
   bool replaced[kSlots] = {};
+  // The numbers the C library keeps for itself, taken through the system
+  // call (platform/reserved_signals.h): the actions found, as the kernel
+  // holds them, and which were replaced.
+  KernelAction kernel_old[kSlots] = {};
+  bool kernel_replaced[kSlots] = {};
   void* alt_stack = nullptr;  // mapped when the handlers are installed
 };
 

@@ -13,6 +13,7 @@
 #include "platform/frame_out.h"
 #include "platform/process_end.h"
 #include "platform/process_state.h"
+#include "platform/reserved_signals.h"
 
 namespace tochki {
 
@@ -118,12 +119,14 @@ void OnDivideError(int) {
 [[noreturn]] void DieOf(int sig) {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
-  sigaction(sig, &dfl, nullptr);
-  sigset_t s;
-  sigemptyset(&s);
-  sigaddset(&s, sig);
-  sigprocmask(SIG_UNBLOCK, &s, nullptr);
-  (void)raise(sig);
+  const SignalState& t = ProcessState::The().signals;
+  if (t.kernel_replaced[sig]) {
+    (void)SetKernelAction(sig, t.kernel_old[sig]);  // taken only where it was the default
+  } else {
+    sigaction(sig, &dfl, nullptr);
+  }
+  LetSignalThrough(sig);
+  RaiseSignal(sig);
   _exit(128 + sig);
 }
 
@@ -208,6 +211,25 @@ void UseAlternateStack(SignalState& signals) {
   }
 }
 
+// The numbers the C library keeps for itself end the process by default
+// like any other: they get the action of a signal the C library gave the
+// same handler (OnFatal, every signal held, on the interrupted stack), as
+// the kernel holds it (platform/reserved_signals.h). Only where they have
+// their default action: one the C library set for its own use stays.
+void TakeReservedSignals(SignalState& t) {
+  int pattern = 0;
+  for (int sig = 1; sig < SignalState::kSlots && pattern == 0; ++sig) {
+    if (t.replaced[sig] && ActFor(sig) == Act::kEnd && !MayComeFromAnOverflow(sig)) pattern = sig;
+  }
+  KernelAction action;
+  if (pattern == 0 || !ReadKernelAction(pattern, action)) return;
+  for (int sig = 1; sig < SignalState::kSlots; ++sig) {
+    if (ActFor(sig) != Act::kEnd || !IsReservedSignal(sig)) continue;
+    if (!ReadKernelAction(sig, t.kernel_old[sig]) || !IsDefaultAction(t.kernel_old[sig])) continue;
+    t.kernel_replaced[sig] = SetKernelAction(sig, action);
+  }
+}
+
 // The process group is the terminal's foreground one (or the terminal
 // cannot tell, which the next read or write then shows).
 bool Foreground() {
@@ -232,10 +254,21 @@ void InstallSignalHandlers() {
   for (int sig = 1; sig < SignalState::kSlots; ++sig) {
     const Act act = ActFor(sig);
     if (act == Act::kLeave) continue;
-    // Refused for the numbers the C library keeps for itself.
+    // Refused for the numbers the C library keeps for itself: those below.
     if (sigaction(sig, nullptr, &t.old_actions[sig]) < 0) continue;
     if (t.old_actions[sig].sa_handler == SIG_IGN && !TakenEvenIfIgnored(sig)) continue;
     const struct sigaction sa = ActionFor(sig, act);
+    if (sigaction(sig, &sa, nullptr) == 0) t.replaced[sig] = true;
+  }
+  TakeReservedSignals(t);
+}
+
+void InstallBatchSignalHandlers() {
+  SignalState& t = ProcessState::The().signals;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    if (sigaction(sig, nullptr, &t.old_actions[sig]) < 0) continue;
+    if (t.old_actions[sig].sa_handler == SIG_IGN) continue;
+    const struct sigaction sa = ActionFor(sig, ActFor(sig));
     if (sigaction(sig, &sa, nullptr) == 0) t.replaced[sig] = true;
   }
 }
@@ -243,6 +276,8 @@ void InstallSignalHandlers() {
 void RemoveSignalHandlers() {
   SignalState& t = ProcessState::The().signals;
   for (int sig = 1; sig < SignalState::kSlots; ++sig) {
+    if (t.kernel_replaced[sig]) (void)SetKernelAction(sig, t.kernel_old[sig]);
+    t.kernel_replaced[sig] = false;
     if (!t.replaced[sig]) continue;
     sigaction(sig, &t.old_actions[sig], nullptr);
     t.replaced[sig] = false;
@@ -257,9 +292,7 @@ void RestoreTerminal() {
   ProcessState& p = ProcessState::The();
   TerminalState& t = p.terminal;
   int saved_errno = errno;
-  sigset_t all;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, nullptr);
+  HoldEverySignal();
   if (t.started && !t.put_back) {
     t.put_back = true;
     // The frame under way finished first, in raw mode still; a terminal
@@ -272,9 +305,11 @@ void RestoreTerminal() {
     // SIGPIPE stays ignored: the run-time report that may follow must not
     // be cut short by a closed standard output, nor lose the exit code.
     SignalState& s = p.signals;
-    for (int sig = 1; sig < SignalState::kSlots; ++sig)
+    for (int sig = 1; sig < SignalState::kSlots; ++sig) {
       if (s.replaced[sig] && ActFor(sig) != Act::kIgnore)
         sigaction(sig, &s.old_actions[sig], nullptr);
+      if (s.kernel_replaced[sig]) (void)SetKernelAction(sig, s.kernel_old[sig]);
+    }
   }
   errno = saved_errno;
 }

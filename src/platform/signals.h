@@ -13,10 +13,11 @@
 //   a process           dump, say), so the shell sees what ended it
 // Signals whose default is to be ignored or to stop (SIGTTIN and SIGTTOU
 // keep their job-control meaning) are left as they are, as are those no
-// program can catch (SIGKILL, SIGSTOP, the numbers the C library keeps for
-// its threads). A
-// signal ignored at start that a user ends a job with (nohup, a background
-// job's SIGINT) stays ignored; the crash signals are taken even then. The
+// program can catch (SIGKILL, SIGSTOP). The numbers the C library keeps for
+// its threads, which its sigaction refuses, are taken on Linux through the
+// system call (platform/reserved_signals.h). A signal ignored at start that
+// a user ends a job with (nohup, a background job's SIGINT) stays ignored;
+// the crash signals are taken even then. The
 // handlers of the signals a fault raises (SIGSEGV, SIGBUS, SIGILL, SIGABRT)
 // run on an alternate signal stack, so a stack overflow still puts the
 // terminal back.
@@ -28,6 +29,11 @@ namespace tochki {
 
 // Installs the handlers, saving those they replace in the ProcessState.
 void InstallSignalHandlers();
+// The batch run's, which has no terminal: SIGINT ends it with 255, SIGTERM
+// and SIGHUP with 128 + the signal, as on the terminal (each unless ignored
+// at start), and SIGPIPE is ignored, so a closed standard stream is a failed
+// write and never takes the exit code.
+void InstallBatchSignalHandlers();
 // Puts the handlers back as they were found (a run that never started).
 void RemoveSignalHandlers();
 

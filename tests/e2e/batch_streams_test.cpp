@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "batch_process.h"
 #include "run_model.h"
@@ -26,8 +30,11 @@ const std::string kAnswers = "0\n0\n0.25\n1\n1000\n3\n";
 
 struct PipeOptions {
   std::vector<std::string> args{};
-  // Writes standard input's bytes into `fd` (then closed).
-  std::function<void(int fd)> feed;
+  // Writes standard input's bytes into `fd` (then closed); `pid` is the
+  // program's.
+  std::function<void(int fd, pid_t pid)> feed;
+  // Standard error a pipe whose reader has gone, in place of a file.
+  bool stderr_reader_gone = false;
   bool nonblocking_in = false;
   bool nonblocking_out = false;
   // Standard output is read only after this pause, so a small pipe fills.
@@ -42,7 +49,9 @@ BatchResult RunOnPipes(const PipeOptions& o) {
   const std::string err = io / "stderr";
   WriteWholeFile(err, "");
   int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe");
+  int gone[2];
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(gone) != 0) throw std::runtime_error("pipe");
+  close(gone[0]);
   (void)fcntl(out[1], F_SETPIPE_SZ, 4096);
   std::vector<std::string> args = {TOCHKI_BINARY};
   args.insert(args.end(), o.args.begin(), o.args.end());
@@ -53,7 +62,7 @@ BatchResult RunOnPipes(const PipeOptions& o) {
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
     setsid();
-    const int fd_err = open(err.c_str(), O_WRONLY);
+    const int fd_err = o.stderr_reader_gone ? gone[1] : open(err.c_str(), O_WRONLY);
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(fd_err, 2);
@@ -69,10 +78,11 @@ BatchResult RunOnPipes(const PipeOptions& o) {
   }
   close(in[0]);
   close(out[1]);
+  close(gone[1]);
+  // A reader that has gone is a short input, not the test's death.
+  signal(SIGPIPE, SIG_IGN);
   std::thread feeder([&] {
-    // A reader that has gone is a short input, not the test's death.
-    signal(SIGPIPE, SIG_IGN);
-    o.feed(in[1]);
+    o.feed(in[1], pid);
     close(in[1]);
   });
   std::this_thread::sleep_for(o.read_after);
@@ -114,7 +124,7 @@ TEST(E2eBatchStreams, NonBlockingStreamsAreWaitedOn) {
   ASSERT_GT(want.size(), 16000u);
   {
     const BatchResult r = RunOnPipes({.args = {"--batch", "--seed", "7"},
-                                      .feed = [](int fd) { WriteAllTo(fd, kAnswers); },
+                                      .feed = [](int fd, pid_t) { WriteAllTo(fd, kAnswers); },
                                       .nonblocking_out = true,
                                       .read_after = 300ms});
     EXPECT_EQ(r.code, 0) << r.err;
@@ -124,7 +134,7 @@ TEST(E2eBatchStreams, NonBlockingStreamsAreWaitedOn) {
   {
     const BatchResult r = RunOnPipes({.args = {"--batch", "--seed", "7"},
                                       .feed =
-                                          [](int fd) {
+                                          [](int fd, pid_t) {
                                             std::this_thread::sleep_for(300ms);
                                             WriteAllTo(fd, kAnswers.substr(0, 3));
                                             std::this_thread::sleep_for(100ms);
@@ -135,6 +145,44 @@ TEST(E2eBatchStreams, NonBlockingStreamsAreWaitedOn) {
     EXPECT_TRUE(r.out == want) << r.out.size() << " bytes of " << want.size();
     EXPECT_EQ(r.err, "");
   }
+}
+
+// The program is waiting to read standard input (a wait that picks the
+// moment: its system call, as the kernel shows it).
+bool WaitsToRead(pid_t pid) {
+  for (int tries = 0; tries < 2000; ++tries) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    std::string fd;
+    if (f >> number >> fd && number == SYS_read && fd == "0x0") return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return false;
+}
+
+// The exit-code table holds in a batch run too: SIGINT 255, SIGTERM 143,
+// SIGHUP 129, however the run waits; and standard error whose reader has
+// gone (SIGPIPE ignored) leaves the code of the stop that had to be told.
+TEST(E2eBatchStreams, SignalsAndAGoneReaderKeepTheExitCodes) {
+  for (const auto& [sig, code] :
+       {std::pair{SIGINT, 255}, std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+    SCOPED_TRACE(sigabbrev_np(sig));
+    bool waited = false;
+    const BatchResult r =
+        RunOnPipes({.args = {"--batch"}, .feed = [&, sig = sig](int fd, pid_t pid) {
+                      WriteAllTo(fd, "0\n0\n");
+                      waited = WaitsToRead(pid);
+                      kill(pid, sig);
+                    }});
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(r.exited) << "signal " << r.signal;
+    EXPECT_EQ(r.code, code);
+  }
+  const BatchResult r = RunOnPipes({.args = {"--batch"},
+                                    .feed = [](int fd, pid_t) { WriteAllTo(fd, "x\n"); },
+                                    .stderr_reader_gone = true});
+  EXPECT_TRUE(r.exited) << "signal " << r.signal;
+  EXPECT_EQ(r.code, 106);
 }
 
 // A 200 MB answer (zeros: the line editor keeps its first 126, a 0) read
@@ -148,7 +196,7 @@ TEST(E2eBatchStreams, AHugeLineTakesNoMoreMemoryThanTheEditorKeeps) {
   constexpr size_t kLine = 200u << 20;
   const BatchResult r = RunOnPipes({.args = {"--batch", "--seed", "7"},
                                     .feed =
-                                        [](int fd) {
+                                        [](int fd, pid_t) {
                                           const std::string zeros(1 << 20, '0');
                                           for (size_t k = 0; k < kLine; k += zeros.size()) {
                                             WriteAllTo(fd, zeros);

@@ -359,5 +359,29 @@ TEST(E2eFileTargets, MessagesShowTheNameAsTyped) {
                        "': No such file or directory\n");
 }
 
+// A late fault whose line is longer than the room kept for such lines (a
+// name of 4,075 characters) is shortened in its middle, never dropped: the
+// run still ends with 1, the line keeps the name's start and the reason.
+TEST(E2eFileTargets, ALongLateFaultIsShortenedNotLost) {
+  TempFolder f;
+  std::string path = f.Path();
+  while (path.size() + 201 < 4060) {
+    path += "/" + std::string(200, 'd');
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path.size();
+  }
+  path += "/" + std::string(4075 - path.size() - 1, 'p');
+  ASSERT_EQ(path.size(), 4075u);
+  const BatchResult r = RunBatch({.args = Args({"--csv", path}),
+                                  .input = "0\n0\n0.25\n1\n1000\n1.5\n",
+                                  .file_size_limit = 4096});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, kHeader + "\n");
+  ASSERT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_TRUE(r.err.starts_with("tochki: cannot write '" + path.substr(0, 400))) << r.err;
+  EXPECT_NE(r.err.find("..."), std::string::npos);
+  EXPECT_TRUE(r.err.ends_with("p': File too large\n")) << r.err.substr(r.err.size() - 100);
+  EXPECT_LE(r.err.size(), 1024u);
+}
+
 }  // namespace
 }  // namespace tochki::test

@@ -50,15 +50,12 @@ Default DefaultAction(int sig) {
 
 // Every signal from 1 to the last real-time one that a program can catch and
 // that does not stop a process by default (the stops are the job-control
-// tests' part). The numbers the C library keeps for its threads (between the
-// classic signals and SIGRTMIN) no program can catch through it; a shell's
-// kill -l does not list them either.
+// tests' part), the numbers the C library keeps for its threads (between the
+// classic signals and SIGRTMIN, which kill -l does not list) among them.
 std::vector<int> CatchableSignals() {
   std::vector<int> out;
   for (int sig = 1; sig <= SIGRTMAX; ++sig) {
     if (sig == SIGKILL || sig == SIGSTOP) continue;
-    struct sigaction probe {};
-    if (sigaction(sig, nullptr, &probe) < 0) continue;
     if (DefaultAction(sig) != Default::kStops) out.push_back(sig);
   }
   return out;
