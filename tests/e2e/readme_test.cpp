@@ -3,7 +3,8 @@
 // screen of its session (a fenced block without a language, known by its
 // first and last lines) is what the terminal shows at that point of the run
 // the README describes, with the clock it names frozen or the seed it names
-// given; the report line of its error example is the one the program writes;
+// given; the report line of its error example is the one the program writes
+// (built with GCC);
 // and every option and exit code of `tochki --help` has its place in it.
 // Blocks of other kinds, and sections added later, are left alone.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "pty_process.h"
+#include "support/report_line.h"
 #include "support/screen_texts.h"
 
 namespace tochki::test {
@@ -161,7 +163,15 @@ TEST(Readme, ErrorExampleAndItsReportLine) {
   for (size_t i = 1; i + 1 < error.size(); ++i) p.Type(AnswerOf(error[i]) + "\r");
   ASSERT_TRUE(p.WaitExit());
   EXPECT_EQ(p.Status().code, 106);
+  // The location comes from the step's place in the source, whose column
+  // GCC and clang count differently: the README shows the GCC build's (the
+  // one the Debian package is built with); a clang build's has its shape.
+#if defined(__clang__)
+  EXPECT_TRUE(IsReport(p.StdoutBytes(), 106));
+  EXPECT_TRUE(IsReport(error.back(), 106, ""));
+#else
   EXPECT_EQ(p.StdoutBytes(), error.back() + "\r\n");
+#endif
   EXPECT_TRUE(RowsAre(p.View(), Block(error.begin(), error.end() - 1))) << p.View().Dump();
 }
 
