@@ -105,13 +105,16 @@ asan: deps
 	  echo "asan: sanitizer reports above (also in $(SAN_LOGS))" >&2; exit 1; fi; \
 	exit $$rc
 
-tidy: build
+# clang-tidy over the files each build compiles: the developer's build's,
+# and the fuzz targets from the fuzz build.
+tidy: build fuzz-build
 	./scripts/run-clang-tidy $(BUILD) $(JOBS)
+	./scripts/run-clang-tidy $(FUZZ_BUILD) $(JOBS) fuzz
 
 # Every C++ file laid out as .clang-format says (`clang-format -i FILE`
 # mends one).
 format: deps
-	@find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) | LC_ALL=C sort | \
+	@find src tests bench fuzz tools \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) | LC_ALL=C sort | \
 	  xargs clang-format --dry-run -Werror
 	@echo "clang-format: clean"
 
