@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The tochki developers
 # SPDX-License-Identifier: MIT
 # The two set-up commands are `make run` and `make test`; both install what
 # is missing first (scripts/install-deps, only what the target needs: the
@@ -149,8 +150,8 @@ release-gcc: deps
 release-clang: deps
 	$(call release,$(RELEASE_CLANG),clang,clang++)
 
-# Every source and script file says its licence (scripts/check-spdx --add
-# puts the line in).
+# Every file says its copyright and licence, as reuse lint reads them
+# (scripts/check-spdx --add puts the lines in a source or script file).
 licence-check:
 	./scripts/check-spdx
 

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The classification of 1000 points in Real arithmetic, beside the same loop
 // on double, in one run: the ratio of the two times is the cost of the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Reading a typed number and writing a listing field, beside the C
 // library's own conversions on the same inputs, in one run:

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Shared by the benchmarks that compare the program's code with the C
 // library's or the hardware's own: run every benchmark a few times, show

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The tochki developers
 # SPDX-License-Identifier: MIT
 # Reading src/layers.txt, the one table of the layers: which folder of src/
 # is a layer and which layers below it its code may use.

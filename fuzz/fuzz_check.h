@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // What every fuzz target does on a finding: print the input in hex and what
 // was expected against what came out, then abort so libFuzzer keeps the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Terminal bytes through the KeyDecoder. Byte 0 of the input picks one of two
 // modes.

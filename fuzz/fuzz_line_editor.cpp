@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Key-code streams through the LineEditor, its LineBuffer and a Screen,
 // checked after every step against models of both written from the console

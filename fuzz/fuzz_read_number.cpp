@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // ParseReal and ParseInt against references written here from the rules of
 // typed numbers: the syntax checked byte by byte, the integer with exact

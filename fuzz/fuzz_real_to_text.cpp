@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // RealToText against an exact reference. A Real is a dyadic rational, so
 // its magnitude is scaled exactly (GMP rationals) and rounded half up at the

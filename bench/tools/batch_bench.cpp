@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The cost of a batch run: tochki --batch classifying and listing 1000
 // points and writing its three files (--csv, --svg, --json), against

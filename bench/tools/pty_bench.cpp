@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The terminal side of the performance suite: runs tochki and a minimal C
 // program (bench/tools/ref_tty.c) side by side on pseudo-terminals and

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 /* The smallest C program that does what tochki does first on its terminal:
  * open /dev/tty, set raw mode, write the heading and the first prompt in one

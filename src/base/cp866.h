@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Code page 866: the program's one-byte character set (Latin ASCII in the
 // lower half, Cyrillic letters and box drawing in the upper half).

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // ShortString: a text of at most 255 one-byte characters (code page 866).
 // Storing or appending a longer result keeps its first 255 bytes.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Site: the place in the source of a step that can stop the run, and the
 // Location ("SSSS:OOOO") that the run-time report shows for it.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The two ends of a run: ExitProgram (normal end, Ctrl-Break) and RuntimeStop
 // (a failed read or arithmetic step). Both run the exit sequence:

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The local time of day to hundredths of a second: what the platform's clock
 // reads and what the generator's seed is made from.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The console operations that every phase uses, and their check:
 //   WriteStr, WriteLine   text onto the screen through a 128-byte buffer

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // ConsoleIo: what the console operations need from the outside world. The
 // terminal (platform/terminal.*) implements it over /dev/tty; the unit tests

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The syntax of typed numbers: one token (no blanks or control bytes in it)
 // to an integer or a Real. `ok` is false for a token that is not one number

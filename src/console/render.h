@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Renderer: draws the emulated Screen onto a terminal as the terminal's
 // top-left region, sending only what differs between what the terminal

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Screen: the emulated PC text screen, a grid of cells (a code page 866 byte
 // and an attribute each) of Cols() x Rows(), with a 1-based cursor. The

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The command line, read with getopt_long: no options runs the program;
 // --help and --version answer on standard output, whatever follows them

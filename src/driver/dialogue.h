@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The input dialogue: the heading and the five prompts, whose answers go into
 // Xc, Yc, Rc, a and max, as the table of the answers (driver/dialogue.cpp)

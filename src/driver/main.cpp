@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // tochki: entry point. The command line, the files it names, the terminal
 // (or, for --batch, standard input and output), the screen's shape, then the

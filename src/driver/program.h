@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The run's phases, written once and in their fixed order (RunPhases):
 // ClrScr, the dialogue, the classification, the files asked for on the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The areas that the picture of a run compares, in double precision: the
 // exact area of the region "triangle minus open disc", the sampling

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The points of a run as CSV text, LF line ends: the header, then one row
 // for each point 1 to max:

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The Monte Carlo estimate of the region's area from a classified run: the
 // share k / n of the points in the region (verdict 1 or 2) times the area of

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // What the files written after the classification describe: the run's
 // state with the seed its generator started from and the program's version.

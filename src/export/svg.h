@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // A run as an SVG picture (UTF-8 text) that explains itself:
 // - a title saying what it shows, and a caption with the version, the

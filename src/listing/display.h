@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The display and listing phase: the display menu, the choice read into Z,
 // then the points 1 to max whose verdict equals the choice (all of them for

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // IntToText, the listing's number-to-text operation for its index and
 // verdict fields (RealToText, for X and Y, is the Real's: real/fixed_text.h).

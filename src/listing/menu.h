@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The display menu's own texts, code page 866: its question and the choice
 // that lists every point. The three choices between them are the verdicts'

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The batch run's console: the keys come from standard input, a line at a
 // time, and nothing is shown anywhere (the screen is kept in memory only).

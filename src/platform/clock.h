@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The program's two clocks: the local time of day, to hundredths of a
 // second, for seeding the generator; and the monotonic clock that the

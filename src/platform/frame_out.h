@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The frame under way to the terminal, written so that every way out can
 // finish it: whatever ends the run, the terminal is left showing a screen

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The program's messages outside the run (the command line, the refusals at
 // start-up) in the user's language, through gettext: text domain "tochki",

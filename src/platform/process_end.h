@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The process end of the exit sequence (base/stop.h): the terminal put back
 // through the restore hook, the run-time report written to standard output,

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Terminal: the console's keyboard and screen on the controlling terminal
 // (/dev/tty), over termios and poll; the signal handling and job control it

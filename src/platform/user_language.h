@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The user's language for the program's messages (platform/messages.h): the
 // locale's messages and character set, and where the translations are.

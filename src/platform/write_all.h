@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Text to a descriptor, whole: partial writes continued, EINTR retried,
 // a full non-blocking descriptor waited for.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Bignum: a small fixed-width unsigned integer for the exact decimal
 // conversions (D x 10^k with D < 2^128 and |k| up to about 100 stays far

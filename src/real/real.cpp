@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The out-of-line part of Real: conversions and the stop of a failed step.
 #include "real/real.h"

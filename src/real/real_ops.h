@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Inline definitions of the Real arithmetic; included by real/real.h only.
 //

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The classification phase: draws max points into Tochka and gives each its
 // verdict against the triangle-minus-disc region by the chain of base, left,

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The random generator: one 32-bit state, RandSeed, seeded from the time of
 // day and advanced by a linear congruential step; each draw is a Real in

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Rezult: the verdict of one point against one constraint "Param <= Z".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Dot, one sample point, and Tochka, the table of 1000 of them indexed 1 to
 // 1000. There is no entry 0; an index outside 1..1000 is a programming error

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The run's state: every global of the program, under its own name, in one
 // place. All of it is zero at start and lives for the whole run; the phases

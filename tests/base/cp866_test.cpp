@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Code page 866: the table against the system's iconv converter, the
 // reverse lookup, UTF-8 output and the compile-time text converter.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The console operations over a scripted keyboard: writes through the
 // output buffer, reads across blank lines, the token limits, the discard of

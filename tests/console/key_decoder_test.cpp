@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The key decoder: a table of terminal byte strings and the key events they
 // give, and every split point of the multi-byte keys.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The line editor: one table of key scripts with the rows, cursor, typed
 // length L and recall limit M they must leave, and the Enter bookkeeping.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The syntax of typed numbers: tables of integer and real tokens, then random
 // real tokens read against MPFR's correctly rounded value at 40 bits (with

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The renderer, checked two ways: its output fed to a small terminal model
 // (cells, cursor, pending wrap, scroll at the bottom row) must show the part

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The cell grid: CR, LF, BS, BEL, glyphs, wrap past the last column, scroll
 // on the bottom row, ClrScr, and what is recorded for the renderer.

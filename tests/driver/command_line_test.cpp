@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The options that add to a run: the seed's forms and ranges, values given
 // as "--name VALUE" or "--name=VALUE", and what is refused.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // BatchProcess: the real program run as a script runs it, with no
 // controlling terminal at all (a new session, no terminal opened before

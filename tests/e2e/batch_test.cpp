@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // --batch: answers from standard input, the listing on standard output, with
 // no controlling terminal at all. Each case's expected rows come from the

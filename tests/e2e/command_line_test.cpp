@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The command line and start-up refusals: nothing here may touch the terminal.
 #include <fcntl.h>

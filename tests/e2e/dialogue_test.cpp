@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The input dialogue on a real terminal: prompts, echo, wrap, scroll and the
 // count limit, read back cell by cell.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Input from a real terminal at its worst: a paste of ten thousand bytes
 // (also before the program set raw mode), a whole run's answers at once,

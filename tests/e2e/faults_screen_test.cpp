@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The terminal changes under the program: bursts of SIGWINCH while typing
 // and while pages are drawn, and real resizes, smaller and larger, in the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Faults from outside during a whole 1000-point run: signals at random
 // moments, the terminal hanging up, stops and continues under a job-control

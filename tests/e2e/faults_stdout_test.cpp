@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The run-time report has nowhere to go: standard output closed, a full
 // disk, a pipe nobody reads. The run still ends with the error's exit code

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Shared by the fault tests: one whole run of 1000 points (the answers, the
 // bytes that drive it, the screens it must show at its waits) and every

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // --csv and --svg: the CSV holds exactly the classification's points, and
 // both files appear whole or not at all: folders checked at start, write

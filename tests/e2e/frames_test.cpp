@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // What reaches the terminal, and when: output nobody can see is not sent,
 // and a Ctrl-C during output that never waits is still acted on at once.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // PtyProcess: the real program run on a pseudo-terminal of a given size, as a
 // user would run it from a shell, with the master side read into a TermView.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Whatever the keyboard sends: long input, every byte value, sequences cut
 // by a pause, malformed UTF-8. The program neither crashes nor leaves the

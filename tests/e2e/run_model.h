@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // What a whole run must show, worked out without the program: the points from
 // the classification model of the region tests (MPFR at 40 bits, the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Whole runs of the real program under a frozen clock: the dialogue, the
 // display menu, the pages of the listing with their pauses, and what the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Checks of a whole screen: every row cell by cell, the cursor, the colours.
 #pragma once

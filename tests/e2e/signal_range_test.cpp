@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Every signal the system has, sent from outside at three moments of a run:
 // at a prompt, while answers are being typed, while a page is drawn. A signal

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The ways a run ends early: an unreadable answer (run-time stop 106 with its
 // report on standard output), Ctrl-C at the keyboard, signals from outside and

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The run-time report on a standard output that takes nothing: a pipe that
 // is full and that nobody reads. The terminal is put back before the report,

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // A job that is not in the foreground of its terminal and cannot be stopped
 // to wait for it: its process group orphaned (as "( (sleep 1; tochki) & )"

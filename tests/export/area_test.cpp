@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The exact areas of the picture: cases worked out by hand, and the
 // triangle-disc intersection against a fine numerical integration over

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The area estimate and its interval: the Wilson interval against the
 // roots of its defining equation found by bisection, runs whose verdicts

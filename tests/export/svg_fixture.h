@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Shared set-up of the picture tests: a classified run from four inputs and
 // a seed, the picture written to a temporary file, xmllint and rsvg-convert

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The picture as a renderer draws it: rsvg-convert makes a PNG, and the
 // pixels are read back. A point's position is found from the axes' labelled

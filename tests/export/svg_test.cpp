@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The picture as a file: well-formed XML for every kind of run, the
 // legend's counts and texts, the area estimate beside the exact area, and

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The tochki developers
 # SPDX-License-Identifier: MIT
 # The build's reading of the layer table, on its own:
 #   cmake -DSRC=DIR -P tests/layering/read_table.cmake

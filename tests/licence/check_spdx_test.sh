@@ -1,20 +1,30 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The tochki developers
 # SPDX-License-Identifier: MIT
+# REUSE-IgnoreStart
 #
-# scripts/check-spdx on a scratch tree holding one file of each kind without
-# the licence line: the check names exactly those (not the data files, not
-# the fuzz corpus), --add puts the line in as each kind's comment, first or
-# after the line that must stay first, and the check then passes with the
-# files otherwise unchanged and the scripts still executable.
+# scripts/check-spdx (reuse lint, with this tree's .reuse/dep5 and
+# LICENSES/) on a scratch tree, a git work tree and then the same files in
+# a plain folder as a release tarball has them: one file of each kind
+# without the lines, one with the licence line alone. The check names those
+# and a data file that .reuse/dep5 does not cover, not the ones it covers,
+# nor a build folder; --add puts the lines in as each kind's comment, first
+# or after the line that must stay first, and leaves the data file to the
+# dep5; the check then passes once the data file is gone, with the files
+# otherwise unchanged and the scripts still executable.
 #
 #   tests/licence/check_spdx_test.sh
 set -eu
-check="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-spdx"
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+check="$here/scripts/check-spdx"
 t="$(mktemp -d)"
-trap 'rm -rf "$t" "$t.out"' EXIT
+trap 'rm -rf "$t" "$t.out" "$t.plain"' EXIT
 fail() { echo "check_spdx_test: $*" >&2; exit 1; }
+c="SPDX-FileCopyrightText: 2026 The tochki developers"
+l="SPDX-License-Identifier: MIT"
 
-mkdir -p "$t/src" "$t/man/ru" "$t/fuzz/corpus/x" "$t/po" "$t/scripts"
+mkdir -p "$t/src" "$t/man/ru" "$t/fuzz/corpus/x" "$t/po" "$t/scripts" "$t/docs" "$t/build-x"
+cp -R "$here/LICENSES" "$here/.reuse" "$here/.gitignore" "$t/"
 printf 'int main() {}\n' >"$t/src/main.cpp"
 printf '#pragma once\n' >"$t/src/a.h"
 printf 'project(x)\n' >"$t/CMakeLists.txt"
@@ -24,45 +34,62 @@ printf '#!/usr/bin/env python3\nprint(1)\n' >"$t/scripts/tool.py"
 printf 'msgid ""\nmsgstr ""\n' >"$t/po/ru.po"
 printf '.TH X 1\n' >"$t/man/x.1"
 printf '.\\" -*- coding: UTF-8 -*-\n.TH X 1\n' >"$t/man/ru/x.1"
-printf '// SPDX-License-Identifier: MIT\nint x;\n' >"$t/src/has.cpp"
-printf '#!/bin/sh\n# SPDX-License-Identifier: MIT\n' >"$t/scripts/has"
+printf '// %s\n// %s\nint x;\n' "$c" "$l" >"$t/src/has.cpp"
+printf '#!/bin/sh\n# %s\necho half\n' "$l" >"$t/scripts/half" && chmod +x "$t/scripts/half"
 printf '#!not a script, fuzz input\n' >"$t/fuzz/corpus/x/input"
+printf '# Notes\n' >"$t/docs/notes.md"
 printf 'plain notes\n' >"$t/notes.txt"
+printf 'int y;\n' >"$t/build-x/built.cpp"
 git -C "$t" init -q && git -C "$t" add -A
 
+# named: the files the check's message lists, one a line, sorted.
+named() { grep '^\* ' "$t.out" | sed "s|^\* ||; s|^$1/||" | sort -u; }
 expected="CMakeLists.txt
 Makefile
 man/ru/x.1
 man/x.1
+notes.txt
 po/ru.po
+scripts/half
 scripts/run
 scripts/tool.py
 src/a.h
 src/main.cpp"
-rc=0
-"$check" "$t" >"$t.out" 2>/dev/null || rc=$?
-out="$(sort "$t.out")"
-[ "$rc" -eq 1 ] || fail "check exited $rc on files without the line"
-[ "$out" = "$expected" ] || fail "check named:
+for kind in git plain; do
+  dir="$t"
+  if [ "$kind" = plain ]; then
+    rm -rf "$t.plain" && cp -R "$t" "$t.plain" && rm -rf "$t.plain/.git" && dir="$t.plain"
+  fi
+  rc=0
+  "$check" "$dir" >"$t.out" 2>&1 || rc=$?
+  [ "$rc" -eq 1 ] || fail "$kind tree: check exited $rc on files without the lines"
+  out="$(named "$dir")"
+  [ "$out" = "$expected" ] || fail "$kind tree: check named:
 $out
 expected:
 $expected"
+done
 
-"$check" --add "$t"
+rc=0
+"$check" --add "$t" >"$t.out" 2>&1 || rc=$?
+[ "$rc" -eq 1 ] && [ "$(named "$t")" = "notes.txt" ] || fail "after --add the check names other than notes.txt"
+rm "$t/notes.txt"
 "$check" "$t" >/dev/null || fail "check fails after --add"
 # expect FILE TEXT: FILE is now exactly TEXT (printf format).
 expect() {
   # shellcheck disable=SC2059
   printf "$2" | cmp -s - "$t/$1" || { cat "$t/$1"; fail "$1 is not as expected after --add"; }
 }
-expect src/main.cpp '// SPDX-License-Identifier: MIT\nint main() {}\n'
-expect CMakeLists.txt '# SPDX-License-Identifier: MIT\nproject(x)\n'
-expect scripts/run '#!/bin/sh\n# SPDX-License-Identifier: MIT\necho run\n'
-expect scripts/tool.py '#!/usr/bin/env python3\n# SPDX-License-Identifier: MIT\nprint(1)\n'
-expect man/x.1 '.\\" SPDX-License-Identifier: MIT\n.TH X 1\n'
-expect man/ru/x.1 '.\\" -*- coding: UTF-8 -*-\n.\\" SPDX-License-Identifier: MIT\n.TH X 1\n'
-expect src/has.cpp '// SPDX-License-Identifier: MIT\nint x;\n'
+expect src/main.cpp "// $c\n// $l\nint main() {}\n"
+expect CMakeLists.txt "# $c\n# $l\nproject(x)\n"
+expect scripts/run "#!/bin/sh\n# $c\n# $l\necho run\n"
+expect scripts/half "#!/bin/sh\n# $c\n# $l\necho half\n"
+expect scripts/tool.py "#!/usr/bin/env python3\n# $c\n# $l\nprint(1)\n"
+expect man/x.1 ".\\\\\" $c\n.\\\\\" $l\n.TH X 1\n"
+expect man/ru/x.1 ".\\\\\" -*- coding: UTF-8 -*-\n.\\\\\" $c\n.\\\\\" $l\n.TH X 1\n"
+expect src/has.cpp "// $c\n// $l\nint x;\n"
 expect fuzz/corpus/x/input '#!not a script, fuzz input\n'
-expect notes.txt 'plain notes\n'
+expect docs/notes.md '# Notes\n'
 [ -x "$t/scripts/run" ] || fail "scripts/run lost its executable mode"
 echo "check_spdx_test: ok"
+# REUSE-IgnoreEnd

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The display phase on a Screen with scripted keys, no terminal: the point
 // table built directly, the screen recorded at every key the phase waits for.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The display phase's screens: the menu, the filter, the pages and pauses,
 // and what the screen holds when the phase ends.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The row layout: four fields run together, each right-aligned, a wider text
 // written whole and pushing the rest of the row to the right.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The phase's ways out other than its end: an unreadable choice stops the
 // run with 106, and a Ctrl-Break pending from the classification acts at the

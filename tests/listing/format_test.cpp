@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // IntToText's fields, and a listing row kept whole in a short string.
 #include "listing/format.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The tochki developers
 # SPDX-License-Identifier: MIT
 # The manual pages of the source tree given as $1, English and Russian:
 # groff and mandoc find nothing to warn about, and man renders each under a

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The tochki developers
 # SPDX-License-Identifier: MIT
 # The Debian packages as `make package` builds them (dpkg-buildpackage in a
 # copy of the tree), from three trees that hold the same files: this one, the

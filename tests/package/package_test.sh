@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The tochki developers
 # SPDX-License-Identifier: MIT
 # Installs from the build directory given as $1 into a scratch prefix, as
 # `make install PREFIX=...` does, and runs the installed binary and manual

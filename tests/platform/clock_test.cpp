@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The clocks: the time of day a run's seed is made of, read under
 // libfaketime at known moments (the fields of the local time in two time

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Bignum against GMP: random operands of every length up to the width, each
 // operation's result (and its fits/does-not-fit answer) compared with mpz.

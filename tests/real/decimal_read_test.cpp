@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // DecimalToReal against MPFR's correctly rounded reading at 40 bits, with the
 // Real range rules applied on the MPFR side. The cases aim at the exact

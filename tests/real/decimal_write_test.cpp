@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The Real-to-decimal core against exact GMP arithmetic: the decimal
 // exponent, comparisons with powers of ten, and half-up rounding at a

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Edge cases of the Real arithmetic, with results worked out by hand: ties
 // to even, carries into a new binade, the ends of the range, cancellation,

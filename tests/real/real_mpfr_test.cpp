@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Differential test of the Real arithmetic against MPFR at 40 bits, round to
 // nearest: MPFR gives the exact result correctly rounded with an unbounded

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The stops of the Real arithmetic, run in a child process: overflow (205),
 // division by zero (200) and the root of a negative number (207) end the

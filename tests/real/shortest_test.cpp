@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // ShortestText against the program's own reader and an exact reference.
 // For every Real tried: the exact decimal reader (ReadMantissa and

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Points placed exactly on the base, on a side line and on the circle, by
 // choosing the generator's state and the inputs; each verdict is checked

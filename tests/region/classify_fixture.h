@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Shared set-up of the classification tests: the program's state and the
 // reference's inputs from the same four numbers, each rounded to a Real.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // A result beyond the Real range stops the run with 205 at the first point
 // whose computation reaches it; the model predicts which point that is.

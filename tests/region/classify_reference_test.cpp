@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Whole runs of the classification against the MPFR model, point for point:
 // the bits of X and Y and the verdict.

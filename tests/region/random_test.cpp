@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The generator: seeding from the time of day, the state sequence and the
 // exact Real each draw yields.

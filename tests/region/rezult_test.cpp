@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The verdict rule, alone and along a chain of tests of one point.
 #include "region/rezult.h"

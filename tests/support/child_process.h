@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Runs a piece of code in a forked child with its standard output on a pipe,
 // for the tests of paths that end the process (run-time stops).

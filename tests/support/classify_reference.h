@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // An independent model of the classification for the tests: MPFR at 40 bits
 // (round to nearest, ties to even) with the Real's range rules applied after

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Independent references for the numbers' tests: MPFR reads decimal text
 // correctly rounded at 40 bits (its exponent range is far wider than the

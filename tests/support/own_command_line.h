@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The running test binary's own arguments, for the tests that start
 // themselves again in another role (a shell, a starter of the program).

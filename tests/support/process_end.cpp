@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Every unit test binary ends a stopped run as the program does: the report
 // on standard output, then the exit code modulo 256 (the death tests and the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The run-time report: "Runtime error <code> at SSSS:OOOO." (the location in
 // four hexadecimal digits each), then CR LF when it ends a line of standard

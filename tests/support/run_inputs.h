@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // A run's four inputs as doubles, and the program's state made from them,
 // each rounded to a Real: the set-up the classification and the picture

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // ScreenModel: the console's screen as the tests expect it, written from the
 // console's rules apart from its code. A grid of cells that wraps at once

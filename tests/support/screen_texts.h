@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The program's own texts as the screen shows them, in UTF-8: the dialogue's
 // heading and prompts, the display menu, the listing's header and its pause.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // TermView: a terminal emulator (libvterm) fed with what the program sent,
 // read back as rows of text, cells and the cursor.
