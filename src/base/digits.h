@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Decimal and hexadecimal digits, written into a caller's buffer and read
 // from a character: the one writer and the one reader every layer uses.

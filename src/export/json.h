@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // A run as one JSON record (UTF-8, one line ended by LF, so records of
 // several runs also make a JSON Lines file):

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The names of the three verdicts a point gets (Dot::Flag 0, 1 and 2), in
 // code page 866, as the display menu offers them. The run's picture labels

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The JSON record where its numbers are at their extremes: inputs near the
 // ends of the Real range and points by hand, read back by RapidJSON's
