@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // FramePacing: when the terminal is sent a frame while output goes on without
 // a wait. A change waits kIntervalUs at most, counted from the first change

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // TypeAhead: the keyboard's type-ahead buffer. The terminal's bytes go in as
 // they are read, through the key decoder; key codes come out in order, and a

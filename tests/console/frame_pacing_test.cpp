@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The frames' pacing against a clock of the test's own: a change waits
 // 1/60 s at most, counted from the first change since the last frame, so

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The type-ahead against a clock of the test's own: when an open sequence
 // ends (the escape wait, the UTF-8 wait, a caller that comes late, a wait
