@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The pieces the run's picture is drawn with: coordinates as text, XML
 // escaping, lines and texts, and axes with ticks at round steps whose

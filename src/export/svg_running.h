@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The picture's second panel, the classic figure of a Monte Carlo estimate:
 // the estimate of the region's area after each of the n points drawn (the

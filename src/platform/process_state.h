@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // ProcessState: everything a signal handler or the exit sequence reads, in
 // one object. There is exactly one, ProcessState::The(), constant-initialised

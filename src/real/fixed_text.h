@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // RealToText: a Real in fixed notation, the listing's number-to-text
 // operation for its X and Y fields.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Reading a decimal number exactly: the mantissa's digits gathered into one
 // integer D, then D x 10^k rounded once to the nearest Real (ties to even).

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // RealToText: the listing's examples, the rounding edges, and random Reals
 // at every decimal count against an exact GMP expansion.
