@@ -9,8 +9,8 @@
 
 #include "base/stop.h"
 #include "listing/display_fixture.h"
-#include "platform/process_end.h"
 #include "support/child_process.h"
+#include "support/process_end.h"
 #include "support/report_line.h"
 
 namespace tochki::test {

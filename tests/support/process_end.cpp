@@ -1,19 +1,27 @@
 // SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
-// Every unit test binary ends a stopped run as the program does: the report
-// on standard output, then the exit code modulo 256 (the death tests and the
-// children of RunInChild look at both). The tests of the layers below the
-// platform do not link it, so this is the platform's process end reduced to
-// what a test's child needs: no terminal to wait on, no late faults.
+// Every unit test binary ends a stopped run as the program does: the
+// restore hook, the report on standard output, then the exit code modulo
+// 256 (the death tests and the children of RunInChild look at all three).
+// The tests of the layers below the platform do not link it, so this is the
+// platform's process end reduced to what a test's child needs: no terminal
+// to wait on, no late faults.
+#include "support/process_end.h"
+
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 
 #include "base/stop.h"
 
+namespace tochki::test {
 namespace {
 
+std::atomic<RestoreHook> restore_hook{nullptr};
+
 void EndTestProcess(int code, const char* report, int length) {
+  if (RestoreHook hook = restore_hook.exchange(nullptr)) hook();
   size_t done = 0;
   const auto total = static_cast<size_t>(length > 0 ? length : 0);
   while (done < total) {
@@ -25,8 +33,14 @@ void EndTestProcess(int code, const char* report, int length) {
 }
 
 const bool kInstalled = [] {
-  tochki::SetProcessEnd(&EndTestProcess);
+  SetProcessEnd(&EndTestProcess);
   return true;
 }();
 
 }  // namespace
+
+void SetRestoreHook(RestoreHook hook) {
+  restore_hook.store(hook);
+}
+
+}  // namespace tochki::test
