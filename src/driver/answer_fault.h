@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // What was wrong with an answer the console refused (InOutRes 106), told in
 // a batch run on standard error before the run-time report

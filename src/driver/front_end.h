@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // What the two ways of running the phases do differently, beside their
 // console: the terminal run (the pages of the listing, with their pauses)

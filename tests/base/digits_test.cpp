@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The digit writer and readers every layer shares: leading zeros and the
 // ends of the 64-bit range when writing; every byte's value when reading;

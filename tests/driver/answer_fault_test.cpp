@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // What a batch run says of a refused answer: the word taken from the
 // console's line, the rule of the number syntax it broke, and the message

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The dialogue's table of answers: each answer fills its own field of the
 // run's state, the front end is told before every read which answer it is,

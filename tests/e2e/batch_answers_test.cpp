@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // --batch, a refused answer: one line on standard error before the
 // run-time report names the line of standard input, the answer and what

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The README's examples against the real program, so they cannot drift: each
 // screen of its session (a fenced block without a language, known by its

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The tochki developers
 # SPDX-License-Identifier: MIT
 # The README's set-up commands as a newcomer runs them, in a scratch copy of
 # this tree (scripts/source-tar: what a clone or a release tarball holds):
