@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Any argument vector through ParseCommandLine, against a model of the
 // command line written here from its rules (GNU getopt_long's: the options

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Any run through the exports: the inputs, the count and the seed from the
 // input, the points drawn and classified as a run does (a run that stops on

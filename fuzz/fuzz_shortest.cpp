@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // ShortestText against an exact reference in GMP rationals. A Real x is
 // sig x 2^e; the decimals that read back as x are those of the interval

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The signal numbers the C library keeps for its own threads (32 and 33
 // with glibc on Linux, between the classic signals and SIGRTMIN). Its

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // --batch on the standard streams a pipeline may give it: non-blocking ones
 // are waited on, and a line of any length is read within a small, fixed

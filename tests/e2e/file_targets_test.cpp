@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // What --csv and --svg write into: a file is replaced whole, keeping its
 // mode and owner, through any symbolic link; a device, a FIFO or one of the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The files of one run land together: a signal that ends the process while
 // they are written finds both old files or both new ones, never one of each.
