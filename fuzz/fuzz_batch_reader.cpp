@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The batch reader against the terminal's keys, a differential target: the
 // same bytes go to BatchIo as standard input and, as typed, to a key

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // Any file name (any bytes) in every message that shows one: a file that
 // cannot be written (each step, any errno), two options naming one file,

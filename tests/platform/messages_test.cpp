@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // A name or an argument in a message: every control character escaped
 // (C0, DEL, and C1 in UTF-8 or as a lone byte 0x80..0x9F), everything else
