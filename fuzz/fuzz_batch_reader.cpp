@@ -10,10 +10,10 @@
 // pieces, so the reader meets reads cut anywhere and EAGAIN. The memory the
 // reader holds is sampled as it goes: a line of any length must not grow it.
 //
-// Input: byte 0 bit 0 the pipe, bits 1..7 the size of the pipe's pieces;
-// byte 1 how many times the rest is repeated, less one, that many times 16
-// when byte 2's bit 0 is set, up to 256 KiB of input in all; the rest the
-// bytes.
+// Input: byte 0 bit 0 the pipe, bits 1..7 the size of the pipe's pieces (at
+// least a 4096th of the input); byte 1 how many times the rest is repeated,
+// less one, that many times 16 when byte 2's bit 0 is set, up to 256 KiB of
+// input in all; the rest the bytes.
 #include <fcntl.h>
 #include <sanitizer/allocator_interface.h>
 #include <sys/mman.h>
@@ -150,12 +150,13 @@ struct StandardInput {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   const bool pipe_mode = (data[0] & 1) != 0;
-  const size_t piece = 1 + (data[0] >> 1) * size_t{37};
   const size_t repeat = (1 + size_t{data[1]}) * ((data[2] & 1) != 0 ? 16 : 1);
   const std::string_view body(reinterpret_cast<const char*>(data) + 3, size - 3);
   std::string bytes;
   for (size_t k = 0; k < repeat && bytes.size() + body.size() <= kMostInput; ++k) bytes += body;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
+  // At most 4096 pieces, so a long input through the pipe stays quick.
+  const size_t piece = std::max(1 + (data[0] >> 1) * size_t{37}, bytes.size() / 4096);
 
   const std::vector<uint8_t> typed = TypedKeys(bytes);
   std::vector<std::string> want_lines;
