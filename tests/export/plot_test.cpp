@@ -1,0 +1,495 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
+// SPDX-License-Identifier: MIT
+// The picture in braille cells: every point's dot where the window's ranges
+// put it, each cell in the colour the rule gives, no dot that is neither a
+// point nor on a line of the region, the lines where the geometry puts
+// them, and the text within the width and the rows for every kind of run.
+#include "export/plot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "export/estimate.h"
+#include "region/classify.h"
+#include "support/run_inputs.h"
+
+namespace tochki::test {
+namespace {
+
+using std::numbers::sqrt3;
+
+RunState Classified(const Inputs& in, uint16_t max, uint32_t seed) {
+  RunState s = MakeState(in, max);
+  Classify(s, seed);
+  return s;
+}
+
+// A dot of the picture: column across, row down, from the top-left corner.
+struct DotPos {
+  long u = 0, v = 0;
+  bool inside = false;
+};
+
+// The dot a plane point falls on, worked out from the window's ranges
+// alone.
+DotPos DotOf(const PlotWindow& w, double x, double y) {
+  const double fu = (x - w.left) / (w.right - w.left) * (2.0 * w.cols);
+  const double fv = (w.top - y) / (w.top - w.bottom) * (4.0 * w.rows);
+  DotPos d;
+  d.inside = fu >= 0 && fu < 2.0 * w.cols && fv >= 0 && fv < 4.0 * w.rows;
+  if (d.inside) {
+    d.u = static_cast<long>(std::floor(fu));
+    d.v = static_cast<long>(std::floor(fv));
+  }
+  return d;
+}
+
+bool DotSet(const PlotPicture& p, long u, long v) {
+  if (u < 0 || v < 0 || u >= 2L * p.window.cols || v >= 4L * p.window.rows) return false;
+  const PlotCell& c = p.At(static_cast<int>(u / 2), static_cast<int>(v / 4));
+  return (c.dots & BrailleBit(static_cast<int>(u % 2), static_cast<int>(v % 4))) != 0;
+}
+
+// The dot on the line, or, for a point within a millionth of a dot of a
+// dot's edge, one of the dots beside it (the two roundings may differ there).
+bool DotSetNear(const PlotPicture& p, double x, double y) {
+  const PlotWindow& w = p.window;
+  const double fu = (x - w.left) / (w.right - w.left) * (2.0 * w.cols);
+  const double fv = (w.top - y) / (w.top - w.bottom) * (4.0 * w.rows);
+  const auto u = static_cast<long>(std::floor(fu)), v = static_cast<long>(std::floor(fv));
+  if (DotSet(p, u, v)) return true;
+  const double eu = fu - std::floor(fu), ev = fv - std::floor(fv);
+  const bool edge_u = eu < 1e-6 || eu > 1 - 1e-6, edge_v = ev < 1e-6 || ev > 1 - 1e-6;
+  if (!edge_u && !edge_v) return false;
+  for (long du = -1; du <= 1; ++du) {
+    for (long dv = -1; dv <= 1; ++dv) {
+      if (DotSet(p, u + du, v + dv)) return true;
+    }
+  }
+  return false;
+}
+
+struct Segment {
+  double x0, y0, x1, y1;
+};
+
+// The lines of the region in the plane: the rectangle's four edges, the
+// triangle's three sides (for a positive side).
+std::vector<Segment> RegionSegments(const RunState& s) {
+  const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble(), a = s.a.ToDouble();
+  const double side = std::fabs(a);
+  const double top = a > 0 ? yc + side * sqrt3 / 2 : yc - side * sqrt3 / 2;
+  std::vector<Segment> lines;
+  if (side > 0) {
+    const double l = xc - 0.75 * side, r = xc + 0.75 * side;
+    lines.push_back({l, yc, r, yc});
+    lines.push_back({l, top, r, top});
+    lines.push_back({l, yc, l, top});
+    lines.push_back({r, yc, r, top});
+  }
+  if (a > 0) {
+    lines.push_back({xc - a / 2, yc, xc + a / 2, yc});
+    lines.push_back({xc - a / 2, yc, xc, top});
+    lines.push_back({xc + a / 2, yc, xc, top});
+  }
+  return lines;
+}
+
+// Distance in dots from the middle of dot (u, v) to the nearest line of the
+// region (circle included).
+double DistanceToRegionLines(const RunState& s, const PlotWindow& w, long u, long v) {
+  const double per_x = 2.0 * w.cols / (w.right - w.left);
+  const double per_y = 4.0 * w.rows / (w.top - w.bottom);
+  const double px = u + 0.5, py = v + 0.5;
+  const auto du = [&](double x) { return (x - w.left) * per_x; };
+  const auto dv = [&](double y) { return (w.top - y) * per_y; };
+  double best = 1e300;
+  for (const Segment& g : RegionSegments(s)) {
+    const double ax = du(g.x0), ay = dv(g.y0), bx = du(g.x1), by = dv(g.y1);
+    const double lx = bx - ax, ly = by - ay, len2 = lx * lx + ly * ly;
+    const double t = len2 > 0 ? std::clamp(((px - ax) * lx + (py - ay) * ly) / len2, 0.0, 1.0) : 0;
+    best = std::min(best, std::hypot(px - (ax + t * lx), py - (ay + t * ly)));
+  }
+  const double rc = s.Rc.ToDouble();
+  if (rc > 0) {
+    const double cx = du(s.Xc.ToDouble()), cy = dv(s.Yc.ToDouble());
+    best = std::min(best, std::fabs(std::hypot(px - cx, py - cy) - rc * per_x));
+  }
+  return best;
+}
+
+// The verdict a cell holding these verdicts shows: the boundary's, else the
+// rarer of outside and inside in the run (inside on a tie).
+int ExpectedVerdict(const std::set<int>& present, const std::array<int, 3>& counts) {
+  if (present.empty()) return -1;
+  if (present.count(2) != 0) return 2;
+  if (present.size() == 1) return *present.begin();
+  return counts[0] < counts[1] ? 0 : 1;
+}
+
+std::array<int, 3> Counts(const RunState& s) {
+  std::array<int, 3> c{};
+  for (uint16_t k = 1; k <= s.max; ++k) ++c.at(s.Tochka[k].Flag);
+  return c;
+}
+
+// Every point's dot set, every cell's colour by the rule from the points
+// in it, and every other dot set lies on a line of the region.
+void ExpectPictureOfPoints(const RunState& s, const PlotWindow& w, const std::string& name) {
+  const PlotPicture p = DrawPicture(s, w);
+  ASSERT_EQ(p.cells.size(), static_cast<size_t>(w.cols) * static_cast<size_t>(w.rows)) << name;
+  std::vector<std::set<int>> present(p.cells.size());
+  std::set<std::pair<long, long>> point_dots;
+  for (uint16_t k = 1; k <= s.max; ++k) {
+    const Dot& d = s.Tochka[k];
+    const DotPos at = DotOf(w, d.X.ToDouble(), d.Y.ToDouble());
+    ASSERT_TRUE(at.inside) << name << ": point " << k << " outside the picture";
+    EXPECT_TRUE(DotSet(p, at.u, at.v)) << name << ": point " << k;
+    present[static_cast<size_t>(at.v / 4 * w.cols + at.u / 2)].insert(d.Flag);
+    point_dots.insert({at.u, at.v});
+  }
+  const std::array<int, 3> counts = Counts(s);
+  for (int row = 0; row < w.rows; ++row) {
+    for (int col = 0; col < w.cols; ++col) {
+      const size_t k =
+          static_cast<size_t>(row) * static_cast<size_t>(w.cols) + static_cast<size_t>(col);
+      EXPECT_EQ(p.cells[k].verdict, ExpectedVerdict(present[k], counts))
+          << name << ": cell " << col << "," << row;
+      for (int dx = 0; dx < 2; ++dx) {
+        for (int dy = 0; dy < 4; ++dy) {
+          if ((p.cells[k].dots & BrailleBit(dx, dy)) == 0) continue;
+          const long u = col * 2L + dx, v = row * 4L + dy;
+          if (point_dots.count({u, v}) != 0) continue;
+          EXPECT_LE(DistanceToRegionLines(s, w, u, v), 0.7072)
+              << name << ": dot " << u << "," << v << " is neither a point nor on a line";
+        }
+      }
+    }
+  }
+}
+
+TEST(PlotPicture, EachPointsDotAndCellColourFromTheWindowsRangesAlone) {
+  struct Case {
+    const char* name;
+    Inputs in;
+    uint16_t count;
+    int cols, max_rows;
+  };
+  const Case cases[] = {
+      {"80 columns", {0, 0, 0.25, 1}, 1000, 80, 40},
+      {"40 columns", {0, 0, 0.25, 1}, 1000, 40, 40},
+      {"few rows: the width narrowed", {5, -10, 0.4, 2}, 700, 120, 6},
+      {"moved far from the origin", {1e6, -3e5, 0.3, 1.5}, 500, 80, 40},
+      {"negative side", {0, 0, 0.25, -1}, 300, 80, 40},
+      {"side 0", {1, 2, 0.5, 0}, 50, 40, 40},
+  };
+  for (const Case& c : cases) {
+    const RunState s = Classified(c.in, c.count, 7);
+    const PlotWindow w = FitWindow(s, c.cols, c.max_rows);
+    EXPECT_LE(w.cols, c.cols) << c.name;
+    EXPECT_LE(w.rows, c.max_rows) << c.name;
+    ExpectPictureOfPoints(s, w, c.name);
+  }
+}
+
+TEST(PlotPicture, TheScaleIsTheSameAcrossAndDown) {
+  const RunState s = Classified({0, 0, 0.25, 1}, 10, 7);
+  for (const auto& [cols, rows] : {std::pair{80, 40}, std::pair{40, 40}, std::pair{200, 10}}) {
+    const PlotWindow w = FitWindow(s, cols, rows);
+    const double across = 2.0 * w.cols / (w.right - w.left),
+                 down = 4.0 * w.rows / (w.top - w.bottom);
+    EXPECT_NEAR(across / down, 1, 1e-12) << cols << "x" << rows;
+    // The whole sampling rectangle in view.
+    EXPECT_LE(w.left, -0.75);
+    EXPECT_GE(w.right, 0.75);
+    EXPECT_LE(w.bottom, 0);
+    EXPECT_GE(w.top, sqrt3 / 2);
+  }
+  // Unbounded rows: those of the rectangle's shape with its margin, 1.5 : 0.866.
+  EXPECT_EQ(FitWindow(s, 80, 1000).rows, RowsForWidth(s, 80));
+  EXPECT_NEAR(RowsForWidth(s, 80), 160 / (1.5 / (sqrt3 / 2)) / 4, 1);
+}
+
+// A point on the boundary is never hidden, whatever the counts; between 0
+// and 1 the rarer shows.
+TEST(PlotPicture, ACellWithTwoVerdictsShowsTheBoundaryElseTheRarer) {
+  RunState s = MakeState({0, 0, 0.25, 1}, 0);
+  const auto put = [&](double x, double y, uint8_t flag) {
+    ++s.max;
+    s.Tochka[s.max] = Dot{Real::FromDouble(x), Real::FromDouble(y), flag};
+  };
+  // Four of verdict 2 near (0.4, 0.1); one of verdict 1 there too.
+  for (int k = 0; k < 4; ++k) put(0.4, 0.1, 2);
+  put(0.4001, 0.1001, 1);
+  // Two of 0 and one of 1 near (-0.6, 0.7): 1 is rarer there but 0 is
+  // rarer in the run (two 0 against two 1): a tie goes to 1.
+  put(-0.6, 0.7, 0);
+  put(-0.6001, 0.7001, 0);
+  put(-0.6002, 0.7002, 1);
+  const PlotWindow w = FitWindow(s, 80, 40);
+  const PlotPicture p = DrawPicture(s, w);
+  const DotPos a = DotOf(w, 0.4, 0.1), b = DotOf(w, -0.6, 0.7);
+  EXPECT_EQ(p.At(static_cast<int>(a.u / 2), static_cast<int>(a.v / 4)).verdict, 2);
+  EXPECT_EQ(p.At(static_cast<int>(b.u / 2), static_cast<int>(b.v / 4)).verdict, 1);
+  // One more 1 elsewhere: 0 is now the rarer in the run.
+  put(0, 0.3, 1);
+  const PlotPicture q = DrawPicture(s, w);
+  EXPECT_EQ(q.At(static_cast<int>(b.u / 2), static_cast<int>(b.v / 4)).verdict, 0);
+  ExpectPictureOfPoints(s, w, "hand-placed points");
+}
+
+TEST(PlotPicture, TheTrianglesSidesAndTheCircleWhereTheGeometryPutsThem) {
+  for (const auto& [in, cols, rows] :
+       {std::tuple{Inputs{0, 0, 0.25, 1}, 80, 40}, std::tuple{Inputs{0, 0, 0.25, 1}, 40, 40},
+        std::tuple{Inputs{3, 4, 0.6, 1}, 157, 40}, std::tuple{Inputs{0, 0, 0.1, 1}, 300, 9}}) {
+    const RunState s = MakeState(in, 0);
+    const PlotPicture p = DrawPicture(s, FitWindow(s, cols, rows));
+    const double xc = in.Xc, yc = in.Yc, a = in.a, h = a * sqrt3 / 2;
+    const Segment sides[] = {{xc - a / 2, yc, xc + a / 2, yc},
+                             {xc - a / 2, yc, xc, yc + h},
+                             {xc + a / 2, yc, xc, yc + h}};
+    int sampled = 0;
+    for (const Segment& g : sides) {
+      for (int k = 0; k <= 997; ++k) {
+        const double t = k / 997.0;
+        const double x = g.x0 + (g.x1 - g.x0) * t, y = g.y0 + (g.y1 - g.y0) * t;
+        EXPECT_TRUE(DotSetNear(p, x, y)) << cols << " columns: side point " << x << "," << y;
+        ++sampled;
+      }
+    }
+    for (int k = 0; k < 1000; ++k) {
+      const double angle = 2 * std::numbers::pi * k / 1000;
+      const double x = xc + in.Rc * std::cos(angle), y = yc + in.Rc * std::sin(angle);
+      if (!DotOf(p.window, x, y).inside) continue;
+      EXPECT_TRUE(DotSetNear(p, x, y)) << cols << " columns: circle point " << x << "," << y;
+      ++sampled;
+    }
+    EXPECT_GT(sampled, 3000);
+    // Only lines here: every dot drawn lies on one.
+    ExpectPictureOfPoints(s, p.window, "lines only");
+  }
+}
+
+// ---- the runs at the ends of the picture's arithmetic --------------------
+
+struct RunCase {
+  const char* name;
+  Inputs in;
+  uint16_t count;
+  // Points placed over the sampling rectangle with made-up verdicts, for
+  // inputs whose classification would overflow the Real range (205).
+  bool placed = false;
+};
+
+RunState RunOf(const RunCase& c) {
+  if (!c.placed) return Classified(c.in, c.count, 11);
+  RunState s = MakeState(c.in, c.count);
+  const double side = std::fabs(c.in.a), h = side * sqrt3 / 2;
+  for (uint16_t k = 1; k <= c.count; ++k) {
+    const double fx = (k * 0.6180339887) - std::floor(k * 0.6180339887), fy = (k % 37) / 37.0;
+    s.Tochka[k] = Dot{Real::FromDouble(c.in.Xc - 0.75 * side + 1.5 * side * fx),
+                      Real::FromDouble(c.in.Yc + h * fy), static_cast<uint8_t>(k % 3)};
+  }
+  return s;
+}
+
+const RunCase kRuns[] = {
+    {"the usual run", {0, 0, 0.25, 1}, 1000},
+    {"no points", {0, 0, 0.25, 1}, 0},
+    {"all of verdict 0: a disc larger than the triangle", {0, 0, 30, 1}, 200},
+    {"all of verdict 2: side and radius 0", {1, 2, 0, 0}, 50},
+    {"all of verdict 0: side 0", {1, 2, 0.5, 0}, 50},
+    {"negative side", {0, 0, 0.25, -1}, 100},
+    {"the whole triangle: negative radius", {0, 0, -1, 1}, 100},
+    {"a tiny triangle", {0, 0, 1e-30, 1e-30}, 300},
+    {"a tiny triangle far out", {1e12, -1e12, 1e-20, 1e-20}, 300},
+    {"a huge triangle", {0, 0, 1e30, 1e30}, 300, true},
+    {"about the largest Real", {0, 0, 1e38, 1e38}, 300, true},
+    {"the smallest Real", {0, 0, 0, 3e-39}, 100},
+};
+
+// What a text line of the picture may hold: braille, the caption's
+// characters, and only the picture's own escape sequences.
+void ExpectSoundLines(const std::vector<std::string>& lines, int width, int max_rows, bool colour,
+                      const std::string& name) {
+  EXPECT_LE(static_cast<int>(lines.size()), max_rows) << name;
+  const std::regex number_word(R"re(\b(nan|inf|infinity)\b)re", std::regex::icase);
+  const std::regex escape("\x1b\\[[^a-zA-Z]*[a-zA-Z]");
+  const std::regex allowed("\x1b\\[(38;5;(166|35|25)|39|[0-9]*C)m?");
+  for (const std::string& line : lines) {
+    EXPECT_LE(CellsOf(line), width) << name << ": " << line;
+    EXPECT_FALSE(std::regex_search(line, number_word)) << name << ": " << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << name;
+    for (std::sregex_iterator m(line.begin(), line.end(), escape), end; m != end; ++m) {
+      EXPECT_TRUE(colour || m->str().back() == 'C') << name << ": a colour without colour";
+      EXPECT_TRUE(std::regex_match(m->str(), allowed)) << name << ": " << m->str().substr(1);
+    }
+    // Back to the default colour at the end of the line.
+    const size_t on = line.rfind("\x1b[38;5;"), off = line.rfind("\x1b[39m");
+    EXPECT_TRUE(on == std::string::npos || (off != std::string::npos && off > on)) << name;
+  }
+}
+
+TEST(PlotLines, EveryKindOfRunFitsItsWidthAndRowsWithFiniteNumbers) {
+  for (const RunCase& c : kRuns) {
+    const RunState s = RunOf(c);
+    const RunRecord run{s, 11, "1.0.0"};
+    const AreaEstimate e = EstimateArea(run);
+    for (const auto& [width, rows] : {std::pair{80, 24}, std::pair{40, 25}, std::pair{40, 1},
+                                      std::pair{40, 8}, std::pair{250, 60}, std::pair{1, 5}}) {
+      for (const bool colour : {true, false}) {
+        const std::string name = std::string(c.name) + " at " + std::to_string(width) + "x" +
+                                 std::to_string(rows) + (colour ? "" : ", no colour");
+        const PlotWindow w = FitWindow(s, width, rows);
+        EXPECT_TRUE(std::isfinite(w.left) && std::isfinite(w.right) && std::isfinite(w.bottom) &&
+                    std::isfinite(w.top))
+            << name;
+        EXPECT_LT(w.left, w.right) << name;
+        EXPECT_LT(w.bottom, w.top) << name;
+        const std::vector<std::string> lines =
+            PlotLines(run, e, width, rows, 40, PlotStyle{colour, !colour});
+        ExpectSoundLines(lines, width, rows, colour, name);
+      }
+    }
+    // The points all inside the picture, their dots and colours by the rule.
+    ExpectPictureOfPoints(s, FitWindow(s, 80, 40), c.name);
+  }
+}
+
+// ---- the text ------------------------------------------------------------
+
+std::string Plain(std::string line) {
+  // Cursor moves as the blanks they pass over; colours dropped.
+  static const std::regex kMove("\x1b\\[([0-9]*)C"), kColour("\x1b\\[[0-9;]*m");
+  std::smatch m;
+  while (std::regex_search(line, m, kMove)) {
+    const int n = m[1].length() == 0 ? 1 : std::stoi(m[1]);
+    line.replace(static_cast<size_t>(m.position(0)), static_cast<size_t>(m.length(0)),
+                 std::string(static_cast<size_t>(n), ' '));
+  }
+  return std::regex_replace(line, kColour, "");
+}
+
+TEST(PlotLines, TheLegendTheEstimateAndTheExactArea) {
+  const RunState s = Classified({0, 0, 0.25, 1}, 1000, 7);
+  const RunRecord run{s, 7, "1.0.0"};
+  const AreaEstimate e = EstimateArea(run);
+  const std::vector<std::string> lines = PlotLines(run, e, 80, 100, 40, PlotStyle{false, false});
+  const int rows = FitWindow(s, 80, 40).rows;
+  ASSERT_EQ(lines.size(), static_cast<size_t>(rows) + 6);
+  const std::array<int, 3> counts = Counts(s);
+  const char* menu[] = {"0 - точки не вошедшие в область", "1 - точки лежащие в заданной области",
+                        "2 - точки лежащие на границе области"};
+  for (size_t v = 0; v < 3; ++v) {
+    const std::string& line = lines[static_cast<size_t>(rows) + 1 + v];
+    EXPECT_EQ(line.rfind(menu[v], 0), 0u) << line;
+    EXPECT_TRUE(line.ends_with(" " + std::to_string(counts[v]))) << line;
+  }
+  char want[160];
+  std::snprintf(want, sizeof want, "площадь по точкам (1 и 2): %#.5g, 95 %%: %#.5g … %#.5g",
+                e.estimate, e.low, e.high);
+  EXPECT_EQ(lines[static_cast<size_t>(rows) + 4], want);
+  std::snprintf(want, sizeof want, "точно: %#.5g", e.exact);
+  EXPECT_EQ(lines[static_cast<size_t>(rows) + 5], want);
+  EXPECT_EQ(lines[static_cast<size_t>(rows)].rfind("x: −", 0), 0u)
+      << lines[static_cast<size_t>(rows)];
+}
+
+// Without colour a cell that holds points shows its verdict's digit; with
+// colour, its dots in the verdict's palette entry. Drawn on a cleared
+// screen (cursor moves over blanks) the lines look as the blank-filled ones.
+TEST(PlotLines, DigitsWithoutColourAndTheSameCellsEitherWay) {
+  const RunState s = Classified({0, 0, 0.25, 1}, 400, 3);
+  const RunRecord run{s, 3, "1.0.0"};
+  const AreaEstimate e = EstimateArea(run);
+  const auto plain = PlotLines(run, e, 80, 40, 40, PlotStyle{false, false});
+  const auto moved = PlotLines(run, e, 80, 40, 40, PlotStyle{false, true});
+  const auto coloured = PlotLines(run, e, 80, 40, 40, PlotStyle{true, true});
+  ASSERT_EQ(plain.size(), moved.size());
+  ASSERT_EQ(plain.size(), coloured.size());
+  const PlotPicture p = DrawPicture(s, FitWindow(s, 80, 40 - 6));
+  const std::array<int, 3> palette = VerdictPaletteEntries();
+  EXPECT_EQ(palette, (std::array<int, 3>{166, 35, 25}));
+  for (int row = 0; row < p.window.rows; ++row) {
+    const auto r = static_cast<size_t>(row);
+    EXPECT_EQ(Plain(moved[r]), plain[r]);
+    EXPECT_LE(moved[r].size(), plain[r].size());
+    std::string want_plain, want_dots;
+    for (int col = 0; col < p.window.cols; ++col) {
+      const PlotCell& c = p.At(col, row);
+      const std::string braille = {'\xE2', static_cast<char>(0xA0 | (c.dots >> 6)),
+                                   static_cast<char>(0x80 | (c.dots & 0x3F))};
+      if (c.verdict >= 0) {
+        want_plain += static_cast<char>('0' + c.verdict);
+      } else {
+        want_plain += c.dots == 0 ? " " : braille;
+      }
+      want_dots += c.dots == 0 ? " " : braille;
+    }
+    while (!want_plain.empty() && want_plain.back() == ' ') want_plain.pop_back();
+    while (!want_dots.empty() && want_dots.back() == ' ') want_dots.pop_back();
+    EXPECT_EQ(plain[r], want_plain) << "row " << row;
+    EXPECT_EQ(Plain(coloured[r]), want_dots) << "row " << row;
+    // Each coloured cell after the SGR of its verdict's entry.
+    const std::string& line = coloured[r];
+    int col = 0, in_force = -1;
+    for (size_t k = 0; k < line.size();) {
+      if (line[k] == '\x1b') {
+        const size_t end = line.find_first_of("Cm", k);
+        const std::string seq = line.substr(k, end - k + 1);
+        if (seq.back() == 'C') {
+          col += seq.size() == 3 ? 1 : std::stoi(seq.substr(2));
+        } else {
+          in_force = seq == "\x1b[39m" ? -1 : std::stoi(seq.substr(7));
+        }
+        k = end + 1;
+        continue;
+      }
+      if (line[k] == ' ') {
+        ++col;
+        ++k;
+        continue;
+      }
+      const PlotCell& c = p.At(col, row);
+      EXPECT_EQ(in_force, c.verdict < 0 ? -1 : palette[static_cast<size_t>(c.verdict)])
+          << "row " << row << " col " << col;
+      ++col;
+      k += 3;
+    }
+  }
+}
+
+TEST(PlotLines, NearestPaletteEntries) {
+  EXPECT_EQ(NearestPaletteEntry(0x000000), 16);
+  EXPECT_EQ(NearestPaletteEntry(0xFFFFFF), 231);
+  EXPECT_EQ(NearestPaletteEntry(0x5F87AF), 67);   // a cube entry gives itself
+  EXPECT_EQ(NearestPaletteEntry(0x080808), 232);  // a grey gives itself
+  EXPECT_EQ(NearestPaletteEntry(0x767676), 243);
+  EXPECT_EQ(NearestPaletteEntry(0xD55E00), 166);  // vermillion: #D75F00
+}
+
+// A long caption line on a narrow screen is wrapped at a blank, the count
+// of a legend line kept on its line where it fits.
+TEST(PlotLines, NarrowScreensWrapAtBlanks) {
+  const RunState s = Classified({0, 0, 0.25, 1}, 1000, 7);
+  const RunRecord run{s, 7, "1.0.0"};
+  const AreaEstimate e = EstimateArea(run);
+  const auto lines = PlotLines(run, e, 40, 100, 40, PlotStyle{false, false});
+  std::string all;
+  for (const auto& line : lines) {
+    EXPECT_LE(CellsOf(line), 40) << line;
+    all += line + " ";
+  }
+  EXPECT_NE(all.find("площадь по точкам (1 и 2): "), std::string::npos) << all;
+  EXPECT_NE(all.find("1 - точки лежащие в заданной области"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tochki::test
