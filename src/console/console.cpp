@@ -42,6 +42,19 @@ void Console::ClrScr() {
   io_.Show(screen_);
 }
 
+void Console::WaitEnterOnOwnScreen(const ConsoleIo::OwnScreen& draw) {
+  io_.ShowOwnScreen(&draw);
+  for (;;) {
+    const uint8_t key = io_.WaitKey();
+    if (io_.PollBreakKey()) {
+      io_.DiscardTypeAhead();
+      io_.AddToOwnScreen("^C\r\n");
+      ExitProgram(255);
+    }
+    if (key == 13) return;
+  }
+}
+
 void Console::PollBreak() {
   if (!io_.PollBreakKey()) return;
   io_.DiscardTypeAhead();

@@ -43,6 +43,11 @@ class Console {
   void CheckConsole(Site site = Site::Here());
 
   void ClrScr();  // does not poll
+
+  // The screen `draw` makes (ConsoleIo::ShowOwnScreen) until Enter is
+  // pressed; other keys are passed over, unechoed. A Ctrl-Break ends the run
+  // as on every screen: "^C" and a line end after it, exit code 255.
+  void WaitEnterOnOwnScreen(const ConsoleIo::OwnScreen& draw);
   void PollBreak();
 
   int InOutRes() const { return in_out_res_; }

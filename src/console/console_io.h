@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace tochki {
 
@@ -31,6 +34,20 @@ class ConsoleIo {
   // the user can see it: at the latest when the console next waits for a
   // key, or when the run ends.
   virtual void Show(Screen& screen) = 0;
+
+  // A screen of the run's own beyond the grid, for the terminal's size
+  // (the picture after the listing): its bytes for a terminal of `cols` x
+  // `rows` cells, drawn from the top-left corner of the cleared display,
+  // colours back to the default at its end.
+  using OwnScreen = std::function<std::string(int cols, int rows)>;
+
+  // Clears the display and draws `draw`'s screen, now and at every repaint
+  // (a resize, a continue after a stop) until the run ends; the grid is
+  // not drawn again. Nothing where there is no display.
+  virtual void ShowOwnScreen(const OwnScreen* draw) { (void)draw; }
+  // Bytes drawn after the own screen's, at the cursor it left (the echo of
+  // a Ctrl-Break).
+  virtual void AddToOwnScreen(std::string_view bytes) { (void)bytes; }
 };
 
 }  // namespace tochki

@@ -20,7 +20,7 @@ constexpr const char* kCopyrightYears = "2026";
 
 // getopt_long's value for each long option: above every character, so a
 // value below 256 in optopt names a short option.
-enum OptionId : int { kHelp = 256, kVersion, kSeed, kBatch, kCsv, kSvg, kJson };
+enum OptionId : int { kHelp = 256, kVersion, kSeed, kBatch, kCsv, kSvg, kJson, kPlot };
 
 struct OptionSpec {
   const char* name;
@@ -37,6 +37,7 @@ constexpr OptionSpec kOptions[] = {
     {"csv", kCsv, TrLater("FILE"), TrLater("write the points, classified, to FILE as CSV")},
     {"svg", kSvg, TrLater("FILE"), TrLater("draw the run into FILE as an SVG picture")},
     {"json", kJson, TrLater("FILE"), TrLater("write the run to FILE as one JSON record")},
+    {"plot", kPlot, nullptr, TrLater("draw the run in the terminal after the listing")},
     {"help", kHelp, nullptr, TrLater("show this help and exit")},
     {"version", kVersion, nullptr, TrLater("show the version and the licence and exit")},
 };
@@ -83,6 +84,9 @@ bool ApplyOption(OptionId id, const char* arg, CommandLine& cl, std::string& err
       return cl.seed.has_value();
     case kBatch:
       cl.batch = true;
+      return true;
+    case kPlot:
+      cl.plot = true;
       return true;
     case kCsv:
     case kSvg:

@@ -30,6 +30,7 @@ struct CommandLine {
   std::optional<std::string> csv;   // --csv FILE: the points as CSV
   std::optional<std::string> svg;   // --svg FILE: the run as an SVG picture
   std::optional<std::string> json;  // --json FILE: the run as one JSON record
+  bool plot = false;                // --plot: the run drawn after the listing
 };
 
 // A seed as the command line takes it: decimal 0..4294967295, or 0x (0X)

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "console/console.h"
+#include "driver/plot_phase.h"
+#include "export/run_record.h"
 #include "run/run_state.h"
 
 namespace tochki {
@@ -31,6 +33,12 @@ class FrontEnd {
   virtual void Reading(const AnswerName& answer) { (void)answer; }
   // The points the choice Z picks, shown: the display phase's second half.
   virtual void List(RunState& s, Console& con) = 0;
+  // --plot: the run's picture, once the listing has ended (none by default).
+  virtual void Plot(const RunRecord& run, const PlotChoice& plot, Console& con) {
+    (void)run;
+    (void)plot;
+    (void)con;
+  }
 };
 
 }  // namespace tochki

@@ -3,6 +3,8 @@
 // tochki: entry point. The command line, the files it names, the terminal
 // (or, for --batch, standard input and output), the screen's shape, then the
 // run's phases.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -152,6 +154,18 @@ std::string StandardOutputRefused(const tochki::CommandLine& cl) {
   return "";
 }
 
+// --plot's picture: coloured unless NO_COLOR is set to anything (no-color.org)
+// or, in a batch run, standard output is not a terminal; a batch picture as
+// wide as COLUMNS says.
+tochki::PlotChoice PlotChoiceFor(const tochki::CommandLine& cl) {
+  tochki::PlotChoice plot;
+  plot.on = cl.plot;
+  const char* no_color = std::getenv("NO_COLOR");
+  plot.colour = (no_color == nullptr || *no_color == '\0') && (!cl.batch || isatty(STDOUT_FILENO));
+  plot.columns = tochki::PlotColumns(std::getenv("COLUMNS"));
+  return plot;
+}
+
 // The run without a terminal: the answers from standard input, the report
 // of a stop on standard error (standard output is the listing's).
 [[noreturn]] void RunBatch(tochki::RunState& run_state, const tochki::RunOptions& options) {
@@ -188,7 +202,8 @@ int main(int argc, char** argv) {
   // sequence (base/stop.h), never by returning, so they live until the
   // process ends. What signal handlers and the exit sequence reach is the
   // ProcessState (platform/process_state.h), not these.
-  tochki::RunOptions options{cl.seed, cl.csv, cl.svg, cl.json, TOCHKI_VERSION};
+  tochki::RunOptions options{cl.seed,        cl.csv,  cl.svg,           cl.json,
+                             TOCHKI_VERSION, nullptr, PlotChoiceFor(cl)};
   tochki::RunState run_state{};
   // One file for two of them would keep only the last written: refused as
   // a bad option.

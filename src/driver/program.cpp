@@ -79,11 +79,16 @@ void RunPhases(RunState& s, Console& con, FrontEnd& front, const RunOptions& o) 
   front.Reading(kChoiceAnswer);
   ReadChoice(s, con);
   front.List(s, con);
+  if (o.plot.on) front.Plot(RunRecord{s, seed, o.version}, o.plot, con);
   ExitProgram(0);
 }
 
 void TerminalRun::List(RunState& s, Console& con) {
   ListPages(s, con);
+}
+
+void TerminalRun::Plot(const RunRecord& run, const PlotChoice& plot, Console& con) {
+  PlotPhase(run, plot, con);
 }
 
 void BatchRun::Refused(const LineBuffer& line, bool whole_number) const {
@@ -96,8 +101,18 @@ void BatchRun::Refused(const LineBuffer& line, bool whole_number) const {
 }
 
 void BatchRun::List(RunState& s, Console& /*con*/) {
-  if (!WriteStandardOutput(ListingText(s))) {
+  WriteOut(ListingText(s));
+}
+
+// After the listing on standard output, unless that could not be written.
+void BatchRun::Plot(const RunRecord& run, const PlotChoice& plot, Console& /*con*/) {
+  if (!out_failed_) WriteOut(BatchPlotText(run, plot));
+}
+
+void BatchRun::WriteOut(const std::string& text) {
+  if (!WriteStandardOutput(text)) {
     const int error = errno;
+    out_failed_ = true;
     NoteLateFault(std::string("tochki: ") + Tr("cannot write the listing to standard output: ") +
                   std::strerror(error));
   }

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The run's phases, written once and in their fixed order (RunPhases):
 // ClrScr, the dialogue, the classification, the files asked for on the
-// command line, the display choice, the listing, the normal end.
+// command line, the display choice, the listing, the picture (--plot), the
+// normal end.
 //
 // Two front ends run them (driver/front_end.h), differing only in their
 // console and in what they do with the listing: the terminal run
@@ -19,6 +20,7 @@
 
 #include "console/console.h"
 #include "driver/front_end.h"
+#include "driver/plot_phase.h"
 #include "platform/batch_io.h"
 #include "platform/safe_file.h"
 #include "run/run_state.h"
@@ -32,6 +34,7 @@ struct RunOptions {
   std::optional<std::string> json;
   std::string_view version;      // for the files' captions
   OutputFiles* files = nullptr;  // the files above, made ready at start
+  PlotChoice plot;               // --plot: the picture after the listing
 };
 
 // The files a run writes, in the order they are made ready and written.
@@ -55,6 +58,7 @@ std::string FileFaultText(const std::string& path, const FileResult& fault);
 class TerminalRun final : public FrontEnd {
  public:
   void List(RunState& s, Console& con) override;
+  void Plot(const RunRecord& run, const PlotChoice& plot, Console& con) override;
 };
 
 // Without a terminal: the answers from standard input, through its console
@@ -70,14 +74,19 @@ class BatchRun final : public FrontEnd {
   // (Console::OnRefused).
   void Refused(const LineBuffer& line, bool whole_number) const;
   void List(RunState& s, Console& con) override;
+  void Plot(const RunRecord& run, const PlotChoice& plot, Console& con) override;
 
  private:
+  // Text onto standard output; a failure is told at the end of the run.
+  void WriteOut(const std::string& text);
+
   // The line for standard error when the input ends (read_error 0) or
   // cannot be read before the answer in hand was given.
   std::string EndOfInputText(int read_error) const;
 
   BatchIo io_;
   const AnswerName* reading_ = nullptr;  // the answer in hand: its line is io_.LineNumber()
+  bool out_failed_ = false;              // standard output could not be written
 };
 
 }  // namespace tochki

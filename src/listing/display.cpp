@@ -16,7 +16,6 @@ namespace {
 
 constexpr cp866::Text kAnnouncement("Точки обсчитаны.");
 constexpr cp866::Text kHeader("Номер     X         Y         Флаг");
-constexpr cp866::Text kPageEndPrompt("Нажмите Enter");
 
 // The choice that lists every point.
 constexpr Real kAll = Real::Exactly(3);

@@ -9,10 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/cp866.h"
 #include "console/console.h"
 #include "run/run_state.h"
 
 namespace tochki {
+
+// The pause at a page end; the picture after the listing (--plot) ends
+// with it too.
+inline constexpr cp866::Text kPageEndPrompt("Нажмите Enter");
 
 // The whole phase: ReadChoice, then ListPages.
 void DisplayPhase(RunState& state, Console& con);

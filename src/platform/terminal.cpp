@@ -234,8 +234,28 @@ void Terminal::ActOnSignals() {
   if (repaint) Repaint();
 }
 
+void Terminal::ShowOwnScreen(const OwnScreen* draw) {
+  WritePlanned();
+  own_screen_ = draw;
+  own_added_.clear();
+  Repaint();
+}
+
+void Terminal::AddToOwnScreen(std::string_view bytes) {
+  own_added_.append(bytes);
+  Send(bytes);
+}
+
 void Terminal::Repaint() {
   TerminalSize s = Size();
+  if (own_screen_ != nullptr) {
+    // The grid's picture of the terminal is gone: drawn whole if it is
+    // ever drawn again.
+    renderer_->SetTerminalSize(s.cols, s.rows);
+    pacing_.Sent();
+    Send("\x1b[H\x1b[2J" + (*own_screen_)(s.cols, s.rows) + own_added_);
+    return;
+  }
   renderer_->SetTerminalSize(s.cols, s.rows);
   pacing_.Sent();
   Send(renderer_->Repaint(*screen_));

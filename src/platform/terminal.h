@@ -84,6 +84,8 @@ class Terminal : public ConsoleIo {
   bool PollBreakKey() override;
   void DiscardTypeAhead() override;
   void Show(Screen& screen) override;
+  void ShowOwnScreen(const OwnScreen* draw) override;
+  void AddToOwnScreen(std::string_view bytes) override;
 
  private:
   // Reads what the terminal holds now into the type-ahead, as much as it
@@ -113,6 +115,8 @@ class Terminal : public ConsoleIo {
   std::string frames_[2];  // the frame published and the next one
   int published_ = 0;
   FramePacing pacing_;
+  const OwnScreen* own_screen_ = nullptr;  // drawn in place of the grid, if set
+  std::string own_added_;                  // bytes drawn after it
 };
 
 }  // namespace tochki

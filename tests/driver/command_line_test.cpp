@@ -54,16 +54,17 @@ CommandLine Parse(const std::vector<std::string>& args) {
 
 TEST(ParseCommandLine, OptionsOfARun) {
   const CommandLine cl = Parse({"--seed", "7", "--batch", "--csv=out/p.csv", "--svg", "run.svg",
-                                "--seed=0x10", "--json", "r.json"});
+                                "--seed=0x10", "--json", "r.json", "--plot"});
   EXPECT_EQ(cl.action, CommandLine::Action::kRun);
   EXPECT_EQ(cl.seed, 16u);  // the last one given
   EXPECT_TRUE(cl.batch);
   EXPECT_EQ(cl.csv, "out/p.csv");
   EXPECT_EQ(cl.svg, "run.svg");
   EXPECT_EQ(cl.json, "r.json");
+  EXPECT_TRUE(cl.plot);
   const CommandLine none = Parse({});
   EXPECT_EQ(none.action, CommandLine::Action::kRun);
-  EXPECT_FALSE(none.seed || none.batch || none.csv || none.svg || none.json);
+  EXPECT_FALSE(none.seed || none.batch || none.csv || none.svg || none.json || none.plot);
   // A file name that starts with a dash, after the option.
   EXPECT_EQ(Parse({"--csv", "-p.csv"}).csv, "-p.csv");
 }
@@ -81,6 +82,8 @@ TEST(ParseCommandLine, RefusalsNameWhatWasWrong) {
       {{"--csv"}, "--csv"},
       {{"--svg="}, "--svg"},
       {{"--batch=yes"}, "--batch"},
+      {{"--plot=colour"}, "--plot"},
+      {{"--plot", "80"}, "80"},
       {{"--batch", "answers.txt"}, "answers.txt"},
       {{"--", "--batch"}, "--batch"},
       {{"--sed", "1"}, "--sed"},

@@ -370,7 +370,7 @@ TEST(E2eUsage, AgreesWithTheManualPage) {
 
     std::set<std::string> usage_opts = Options(Section(usage, page.usage_options, ""));
     EXPECT_EQ(usage_opts, (std::set<std::string>{"--seed", "--batch", "--csv", "--svg", "--json",
-                                                 "--help", "--version"}));
+                                                 "--plot", "--help", "--version"}));
     EXPECT_EQ(Options(Items(Section(man, page.man_options, ".SH"))), usage_opts);
     EXPECT_EQ(Options(Section(man, page.man_synopsis, ".SH")), usage_opts);
     EXPECT_NE(man.find("\"tochki " TOCHKI_VERSION_TEXT "\""), std::string::npos);

@@ -101,6 +101,9 @@ CellInfo TermView::Cell(int col, int row) const {
     info.text += Utf8(c.chars[k]);
   }
   info.default_colours = VTERM_COLOR_IS_DEFAULT_FG(&c.fg) && VTERM_COLOR_IS_DEFAULT_BG(&c.bg);
+  if (VTERM_COLOR_IS_INDEXED(&c.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&c.fg)) {
+    info.fg_index = c.fg.indexed.idx;
+  }
   info.plain =
       !c.attrs.bold && !c.attrs.underline && !c.attrs.reverse && !c.attrs.blink && !c.attrs.italic;
   return info;

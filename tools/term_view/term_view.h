@@ -17,6 +17,7 @@ struct CellInfo {
   std::string text;  // the cell's character as UTF-8 ("" for an empty cell)
   bool default_colours = true;
   bool plain = true;  // no bold, underline, reverse, blink, italic
+  int fg_index = -1;  // a foreground set from the 256-colour palette: its entry
 };
 
 struct CursorPos {

@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
+// SPDX-License-Identifier: MIT
+#include "driver/plot_phase.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/cp866.h"
+#include "base/stop.h"
+#include "export/estimate.h"
+#include "export/plot.h"
+#include "export/run_record.h"
+#include "listing/display.h"
+
+namespace tochki {
+
+namespace {
+
+// The batch picture's rows at most; the terminal's picture takes what the
+// terminal has.
+constexpr int kBatchPictureRows = 40;
+constexpr int kWidest = 1000;
+
+}  // namespace
+
+int PlotColumns(const char* columns) {
+  if (columns == nullptr || *columns == '\0') return 80;
+  int n = 0;
+  for (const char* p = columns; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return 80;
+    n = n * 10 + (*p - '0');
+    if (n > kWidest) return 80;
+  }
+  return n >= 1 ? n : 80;
+}
+
+std::string BatchPlotText(const RunRecord& run, const PlotChoice& plot) {
+  const AreaEstimate estimate = EstimateArea(run);
+  std::string text;
+  for (const std::string& line : PlotLines(run, estimate, plot.columns, kBatchPictureRows + 100,
+                                           kBatchPictureRows, PlotStyle{plot.colour, false})) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+std::string PlotScreen(const RunRecord& run, bool colour, int cols, int rows) {
+  const AreaEstimate estimate = EstimateArea(run);
+  std::string out;
+  // Rows 1 to rows - 2 for the picture and its caption, the prompt on the
+  // next and the cursor under it, so nothing scrolls.
+  for (const std::string& line :
+       PlotLines(run, estimate, cols, rows - 2, rows, PlotStyle{colour, true})) {
+    out += line;
+    out += "\r\n";
+  }
+  for (char c : kPageEndPrompt.View()) cp866::AppendUtf8(static_cast<uint8_t>(c), out);
+  if (rows >= 2) out += "\r\n";
+  return out;
+}
+
+void PlotPhase(const RunRecord& run, const PlotChoice& plot, Console& con) {
+  const ConsoleIo::OwnScreen draw = [&](int cols, int rows) {
+    return PlotScreen(run, plot.colour, cols, rows);
+  };
+  con.WaitEnterOnOwnScreen(draw);
+  ExitProgram(0);
+}
+
+}  // namespace tochki

@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
+// SPDX-License-Identifier: MIT
+// The picture of the run after the listing (--plot): in a batch run as text
+// on standard output after the listing; on the terminal as a screen of its
+// own, the picture drawn to fit the terminal with "Нажмите Enter" under it,
+// drawn again at a resize, until Enter ends the run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/console.h"
+#include "export/run_record.h"
+
+namespace tochki {
+
+struct PlotChoice {
+  bool on = false;
+  bool colour = true;  // 256-colour SGR; else none at all
+  int columns = 80;    // the batch picture's width
+};
+
+// The width a batch picture takes from the COLUMNS variable's value
+// (nullptr: unset): a number of 1 to 1000 columns; else 80.
+int PlotColumns(const char* columns);
+
+// The picture for standard output: `columns` wide and as many rows as keep
+// the scale, at most 40, then its caption; each line ended by LF.
+std::string BatchPlotText(const RunRecord& run, const PlotChoice& plot);
+
+// The terminal's picture screen for `cols` x `rows` cells: the picture and
+// its caption in the rows the prompt and the line under it leave, then
+// "Нажмите Enter", the cursor on the line under it.
+std::string PlotScreen(const RunRecord& run, bool colour, int cols, int rows);
+
+// The picture screen until Enter, then the normal end (exit code 0).
+[[noreturn]] void PlotPhase(const RunRecord& run, const PlotChoice& plot, Console& con);
+
+}  // namespace tochki

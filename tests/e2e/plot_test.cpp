@@ -1,0 +1,225 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
+// SPDX-License-Identifier: MIT
+// --plot on the terminal: after the listing's last pause the screen is
+// cleared and the picture drawn to fit the terminal, cell for cell the
+// batch run's picture, each cell that holds points in its verdict's colour
+// (read back from libvterm), none at all under NO_COLOR; drawn again at a
+// resize and after a stop; Enter, Ctrl-C and the signals end it as they end
+// every screen.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "batch_process.h"
+#include "pty_process.h"
+
+namespace tochki::test {
+namespace {
+
+// 30 points, all listed: a page of 20 rows and a page of 10, each with its
+// pause.
+const std::string kTyped = "0\r0\r0.25\r1\r30\r3\r";
+const std::string kBatchInput = "0\n0\n0.25\n1\n30\n3\n";
+constexpr int kListed = 30;
+const std::string kPrompt = "Нажмите Enter";
+// The SVG picture's colours as the nearest 256-colour entries.
+constexpr std::array<int, 3> kPalette = {166, 35, 25};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1) {
+    lines.push_back(text.substr(from, at - from));
+  }
+  return lines;
+}
+
+// The lines of the batch run's picture `columns` wide: what follows the
+// listing's header and rows.
+std::vector<std::string> BatchPicture(int columns) {
+  const BatchResult r = RunBatch({.args = {"--batch", "--seed", "7", "--plot"},
+                                  .input = kBatchInput,
+                                  .env = {"COLUMNS=" + std::to_string(columns)}});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  if (lines.size() <= 1 + kListed) return {};
+  return {lines.begin() + 1 + kListed, lines.end()};
+}
+
+// The UTF-8 characters of a line.
+std::vector<std::string> Chars(const std::string& line) {
+  std::vector<std::string> chars;
+  for (size_t k = 0; k < line.size();) {
+    size_t n = 1;
+    while (k + n < line.size() && (static_cast<unsigned char>(line[k + n]) & 0xC0) == 0x80) ++n;
+    chars.push_back(line.substr(k, n));
+    k += n;
+  }
+  return chars;
+}
+
+bool IsBraille(const std::string& ch) {
+  return ch.size() == 3 && ch[0] == '\xE2' && (static_cast<unsigned char>(ch[1]) & 0xFC) == 0xA0 &&
+         ch != "\xE2\xA0\x80";
+}
+
+// Answers, goes through both pages of the listing (no picture before the
+// last pause is answered) and waits for the picture whose lines are `want`.
+void RunToPicture(PtyProcess& p, const std::vector<std::string>& want) {
+  p.Type(kTyped);
+  ASSERT_TRUE(p.WaitForRow(24, kPrompt)) << p.View().Dump();
+  p.Type("\r");
+  ASSERT_TRUE(p.WaitForRow(1 + 10 + 3, kPrompt)) << p.View().Dump();
+  p.Pause(100ms);
+  EXPECT_EQ(p.View().RowTrimmed(1).rfind("Номер", 0), 0u) << "the picture before the last pause";
+  p.Type("\r");
+  const int prompt_row = static_cast<int>(want.size()) + 1;
+  ASSERT_TRUE(p.WaitForRow(prompt_row, kPrompt)) << p.View().Dump();
+  EXPECT_TRUE(p.WaitForCursor(1, prompt_row + 1));
+}
+
+// The screen against the batch run's lines: where the batch run (a file,
+// so no colour) shows a verdict's digit, a braille cell in that verdict's
+// colour; every other cell the same character in the default colours.
+void ExpectScreenIsPicture(const TermView& v, const std::vector<std::string>& want, bool colour) {
+  bool caption = false;
+  int coloured = 0;
+  for (int r = 1; r <= static_cast<int>(want.size()); ++r) {
+    const std::string& line = want[static_cast<size_t>(r - 1)];
+    caption = caption || line.rfind("x: ", 0) == 0;
+    const std::vector<std::string> chars = Chars(line);
+    for (int c = 1; c <= v.Cols(); ++c) {
+      const std::string b =
+          c <= static_cast<int>(chars.size()) ? chars[static_cast<size_t>(c - 1)] : " ";
+      const CellInfo t = v.Cell(c, r);
+      const std::string shown = t.text.empty() ? " " : t.text;
+      const bool digit = b.size() == 1 && b[0] >= '0' && b[0] <= '2';
+      const bool verdict_cell = colour && digit && (!caption || c == 1);
+      if (verdict_cell && !caption) {
+        EXPECT_TRUE(IsBraille(shown)) << "row " << r << " col " << c << ": " << shown;
+      } else {
+        EXPECT_EQ(shown, b) << "row " << r << " col " << c;
+      }
+      if (verdict_cell) {
+        EXPECT_EQ(t.fg_index, kPalette[static_cast<size_t>(b[0] - '0')])
+            << "row " << r << " col " << c;
+        ++coloured;
+      } else if (shown != " ") {
+        // (A blank may take the colour of the cells around it: no glyph shows it.)
+        EXPECT_TRUE(t.default_colours) << "row " << r << " col " << c;
+      }
+    }
+  }
+  EXPECT_TRUE(caption);
+  if (colour) {
+    EXPECT_GT(coloured, kListed / 2);
+  }
+}
+
+TEST(E2ePlot, AfterTheListingThePictureInTheVerdictsColours) {
+  const std::vector<std::string> want = BatchPicture(80);
+  ASSERT_GT(want.size(), 20u);
+  PtyProcess p({.cols = 80, .rows = 40, .args = {"--seed", "7", "--plot"}});
+  RunToPicture(p, want);
+  ExpectScreenIsPicture(p.View(), want, true);
+  // Every colour sent is a verdict's, and the default is back at the end.
+  const std::string& out = p.Output();
+  const std::regex sgr("\x1b\\[([0-9;]*)m");
+  for (std::sregex_iterator m(out.begin(), out.end(), sgr), end; m != end; ++m) {
+    EXPECT_TRUE(std::regex_match((*m)[1].str(), std::regex("38;5;(166|35|25)|39"))) << (*m)[1];
+  }
+  EXPECT_LT(out.rfind("\x1b[38;5;"), out.rfind("\x1b[39m"));
+  p.Type("\r");
+  ASSERT_TRUE(p.WaitExit());
+  EXPECT_TRUE(p.Status().exited);
+  EXPECT_EQ(p.Status().code, 0);
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+  EXPECT_EQ(p.StdoutBytes(), "");
+}
+
+TEST(E2ePlot, NoColourAtAllUnderNoColor) {
+  const std::vector<std::string> want = BatchPicture(80);
+  PtyProcess p(
+      {.cols = 80, .rows = 40, .args = {"--seed", "7", "--plot"}, .env = {{"NO_COLOR", "1"}}});
+  RunToPicture(p, want);
+  ExpectScreenIsPicture(p.View(), want, false);
+  for (int r = 1; r <= p.View().Rows(); ++r) {
+    for (int c = 1; c <= p.View().Cols(); ++c) {
+      const CellInfo t = p.View().Cell(c, r);
+      EXPECT_TRUE(t.default_colours && t.fg_index < 0 && t.plain) << "row " << r << " col " << c;
+    }
+  }
+  EXPECT_FALSE(std::regex_search(p.Output(), std::regex("\x1b\\[[0-9;]*m")));
+  p.Type("\r");
+  ASSERT_TRUE(p.WaitExit());
+  EXPECT_EQ(p.Status().code, 0);
+}
+
+// A new size draws the picture again to fit it, down to the narrowest
+// terminal the program takes; a stop and a continue from outside draw it
+// again too.
+TEST(E2ePlot, DrawnAgainAtANewSizeAndAfterAStop) {
+  PtyProcess p({.cols = 80, .rows = 40, .args = {"--seed", "7", "--plot"}});
+  RunToPicture(p, BatchPicture(80));
+  const std::vector<std::string> at60 = BatchPicture(60);
+  p.Resize(60, 30);
+  ASSERT_TRUE(p.WaitForRow(static_cast<int>(at60.size()) + 1, kPrompt)) << p.View().Dump();
+  p.Pause(100ms);
+  ExpectScreenIsPicture(p.View(), at60, true);
+
+  for (const auto& [cols, rows] : {std::pair{40, 14}, std::pair{40, 3}}) {
+    p.Resize(cols, rows);
+    ASSERT_TRUE(p.WaitFor([rows = rows](const TermView& v) {
+      const CursorPos at = v.Cursor();
+      return at.col == 1 && at.row == rows && v.RowTrimmed(rows - 1) == kPrompt;
+    })) << p.View().Dump();
+  }
+  p.Resize(40, 14);
+  ASSERT_TRUE(p.WaitForRow(13, kPrompt)) << p.View().Dump();
+  const std::string before = p.View().Dump();
+  EXPECT_NE(before.find("0 - точки не вошедшие в область"), std::string::npos) << before;
+
+  const size_t cleared = p.Output().size();
+  p.Signal(SIGSTOP);
+  p.Pause(50ms);
+  p.Signal(SIGCONT);
+  ASSERT_TRUE(p.WaitFor([&](const TermView&) {
+    return p.Output().find("\x1b[2J", cleared) != std::string::npos;
+  })) << "not drawn again after the stop";
+  p.Pause(100ms);
+  EXPECT_EQ(p.View().Dump(), before);
+  p.Type("\r");
+  ASSERT_TRUE(p.WaitExit());
+  EXPECT_EQ(p.Status().code, 0);
+}
+
+// Ctrl-C on the picture: "^C" under it and 255; SIGTERM: 143; either way
+// the terminal as it was and the colours back to the default.
+TEST(E2ePlot, CtrlCAndSignalsEndItAsAnyScreen) {
+  for (const bool by_signal : {false, true}) {
+    const std::vector<std::string> want = BatchPicture(80);
+    PtyProcess p({.cols = 80, .rows = 40, .args = {"--seed", "7", "--plot"}});
+    RunToPicture(p, want);
+    if (by_signal) {
+      p.Signal(SIGTERM);
+    } else {
+      p.Type("x\x03");
+    }
+    ASSERT_TRUE(p.WaitExit());
+    ASSERT_TRUE(p.Status().exited);
+    EXPECT_EQ(p.Status().code, by_signal ? 143 : 255);
+    if (!by_signal) {
+      EXPECT_EQ(p.View().RowTrimmed(static_cast<int>(want.size()) + 2), "^C");
+    }
+    EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+    EXPECT_LT(p.Output().rfind("\x1b[38;5;"), p.Output().rfind("\x1b[39m"));
+    ExpectScreenIsPicture(p.View(), want, true);
+  }
+}
+
+}  // namespace
+}  // namespace tochki::test
