@@ -19,10 +19,6 @@
 // the seed, the flag of points of the input's own); byte 31 the width
 // (1..256), 32 the rows (1..128), 33 the picture's rows (1..128), 34 the
 // style (bit 0 colour, bit 1 cursor moves); then the points' records.
-//
-// Built on a tree without the plot (export/plot.h), the target takes every
-// input and checks nothing.
-#if __has_include("export/plot.h")
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -248,12 +244,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
-
-#else
-#include <cstddef>
-#include <cstdint>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* /*data*/, size_t /*size*/) {
-  return 0;
-}
-#endif
