@@ -85,7 +85,7 @@ void UseTestClock(tochki::Terminal& terminal) {
   const int fd = open(path, O_RDWR | O_CLOEXEC);
   void* map = fd < 0
                   ? MAP_FAILED
-                  : mmap(nullptr, 2 * sizeof(int64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+                  : mmap(nullptr, 4 * sizeof(int64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (fd >= 0) close(fd);
   if (map == MAP_FAILED) std::abort();
   test_clock = static_cast<int64_t*>(map);
