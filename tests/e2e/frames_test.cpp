@@ -45,8 +45,10 @@ TEST(Frames, CtrlCDuringOutputThatNeverWaitsActsAtOnce) {
   ASSERT_TRUE(WaitFirstPrompt(p));
   p.Type(WholeRun::Dialogue());
   ASSERT_TRUE(Shows(p, run.menu));
-  p.Type("3\r" + std::string(WholeRun::kPages, '\r'));
-  p.Type("\x03");
+  // One write: the Ctrl-C is in the type-ahead behind the listing's keys
+  // before the program reads any of them, however fast it goes through the
+  // pages (typed apart, a fast build could end the listing first).
+  p.Type("3\r" + std::string(WholeRun::kPages, '\r') + "\x03");
   ASSERT_TRUE(p.WaitExit(2s));
   EXPECT_EQ(p.Status().code, 255);
   EXPECT_EQ(p.StdoutBytes(), "");
