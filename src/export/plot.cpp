@@ -382,7 +382,7 @@ std::vector<std::string> PlotCaptionLines(const RunRecord& run, const AreaEstima
                   Number(w.right, x_digits, false) + "   y: " + Number(w.bottom, y_digits, false) +
                   " \xE2\x80\xA6 " + Number(w.top, y_digits, false));
   const std::array<uint32_t, 3> counts = VerdictCounts(s);
-  constexpr std::array<int, 3> palette = VerdictPaletteEntries();
+  constexpr std::array<int, 3> kPalette = VerdictPaletteEntries();
   size_t widest = 0;
   for (std::string_view menu : kVerdictNames) widest = std::max(widest, menu.size());
   const size_t count_width = std::to_string(std::max({counts[0], counts[1], counts[2]})).size();
@@ -391,7 +391,7 @@ std::vector<std::string> PlotCaptionLines(const RunRecord& run, const AreaEstima
     // The menu line's digit in its verdict's colour: the legend's mark.
     if (colour)
       text =
-          ColourOn(palette[v]) + text.substr(0, 1) + std::string(kDefaultColour) + text.substr(1);
+          ColourOn(kPalette[v]) + text.substr(0, 1) + std::string(kDefaultColour) + text.substr(1);
     const std::string number = std::to_string(counts[v]);
     text.append(widest - kVerdictNames[v].size() + 1 + count_width - number.size(), ' ');
     lines.push_back(text + number);
@@ -441,9 +441,9 @@ std::vector<std::string> PlotLines(const RunRecord& run, const AreaEstimate& est
       if (again.size() <= text.size()) text = std::move(again);
     }
     const PlotPicture p = DrawPicture(s, window);
-    constexpr std::array<int, 3> palette = VerdictPaletteEntries();
+    constexpr std::array<int, 3> kPalette = VerdictPaletteEntries();
     for (int row = 0; row < p.window.rows; ++row)
-      lines.push_back(PictureRow(p, row, style, palette));
+      lines.push_back(PictureRow(p, row, style, kPalette));
   }
   for (std::string& line : text) {
     if (static_cast<int>(lines.size()) >= max_rows) break;
