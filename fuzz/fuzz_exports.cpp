@@ -41,6 +41,7 @@
 #include "export/run_record.h"
 #include "export/svg.h"
 #include "fuzz_check.h"
+#include "fuzz_run_input.h"
 #include "real/read_decimal.h"
 #include "real/shortest.h"
 #include "region/classify.h"
@@ -49,25 +50,9 @@ namespace {
 
 using tochki::Real;
 
-// A stop of the run (an arithmetic error) ends the process in the program;
-// here it unwinds to the target, which skips that run.
-struct Stopped {};
-[[noreturn]] void ThrowOnEnd(int /*code*/, const char* /*report*/, int /*length*/) {
-  throw Stopped{};
-}
-
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  uint8_t Byte() { return at < size ? data[at++] : 0; }
-  Real Pattern() {
-    std::array<uint8_t, 6> b;
-    for (uint8_t& x : b) x = Byte();
-    return Real::FromBytes(b);
-  }
-  bool More() const { return at < size; }
-};
+using tochki::fuzz::Reader;
+using tochki::fuzz::Stopped;
+using tochki::fuzz::ThrowOnEnd;
 
 std::string_view Input(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), std::min<size_t>(size, 64)};

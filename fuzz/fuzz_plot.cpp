@@ -33,29 +33,16 @@
 #include "export/plot.h"
 #include "export/run_record.h"
 #include "fuzz_check.h"
+#include "fuzz_run_input.h"
 #include "region/classify.h"
 
 namespace {
 
 using tochki::Real;
 
-struct Stopped {};
-[[noreturn]] void ThrowOnEnd(int /*code*/, const char* /*report*/, int /*length*/) {
-  throw Stopped{};
-}
-
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  uint8_t Byte() { return at < size ? data[at++] : 0; }
-  Real Pattern() {
-    std::array<uint8_t, 6> b;
-    for (uint8_t& x : b) x = Byte();
-    return Real::FromBytes(b);
-  }
-  bool More() const { return at < size; }
-};
+using tochki::fuzz::Reader;
+using tochki::fuzz::Stopped;
+using tochki::fuzz::ThrowOnEnd;
 
 // The code point of the UTF-8 character at line[k] and its length; 0 when
 // the bytes there are not one.
