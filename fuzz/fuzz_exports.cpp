@@ -403,28 +403,13 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader r{data, size};
   static tochki::RunState s;
-  s = tochki::RunState{};
-  s.Xc = r.Pattern();
-  s.Yc = r.Pattern();
-  s.Rc = r.Pattern();
-  s.a = r.Pattern();
-  const uint16_t lo = r.Byte();
-  s.max = static_cast<uint16_t>((lo | r.Byte() << 8) % (tochki::PointTable::kSize + 1));
-  uint32_t seed = 0;
-  for (int k = 0; k < 4; ++k) seed |= uint32_t{r.Byte()} << (8 * k);
-  const bool own_points = (r.Byte() & 1) != 0;
+  const auto [seed, own_points] = tochki::fuzz::ReadRunHead(r, s);
   try {
     tochki::Classify(s, seed);
   } catch (const Stopped&) {
     if (!own_points) return 0;  // the run stopped: no files
   }
-  // Points of the input's own: X and Y patterns and a verdict, for the
-  // first points, as far as the input goes.
-  for (uint16_t k = 1; own_points && k <= s.max && r.More(); ++k) {
-    s.Tochka[k].X = r.Pattern();
-    s.Tochka[k].Y = r.Pattern();
-    s.Tochka[k].Flag = static_cast<uint8_t>(r.Byte() % 3);
-  }
+  if (own_points) tochki::fuzz::ReadOwnPoints(r, s);
   std::array<uint32_t, 3> counts{};
   for (uint16_t k = 1; k <= s.max; ++k) ++counts[s.Tochka[k].Flag % 3];
 

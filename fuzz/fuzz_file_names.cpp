@@ -21,38 +21,13 @@
 #include "driver/command_line.h"
 #include "driver/program.h"
 #include "fuzz_check.h"
+#include "fuzz_utf8.h"
 #include "platform/safe_file.h"
 
 namespace {
 
-// The length of the valid UTF-8 sequence at s[k] (shortest form, no
-// surrogates, up to U+10FFFF) and its code point; 0 when none starts there.
-size_t Utf8At(std::string_view s, size_t k, uint32_t& cp) {
-  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = b(k);
-  size_t n = 0;
-  uint32_t least = 0;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2, cp = c & 0x1F, least = 0x80;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3, cp = c & 0x0F, least = 0x800;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4, cp = c & 0x07, least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (k + n > s.size()) return 0;
-  for (size_t i = 1; i < n; ++i) {
-    if ((b(k + i) & 0xC0) != 0x80) return 0;
-    cp = cp << 6 | (b(k + i) & 0x3F);
-  }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
-bool ControlCode(uint32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
-}
+using tochki::fuzz::ControlCode;
+using tochki::fuzz::Utf8At;
 
 // The first control character of `s` as its offset, or npos.
 size_t FirstControl(std::string_view s) {

@@ -34,44 +34,18 @@
 #include "export/run_record.h"
 #include "fuzz_check.h"
 #include "fuzz_run_input.h"
+#include "fuzz_utf8.h"
 #include "region/classify.h"
 
 namespace {
 
 using tochki::Real;
 
+using tochki::fuzz::ControlCode;
 using tochki::fuzz::Reader;
 using tochki::fuzz::Stopped;
 using tochki::fuzz::ThrowOnEnd;
-
-// The code point of the UTF-8 character at line[k] and its length; 0 when
-// the bytes there are not one.
-size_t Utf8At(std::string_view s, size_t k, uint32_t& cp) {
-  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = b(k);
-  size_t n = 0;
-  uint32_t least = 0;
-  if (c < 0x80) {
-    cp = c;
-    return 1;
-  }
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2, cp = c & 0x1F, least = 0x80;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3, cp = c & 0x0F, least = 0x800;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4, cp = c & 0x07, least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (k + n > s.size()) return 0;
-  for (size_t i = 1; i < n; ++i) {
-    if ((b(k + i) & 0xC0) != 0x80) return 0;
-    cp = cp << 6 | (b(k + i) & 0x3F);
-  }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
+using tochki::fuzz::Utf8At;
 
 // What is wrong with a line, or "": its cells counted (a character one, a
 // cursor move forward its count), its escape sequences read.
@@ -102,7 +76,7 @@ std::string LineFault(std::string_view line, int width, tochki::PlotStyle style)
     uint32_t cp = 0;
     const size_t n = Utf8At(line, k, cp);
     if (n == 0) return "not UTF-8 at " + std::to_string(k);
-    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return "a control character";
+    if (ControlCode(cp)) return "a control character";
     ++cells;
     k += n;
   }
@@ -187,16 +161,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader r{data, size};
   static tochki::RunState s;
-  s = tochki::RunState{};
-  s.Xc = r.Pattern();
-  s.Yc = r.Pattern();
-  s.Rc = r.Pattern();
-  s.a = r.Pattern();
-  const uint16_t lo = r.Byte();
-  s.max = static_cast<uint16_t>((lo | r.Byte() << 8) % (tochki::PointTable::kSize + 1));
-  uint32_t seed = 0;
-  for (int k = 0; k < 4; ++k) seed |= uint32_t{r.Byte()} << (8 * k);
-  const bool own_points = (r.Byte() & 1) != 0;
+  const auto [seed, own_points] = tochki::fuzz::ReadRunHead(r, s);
   const int width = 1 + r.Byte();
   const int max_rows = 1 + r.Byte() % 128;
   const int picture_rows = 1 + r.Byte() % 128;
@@ -207,11 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const Stopped&) {
     if (!own_points) return 0;  // the run stopped: nothing to draw
   }
-  for (uint16_t k = 1; own_points && k <= s.max && r.More(); ++k) {
-    s.Tochka[k].X = r.Pattern();
-    s.Tochka[k].Y = r.Pattern();
-    s.Tochka[k].Flag = static_cast<uint8_t>(r.Byte() % 3);
-  }
+  if (own_points) tochki::fuzz::ReadOwnPoints(r, s);
   const std::string_view input(reinterpret_cast<const char*>(data), std::min<size_t>(size, 64));
 
   CheckPicture(input, s, width, picture_rows, !own_points);
