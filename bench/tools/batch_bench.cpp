@@ -17,8 +17,6 @@
 // Usage: bench_batch TOCHKI
 // Prints the times and "ratio batch_1000_points_csv_svg_json R goal 2".
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,28 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "run_once.h"
+
 namespace {
 
-// Runs the program once, standard input from `input` (or /dev/null),
-// standard output to /dev/null; its exit code.
-int RunOnce(const std::vector<std::string>& args, const char* input) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open(input ? input : "/dev/null", O_RDONLY);
-    const int out = open("/dev/null", O_WRONLY);
-    if (in < 0 || out < 0) _exit(126);
-    dup2(in, 0);
-    dup2(out, 1);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using tochki::bench::RunOnce;
 
 // Seconds for `runs` runs, the k-th with the arguments args(k).
 template <typename Args>

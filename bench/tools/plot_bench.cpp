@@ -21,11 +21,9 @@
 //                            the clear of the screen: goal 1
 //
 // Usage: bench_plot TOCHKI
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,42 +35,21 @@
 #include <string>
 #include <vector>
 
+#include "run_once.h"
 #include "term_view.h"
 
 namespace {
 
+using tochki::bench::RunOnce;
+
 using tochki::test::CellInfo;
 using tochki::test::TermView;
-
-// Runs the program once; its exit code, and the processor time it took in
-// `cpu_seconds`.
-int RunOnce(const std::vector<std::string>& args, const char* input, double& cpu_seconds) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open(input, O_RDONLY);
-    const int out = open("/dev/null", O_WRONLY);
-    if (in < 0 || out < 0) _exit(126);
-    dup2(in, 0);
-    dup2(out, 1);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 double Round(const std::vector<std::string>& args, const char* input, int runs) {
   double least = 1e9;
   for (int k = 0; k < runs; ++k) {
     double cpu = 0;
-    if (RunOnce(args, input, cpu) != 0) {
+    if (RunOnce(args, input, &cpu) != 0) {
       std::fprintf(stderr, "bench_plot: %s failed\n", args.back().c_str());
       std::exit(1);
     }
