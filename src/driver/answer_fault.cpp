@@ -94,18 +94,8 @@ std::string BadAnswerText(int line, const AnswerName& answer, std::string_view w
   }
   std::string shown;
   cp866::AppendUtf8(word, shown);
-  // The marks filled in one pass, so a "%" in the word stays text.
-  const std::string_view format = text;
-  std::string filled;
-  for (size_t k = 0; k < format.size(); ++k) {
-    if (format[k] == '%' && k + 1 < format.size() && format[k + 1] >= '1' && format[k + 1] <= '3') {
-      const char mark = format[++k];
-      filled += mark == '1' ? std::to_string(line) : mark == '2' ? Tr(answer.name) : shown;
-    } else {
-      filled += format[k];
-    }
-  }
-  return filled;
+  // One pass (FillIn), so a "%" in the word stays text.
+  return FillIn(text, {std::to_string(line), Tr(answer.name), shown});
 }
 
 }  // namespace tochki
