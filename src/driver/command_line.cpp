@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
-#include <utility>
 #include <vector>
 
 #include "base/digits.h"
@@ -256,13 +255,7 @@ std::string VersionText(std::string_view version) {
 }
 
 std::string SameFileText(std::string_view first, std::string_view second, const std::string& path) {
-  std::string text = Tr("'%1' and '%2' name the same file '%3'");
-  for (const auto& [mark, value] :
-       {std::pair{"%1", std::string(first)}, std::pair{"%2", std::string(second)},
-        std::pair{"%3", Shown(path)}}) {
-    if (size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, value);
-  }
-  return text;
+  return FillIn(Tr("'%1' and '%2' name the same file '%3'"), {first, second, Shown(path)});
 }
 
 std::string RefusalText(std::string_view error) {
