@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: MIT
 #include "driver/plot_phase.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/cp866.h"
+#include "base/digits.h"
 #include "base/stop.h"
 #include "export/estimate.h"
 #include "export/plot.h"
@@ -24,14 +26,11 @@ constexpr int kWidest = 1000;
 }  // namespace
 
 int PlotColumns(const char* columns) {
-  if (columns == nullptr || *columns == '\0') return 80;
-  int n = 0;
-  for (const char* p = columns; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return 80;
-    n = n * 10 + (*p - '0');
-    if (n > kWidest) return 80;
-  }
-  return n >= 1 ? n : 80;
+  if (columns == nullptr) return 80;
+  // Only digits, 1 to kWidest; anything else (a sign, a blank, a number past
+  // 32 bits) leaves the usual 80.
+  const std::optional<uint32_t> n = ParseUnsigned32(columns, 10);
+  return n && *n >= 1 && *n <= static_cast<uint32_t>(kWidest) ? static_cast<int>(*n) : 80;
 }
 
 std::string BatchPlotText(const RunRecord& run, const PlotChoice& plot) {
