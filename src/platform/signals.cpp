@@ -247,31 +247,32 @@ bool Foreground() {
   ExitProgram(1);
 }
 
+// Gives `sig` this program's handler, its old action kept to be put back.
+// A signal ignored when the program started stays ignored, save the ones
+// it must take even so; a signal the program leaves alone is not touched.
+void TakeSignal(SignalState& t, int sig) {
+  const Act act = ActFor(sig);
+  if (act == Act::kLeave) return;
+  // Refused for the numbers the C library keeps for itself (see
+  // TakeReservedSignals).
+  if (sigaction(sig, nullptr, &t.old_actions[sig]) < 0) return;
+  if (t.old_actions[sig].sa_handler == SIG_IGN && !TakenEvenIfIgnored(sig)) return;
+  const struct sigaction sa = ActionFor(sig, act);
+  if (sigaction(sig, &sa, nullptr) == 0) t.replaced[sig] = true;
+}
+
 }  // namespace
 
 void InstallSignalHandlers() {
   SignalState& t = ProcessState::The().signals;
   UseAlternateStack(t);
-  for (int sig = 1; sig < SignalState::kSlots; ++sig) {
-    const Act act = ActFor(sig);
-    if (act == Act::kLeave) continue;
-    // Refused for the numbers the C library keeps for itself: those below.
-    if (sigaction(sig, nullptr, &t.old_actions[sig]) < 0) continue;
-    if (t.old_actions[sig].sa_handler == SIG_IGN && !TakenEvenIfIgnored(sig)) continue;
-    const struct sigaction sa = ActionFor(sig, act);
-    if (sigaction(sig, &sa, nullptr) == 0) t.replaced[sig] = true;
-  }
+  for (int sig = 1; sig < SignalState::kSlots; ++sig) TakeSignal(t, sig);
   TakeReservedSignals(t);
 }
 
 void InstallBatchSignalHandlers() {
   SignalState& t = ProcessState::The().signals;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-    if (sigaction(sig, nullptr, &t.old_actions[sig]) < 0) continue;
-    if (t.old_actions[sig].sa_handler == SIG_IGN) continue;
-    const struct sigaction sa = ActionFor(sig, ActFor(sig));
-    if (sigaction(sig, &sa, nullptr) == 0) t.replaced[sig] = true;
-  }
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) TakeSignal(t, sig);
 }
 
 void RemoveSignalHandlers() {
