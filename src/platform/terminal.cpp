@@ -248,16 +248,14 @@ void Terminal::AddToOwnScreen(std::string_view bytes) {
 
 void Terminal::Repaint() {
   TerminalSize s = Size();
+  // Under an own screen the grid's picture of the terminal is gone, and this
+  // has the grid drawn whole if it is ever drawn again.
+  renderer_->SetTerminalSize(s.cols, s.rows);
+  pacing_.Sent();
   if (own_screen_ != nullptr) {
-    // The grid's picture of the terminal is gone: drawn whole if it is
-    // ever drawn again.
-    renderer_->SetTerminalSize(s.cols, s.rows);
-    pacing_.Sent();
     Send("\x1b[H\x1b[2J" + (*own_screen_)(s.cols, s.rows) + own_added_);
     return;
   }
-  renderer_->SetTerminalSize(s.cols, s.rows);
-  pacing_.Sent();
   Send(renderer_->Repaint(*screen_));
 }
 
