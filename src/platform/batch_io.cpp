@@ -19,10 +19,8 @@ int BatchIo::NextByte() {
     ssize_t n;
     for (;;) {
       n = read(STDIN_FILENO, buffer_, sizeof buffer_);
-      if (n >= 0 || errno == EINTR) {
-        if (n >= 0) break;
-        continue;
-      }
+      if (n >= 0) break;
+      if (errno == EINTR) continue;
       // Standard input in non-blocking mode (shared with whoever set it):
       // waited for, as a blocking one would be.
       if (errno != EAGAIN && errno != EWOULDBLOCK) break;
