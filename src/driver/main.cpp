@@ -17,7 +17,6 @@
 #ifdef TOCHKI_TEST_HOOKS
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 #include "console/console.h"
