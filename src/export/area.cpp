@@ -96,4 +96,19 @@ double SamplingRectangleArea(double a) {
   return 1.5 * std::fabs(a) * (std::fabs(a) * sqrt3 / 2);
 }
 
+PlaneWindow SamplingWindow(double xc, double yc, double a, double rc) {
+  const double side = std::fabs(a);
+  PlaneWindow w;
+  w.cx = xc;
+  // a < 0, not the sign bit: a side of -0 is not mirrored.
+  w.cy = a < 0 ? yc - side * sqrt3 / 4 : yc + side * sqrt3 / 4;
+  w.width = 1.5 * side * 1.2;
+  w.height = side * sqrt3 / 2 * 1.2;
+  if (side == 0) w.width = w.height = rc > 0 ? 2.5 * rc : 2;
+  const double floor = std::max(std::fabs(xc), std::fabs(yc)) * 1e-9;
+  w.width = std::max(w.width, floor);
+  w.height = std::max(w.height, floor);
+  return w;
+}
+
 }  // namespace tochki

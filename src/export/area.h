@@ -28,4 +28,19 @@ double RegionArea(double a, double rc);
 // 1.5 |a| by |a| sqrt(3) / 2: the rectangle the points are drawn from.
 double SamplingRectangleArea(double a);
 
+// A part of the plane: its centre and its size.
+struct PlaneWindow {
+  double cx = 0, cy = 0, width = 2, height = 2;
+};
+
+// The sampling rectangle of the triangle of side a on its base about
+// (xc, yc) (mirrored below the base for a negative side) with a margin of a
+// tenth on every side. A side of 0 leaves one point, so the window is then
+// a square about it, two and a half radii wide, or 2 units without a
+// radius. Either way it is at least a billionth of the centre's magnitude
+// wide: a Real has about 12 digits, so the points of a tiny triangle far
+// from the origin fall on a grid that this still shows. Finite inputs give
+// a finite window.
+PlaneWindow SamplingWindow(double xc, double yc, double a, double rc);
+
 }  // namespace tochki

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "base/cp866.h"
+#include "export/area.h"
 #include "export/svg.h"
 #include "run/verdict.h"
 
@@ -18,36 +19,20 @@ namespace {
 using std::numbers::sqrt3;
 
 // Where the window's centre lies and how much of the plane it must show.
-struct Extent {
-  double cx = 0, cy = 0, width = 2, height = 2;
-};
+using Extent = PlaneWindow;
 
-// The sampling rectangle (mirrored below the base for a negative side)
-// with a tenth more on every side. A side of 0 leaves one point: a square
-// about it, sized by the radius. The window is at least a billionth of the
-// centre's magnitude wide, so a tiny triangle far from the origin still
-// spreads over the dots (a Real has about 12 digits).
+// The sampling window (area.h), widened to hold every point: they lie in
+// the rectangle, but for a rectangle at the bottom of the Real range, where
+// a coordinate may round to 0. Every value is finite and none below 0, so
+// widening after the window's floor gives what widening before it would.
 Extent ExtentOf(const RunState& s) {
-  const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble();
-  const double side = std::fabs(s.a.ToDouble()), rc = s.Rc.ToDouble();
-  Extent e;
-  e.cx = xc;
-  e.cy = s.a.Negative() ? yc - side * sqrt3 / 4 : yc + side * sqrt3 / 4;
-  e.width = 1.5 * side * 1.2;
-  e.height = side * sqrt3 / 2 * 1.2;
-  if (side == 0) e.width = e.height = rc > 0 ? 2.5 * rc : 2;
-  // The points lie in the rectangle, but for a rectangle at the bottom of
-  // the Real range, where a coordinate may round to 0: the window holds
-  // them all the same.
+  Extent e = SamplingWindow(s.Xc.ToDouble(), s.Yc.ToDouble(), s.a.ToDouble(), s.Rc.ToDouble());
   const uint16_t count = std::min(s.max, PointTable::kSize);
   for (uint16_t k = 1; k <= count; ++k) {
     const double x = s.Tochka[k].X.ToDouble(), y = s.Tochka[k].Y.ToDouble();
     e.width = std::max(e.width, 2.2 * std::fabs(x - e.cx));
     e.height = std::max(e.height, 2.2 * std::fabs(y - e.cy));
   }
-  const double floor = std::max(std::fabs(xc), std::fabs(yc)) * 1e-9;
-  e.width = std::max(e.width, floor);
-  e.height = std::max(e.height, floor);
   if (!(e.width > 0 && e.height > 0 && std::isfinite(e.width) && std::isfinite(e.height))) {
     e.width = e.height = 2;
   }

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "base/cp866.h"
+#include "export/area.h"
 #include "export/csv.h"
 #include "export/estimate.h"
 #include "export/svg_draw.h"
@@ -48,26 +49,15 @@ struct View {
   double Top() const { return cy + kPlotHeight / 2 / scale; }
 };
 
-// The sampling rectangle (mirrored below the base for a negative side) with
-// a margin of a tenth on every side. A side of 0 leaves one point, so the
-// view is then a square about it, two and a half radii wide, or 2 units
-// without a radius. Either way the view is at least a billionth of the
-// centre's magnitude wide: a Real has about 12 digits, so the points of a
-// tiny triangle far from the origin fall on a grid that this still shows,
-// and the tick labels stay apart in double precision.
+// The sampling window (area.h) at the scale that fits it both ways; its
+// floor also keeps the tick labels apart in double precision.
 View MakeView(const RunState& s) {
-  const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble();
-  const double side = std::fabs(s.a.ToDouble()), rc = s.Rc.ToDouble();
-  double width = 1.5 * side * 1.2;
-  double height = side * sqrt3 / 2 * 1.2;
+  const PlaneWindow w =
+      SamplingWindow(s.Xc.ToDouble(), s.Yc.ToDouble(), s.a.ToDouble(), s.Rc.ToDouble());
   View v;
-  v.cx = xc;
-  v.cy = s.a.Negative() ? yc - side * sqrt3 / 4 : yc + side * sqrt3 / 4;
-  if (side == 0) width = height = rc > 0 ? 2.5 * rc : 2;
-  const double floor = std::max(std::fabs(xc), std::fabs(yc)) * 1e-9;
-  width = std::max(width, floor);
-  height = std::max(height, floor);
-  v.scale = std::min(kPlotWidth / width, kPlotHeight / height);
+  v.cx = w.cx;
+  v.cy = w.cy;
+  v.scale = std::min(kPlotWidth / w.width, kPlotHeight / w.height);
   return v;
 }
 
