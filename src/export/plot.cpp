@@ -358,15 +358,13 @@ PlotPicture DrawPicture(const RunState& s, const PlotWindow& window) {
   return p;
 }
 
-std::vector<std::string> PlotCaptionLines(const RunRecord& run, const AreaEstimate& e,
-                                          const PlotWindow& w, bool colour) {
-  const RunState& s = run.state;
+std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, const PlotWindow& w, bool colour) {
   std::vector<std::string> lines;
   const int x_digits = RangeDigits(w.left, w.right), y_digits = RangeDigits(w.bottom, w.top);
   lines.push_back("x: " + Number(w.left, x_digits, false) + " \xE2\x80\xA6 " +
                   Number(w.right, x_digits, false) + "   y: " + Number(w.bottom, y_digits, false) +
                   " \xE2\x80\xA6 " + Number(w.top, y_digits, false));
-  const std::array<uint32_t, 3> counts = VerdictCounts(s);
+  const std::array<uint32_t, 3>& counts = e.verdicts;
   constexpr std::array<int, 3> kPalette = VerdictPaletteEntries();
   size_t widest = 0;
   for (std::string_view menu : kVerdictNames) widest = std::max(widest, menu.size());
@@ -395,10 +393,10 @@ std::vector<std::string> PlotCaptionLines(const RunRecord& run, const AreaEstima
 
 namespace {
 
-std::vector<std::string> WrappedCaption(const RunRecord& run, const AreaEstimate& estimate,
-                                        const PlotWindow& window, int width, bool colour) {
+std::vector<std::string> WrappedCaption(const AreaEstimate& estimate, const PlotWindow& window,
+                                        int width, bool colour) {
   std::vector<std::string> text;
-  for (const std::string& line : PlotCaptionLines(run, estimate, window, colour)) {
+  for (const std::string& line : PlotCaptionLines(estimate, window, colour)) {
     for (std::string& part : Wrapped(line, width)) text.push_back(std::move(part));
   }
   return text;
@@ -415,14 +413,14 @@ std::vector<std::string> PlotLines(const RunRecord& run, const AreaEstimate& est
   // of the window the rows left give (its lines no more than before, as
   // its numbers are no longer).
   PlotWindow window = FitWindow(s, width, max_picture_rows);
-  std::vector<std::string> text = WrappedCaption(run, estimate, window, width, style.colour);
+  std::vector<std::string> text = WrappedCaption(estimate, window, width, style.colour);
   const int picture_rows = std::min(max_picture_rows, max_rows - static_cast<int>(text.size()));
   std::vector<std::string> lines;
   if (picture_rows >= 1) {
     const PlotWindow fitted = FitWindow(s, width, picture_rows);
     if (fitted.rows != window.rows || fitted.cols != window.cols) {
       window = fitted;
-      std::vector<std::string> again = WrappedCaption(run, estimate, window, width, style.colour);
+      std::vector<std::string> again = WrappedCaption(estimate, window, width, style.colour);
       if (again.size() <= text.size()) text = std::move(again);
     }
     const PlotPicture p = DrawPicture(s, window);

@@ -140,14 +140,14 @@ struct PlotStyle {
 // each line at most `width` cells (a longer one wrapped), UTF-8, no line
 // end. When the rows are too few the picture shrinks first, then the last
 // text lines are left out. Colours are back to the default at the end of
-// every line.
+// every line. `estimate` is EstimateArea(run): the legend shows its counts.
 std::vector<std::string> PlotLines(const RunRecord& run, const AreaEstimate& estimate, int width,
                                    int max_rows, int max_picture_rows, PlotStyle style);
 
 // The text lines under the picture of this window (as PlotLines has them,
-// before wrapping).
-std::vector<std::string> PlotCaptionLines(const RunRecord& run, const AreaEstimate& estimate,
-                                          const PlotWindow& window, bool colour);
+// before wrapping); the legend's counts are the estimate's.
+std::vector<std::string> PlotCaptionLines(const AreaEstimate& estimate, const PlotWindow& window,
+                                          bool colour);
 
 // The cells of a line of PlotLines: its UTF-8 characters, escape sequences
 // aside (a cursor move forward counting as the cells it passes over).
