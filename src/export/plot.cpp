@@ -286,6 +286,15 @@ std::string Utf8(std::string_view cp866_text) {
   return out;
 }
 
+// Where the escape sequence that starts at `start` (ESC and its '[')
+// ends: the index of its final byte, '@' to '~', or the line's size (or
+// more) when the line ends first.
+size_t EscapeEnd(std::string_view line, size_t start) {
+  size_t end = start + 2;
+  while (end < line.size() && !(line[end] >= '@' && line[end] <= '~')) ++end;
+  return end;
+}
+
 // The line cut into lines of at most `width` cells: at the last blank
 // that keeps a line within it (the blank dropped), or, in a word longer
 // than the width, anywhere. Escape sequences stay with the cell before them.
@@ -298,9 +307,7 @@ std::vector<std::string> Wrapped(const std::string& line, int width) {
     int cells = 0;
     for (size_t k = 0; k < rest.size();) {
       if (rest[k] == '\x1b') {
-        size_t end = k + 2;
-        while (end < rest.size() && !(rest[end] >= '@' && rest[end] <= '~')) ++end;
-        k = end + 1;
+        k = EscapeEnd(rest, k) + 1;
         if (cells <= width) cut = k;
         continue;
       }
@@ -440,8 +447,7 @@ int CellsOf(std::string_view line) {
   for (size_t k = 0; k < line.size(); ++k) {
     const auto c = static_cast<uint8_t>(line[k]);
     if (c == 0x1b) {
-      size_t end = k + 2;
-      while (end < line.size() && !(line[end] >= '@' && line[end] <= '~')) ++end;
+      const size_t end = EscapeEnd(line, k);
       if (end < line.size() && line[end] == 'C') {
         const std::string_view digits = line.substr(k + 2, end - k - 2);
         cells += digits.empty() ? 1 : std::atoi(std::string(digits).c_str());
