@@ -61,13 +61,6 @@ View MakeView(const RunState& s) {
   return v;
 }
 
-std::string Rect(std::string_view cls, double x, double y, double width, double height,
-                 std::string_view style) {
-  return "<rect class=\"" + std::string(cls) + "\" x=\"" + PixelText(x) + "\" y=\"" + PixelText(y) +
-         "\" width=\"" + PixelText(width) + "\" height=\"" + PixelText(height) + "\" " +
-         std::string(style) + "/>\n";
-}
-
 std::string Triangle(std::string_view cls, double left, double base, double right, double apex_y) {
   return "<polygon class=\"" + std::string(cls) + "\" points=\"" + PixelText(left) + "," +
          PixelText(base) + " " + PixelText(right) + "," + PixelText(base) + " " +

@@ -73,6 +73,13 @@ std::string LineElement(std::string_view cls, double x1, double y1, double x2, d
          PixelText(y1) + "\" x2=\"" + PixelText(x2) + "\" y2=\"" + PixelText(y2) + "\"/>\n";
 }
 
+std::string Rect(std::string_view cls, double x, double y, double width, double height,
+                 std::string_view style) {
+  return "<rect class=\"" + std::string(cls) + "\" x=\"" + PixelText(x) + "\" y=\"" + PixelText(y) +
+         "\" width=\"" + PixelText(width) + "\" height=\"" + PixelText(height) + "\" " +
+         std::string(style) + "/>\n";
+}
+
 std::string TextElement(double x, double y, std::string_view body, std::string_view attributes) {
   std::string t = "<text x=\"" + PixelText(x) + "\" y=\"" + PixelText(y) + "\"";
   if (!attributes.empty()) {

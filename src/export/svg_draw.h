@@ -24,6 +24,11 @@ std::string Escaped(std::string_view text);
 
 std::string LineElement(std::string_view cls, double x1, double y1, double x2, double y2);
 
+// A <rect> of this class with its corner at (x, y), this size, and the
+// style's attributes as given.
+std::string Rect(std::string_view cls, double x, double y, double width, double height,
+                 std::string_view style);
+
 // A <text> at (x, y) with `body` escaped and the attributes as given.
 std::string TextElement(double x, double y, std::string_view body,
                         std::string_view attributes = {});

@@ -58,9 +58,8 @@ void AppendRunningPanel(std::string& out, const RunRecord& run, const AreaEstima
   out += TextElement(box.left, box.top - 12, "Оценка площади после каждой точки",
                      "class=\"running-title\" font-size=\"13\" fill=\"#222222\"");
   AppendKey(out, box);
-  out += "<rect class=\"running-frame\" x=\"" + PixelText(box.left) + "\" y=\"" +
-         PixelText(box.top) + "\" width=\"" + PixelText(box.width) + "\" height=\"" +
-         PixelText(box.height) + "\" fill=\"none\" stroke=\"#444444\"/>\n";
+  out += Rect("running-frame", box.left, box.top, box.width, box.height,
+              "fill=\"none\" stroke=\"#444444\"");
 
   if (n > 0) {
     // The running counts, k in the region among the first k points.
