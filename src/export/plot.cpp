@@ -365,6 +365,10 @@ PlotPicture DrawPicture(const RunState& s, const PlotWindow& window) {
   return p;
 }
 
+namespace {
+
+// The text lines under the picture of this window (as PlotLines has them,
+// before wrapping); the legend's counts are the estimate's.
 std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, const PlotWindow& w, bool colour) {
   std::vector<std::string> lines;
   const int x_digits = RangeDigits(w.left, w.right), y_digits = RangeDigits(w.bottom, w.top);
@@ -397,8 +401,6 @@ std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, const PlotWindo
   lines.push_back("точно: " + Number(e.exact, 5, true));
   return lines;
 }
-
-namespace {
 
 std::vector<std::string> WrappedCaption(const AreaEstimate& estimate, const PlotWindow& window,
                                         int width, bool colour) {

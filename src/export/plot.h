@@ -144,11 +144,6 @@ struct PlotStyle {
 std::vector<std::string> PlotLines(const RunRecord& run, const AreaEstimate& estimate, int width,
                                    int max_rows, int max_picture_rows, PlotStyle style);
 
-// The text lines under the picture of this window (as PlotLines has them,
-// before wrapping); the legend's counts are the estimate's.
-std::vector<std::string> PlotCaptionLines(const AreaEstimate& estimate, const PlotWindow& window,
-                                          bool colour);
-
 // The cells of a line of PlotLines: its UTF-8 characters, escape sequences
 // aside (a cursor move forward counting as the cells it passes over).
 int CellsOf(std::string_view line);

@@ -68,10 +68,14 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
+namespace {
+
 std::string LineElement(std::string_view cls, double x1, double y1, double x2, double y2) {
   return "<line class=\"" + std::string(cls) + "\" x1=\"" + PixelText(x1) + "\" y1=\"" +
          PixelText(y1) + "\" x2=\"" + PixelText(x2) + "\" y2=\"" + PixelText(y2) + "\"/>\n";
 }
+
+}  // namespace
 
 std::string Rect(std::string_view cls, double x, double y, double width, double height,
                  std::string_view style) {
@@ -126,6 +130,15 @@ std::string Fixed(double v, int decimals) {
   return "−" + s.substr(1);
 }
 
+// A tick step of 1, 2 or 5 times a power of ten, giving about five ticks
+// over [lo, hi].
+double TickStep(double lo, double hi) {
+  const double rough = (hi - lo) / 5;
+  const double unit = PowerOfTenBelow(rough);
+  const double f = rough / unit;
+  return unit * (f < 1.5 ? 1 : f < 3.5 ? 2 : f < 7.5 ? 5 : 10);
+}
+
 }  // namespace
 
 std::vector<std::string> CommonDecimals(std::span<const double> values, double resolution) {
@@ -148,13 +161,6 @@ std::vector<std::string> CommonDecimals(std::span<const double> values, double r
     }
   }
   return texts;
-}
-
-double TickStep(double lo, double hi) {
-  const double rough = (hi - lo) / 5;
-  const double unit = PowerOfTenBelow(rough);
-  const double f = rough / unit;
-  return unit * (f < 1.5 ? 1 : f < 3.5 ? 2 : f < 7.5 ? 5 : 10);
 }
 
 void AppendTicks(std::string& out, const AxisLayout& axis) {

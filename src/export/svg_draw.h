@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // The pieces the run's picture is drawn with: coordinates as text, XML
-// escaping, lines and texts, and axes with ticks at round steps whose
+// escaping, rectangles and texts, and axes with ticks at round steps whose
 // labels are typeset as a reader expects (the same number of decimals
 // along an axis, a true minus sign U+2212, a common power of ten written
 // out where the numbers are too large or too small for plain decimals).
@@ -21,8 +21,6 @@ std::string PixelText(double v);
 // XML character data and attribute values: the five markup characters as
 // entities, the control characters that XML 1.0 does not allow dropped.
 std::string Escaped(std::string_view text);
-
-std::string LineElement(std::string_view cls, double x1, double y1, double x2, double y2);
 
 // A <rect> of this class with its corner at (x, y), this size, and the
 // style's attributes as given.
@@ -59,10 +57,6 @@ struct AxisLayout {
   std::string_view tick_class, label_class;
   bool whole_numbers = false;  // steps of at least 1
 };
-
-// A tick step of 1, 2 or 5 times a power of ten, giving about five ticks
-// over [lo, hi].
-double TickStep(double lo, double hi);
 
 // The ticks of an axis, each line followed by its label: class tick_class
 // lines and label_class texts, the value at the tick's x (or y).
