@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/digits.h"
 #include "export/estimate.h"
 #include "export/run_record.h"
 #include "export/svg.h"
@@ -117,11 +118,8 @@ constexpr std::array<int, 3> VerdictPaletteEntries() {
   std::array<int, 3> entries{};
   for (size_t v = 0; v < 3; ++v) {
     const std::string_view hex = kVerdictColours[v];  // "#RRGGBB"
-    uint32_t rgb = 0;
-    for (char c : hex.substr(1)) {
-      rgb = rgb * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-    }
-    entries[v] = NearestPaletteEntry(rgb);
+    // value(): a colour that is not hex fails the constant evaluation.
+    entries[v] = NearestPaletteEntry(ParseUnsigned32(hex.substr(1), 16).value());
   }
   return entries;
 }
