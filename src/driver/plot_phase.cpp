@@ -54,7 +54,7 @@ std::string PlotScreen(const RunRecord& run, bool colour, int cols, int rows) {
     out += line;
     out += "\r\n";
   }
-  for (char c : kPageEndPrompt.View()) cp866::AppendUtf8(static_cast<uint8_t>(c), out);
+  cp866::AppendUtf8(kPageEndPrompt.View(), out);
   if (rows >= 2) out += "\r\n";
   return out;
 }
