@@ -1,9 +1,11 @@
 # SPDX-FileCopyrightText: 2026 The tochki developers
 # SPDX-License-Identifier: MIT
 # The two set-up commands are `make run` and `make test`; both install what
-# is missing first (scripts/install-deps, only what the target needs: the
-# build tools for run, install and package, the test tool chain too for
-# test, bench and fuzz), then configure and build.
+# is missing first, then configure and build, so either can come first on a
+# fresh machine. So does every other target that runs a tool
+# (scripts/install-deps, only what the target needs: the build tools for
+# run and install, the package tools too for package with nocheck and for
+# dist outside a checkout, the test tool chain too for everything else).
 #
 #   make run        build and start tochki
 #   make test       every test: the layout of every C++ file (clang-format),
@@ -152,7 +154,9 @@ release-clang: deps
 
 # Every file says its copyright and licence, as reuse lint reads them
 # (scripts/check-spdx --add puts the lines in a source or script file).
-licence-check:
+# reuse comes with the test tools, so this, the first step of `make test`,
+# installs them first like every other step.
+licence-check: deps
 	./scripts/check-spdx
 
 # The packages built from this tree, from its tarball and from the tarball
@@ -196,8 +200,10 @@ package: $(if $(NOCHECK),deps-package,deps)
 # The release tarball tochki-$(VERSION).tar.gz: `git archive` of HEAD in a
 # checkout of this tree, the tree as scripts/source-tar writes it elsewhere.
 # Either way the same commit gives the same bytes (gzip -n: no name, no
-# time in it).
-dist:
+# time in it). scripts/source-tar dates the files by the changelog
+# (dpkg-parsechangelog), so outside a checkout the package tools come first.
+IN_CHECKOUT := $(if $(filter $(CURDIR),$(shell git rev-parse --show-toplevel 2>/dev/null)),yes)
+dist: $(if $(IN_CHECKOUT),,deps-package)
 	@if command -v git >/dev/null && [ "$$(git rev-parse --show-toplevel 2>/dev/null)" = "$(CURDIR)" ]; then \
 	  git archive --format=tar --prefix=tochki-$(VERSION)/ HEAD; \
 	else \
