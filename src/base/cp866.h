@@ -23,6 +23,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.h"
+
 namespace tochki::cp866 {
 
 // Unicode code point of each byte's glyph.
@@ -339,20 +341,21 @@ struct Text {
 
  private:
   static constexpr char32_t Next(const char (&s)[N], std::size_t& k) {
-    auto u = [&](std::size_t i) -> char32_t {
+    auto u = [&](std::size_t i) -> uint8_t {
       if (i + 1 >= N) throw "truncated UTF-8";
-      return static_cast<unsigned char>(s[i]);
+      return static_cast<uint8_t>(s[i]);
     };
-    char32_t c = u(k);
-    int extra = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-    if (extra < 0) throw "malformed UTF-8";
-    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int m = 1; m <= extra; ++m) {
-      char32_t t = u(k + m);
-      if ((t & 0xC0) != 0x80) throw "malformed UTF-8";
+    const utf8::Lead lead = utf8::LeadOf(u(k));
+    if (lead.length == 0) throw "malformed UTF-8";
+    char32_t cp = lead.bits;
+    for (std::size_t m = 1; m < lead.length; ++m) {
+      const uint8_t t = u(k + m);
+      const bool fits =
+          m == 1 ? t >= lead.low && t <= lead.high : utf8::IsContinuation(static_cast<char>(t));
+      if (!fits) throw "malformed UTF-8";
       cp = cp << 6 | (t & 0x3F);
     }
-    k += static_cast<std::size_t>(extra) + 1;
+    k += lead.length;
     return cp;
   }
 };

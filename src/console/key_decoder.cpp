@@ -3,6 +3,7 @@
 #include "console/key_decoder.h"
 
 #include "base/cp866.h"
+#include "base/utf8.h"
 
 namespace tochki {
 
@@ -82,27 +83,15 @@ void KeyDecoder::Ground(uint8_t byte, KeyEvents& out) {
   StartUtf8(byte, out);
 }
 
-// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing above
-// U+10FFFF (the ranges of the second byte are narrowed for E0, ED, F0, F4).
+// Well-formed UTF-8 only (base/utf8.h): no overlong forms, no surrogates,
+// nothing above U+10FFFF.
 void KeyDecoder::StartUtf8(uint8_t lead, KeyEvents& out) {
-  lo_ = 0x80;
-  hi_ = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    need_ = 1;
-    cp_ = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    need_ = 2;
-    cp_ = lead & 0x0F;
-    if (lead == 0xE0) lo_ = 0xA0;
-    if (lead == 0xED) hi_ = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    need_ = 3;
-    cp_ = lead & 0x07;
-    if (lead == 0xF0) lo_ = 0x90;
-    if (lead == 0xF4) hi_ = 0x8F;
-  } else {
-    return Emit(KeyEvent::Key(0), out);  // a stray continuation or an invalid lead
-  }
+  const utf8::Lead l = utf8::LeadOf(lead);
+  if (l.length < 2) return Emit(KeyEvent::Key(0), out);  // a stray continuation or an invalid lead
+  need_ = static_cast<int>(l.length) - 1;
+  cp_ = l.bits;
+  lo_ = l.low;
+  hi_ = l.high;
   state_ = State::kUtf8;
 }
 
@@ -115,8 +104,8 @@ void KeyDecoder::Utf8(uint8_t byte, KeyEvents& out) {
     return Ground(byte, out);
   }
   cp_ = cp_ << 6 | (byte & 0x3F);
-  lo_ = 0x80;
-  hi_ = 0xBF;
+  lo_ = utf8::kContinuationLow;
+  hi_ = utf8::kContinuationHigh;
   if (--need_ > 0) return;
   state_ = State::kGround;
   Emit(KeyEvent::Key(cp866::FromUnicode(cp_).value_or(0)), out);

@@ -6,6 +6,7 @@
 
 #include "base/cp866.h"
 #include "base/digits.h"
+#include "base/fill_in.h"
 #include "console/console.h"
 #include "console/number_syntax.h"
 #include "platform/messages.h"

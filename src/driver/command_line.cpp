@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "base/digits.h"
+#include "base/fill_in.h"
+#include "base/shown.h"
+#include "base/utf8.h"
 #include "platform/messages.h"
 
 namespace tochki {
@@ -132,14 +135,9 @@ std::string Refusal(int c, std::string_view arg) {
   return UnknownLongOption(arg);
 }
 
-// Columns that `text` takes on a terminal: its UTF-8 characters.
-size_t Width(std::string_view text) {
-  return static_cast<size_t>(
-      std::count_if(text.begin(), text.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
-}
-
 // The options' lines of the usage text: each option, then its help, in a
-// column as far right as the widest option needs.
+// column as far right as the widest option needs (counted in characters:
+// a translated argument name is UTF-8).
 std::string OptionLines() {
   auto left = [](const OptionSpec& o) {
     std::string s = std::string("  --") + o.name;
@@ -147,11 +145,11 @@ std::string OptionLines() {
     return s;
   };
   size_t width = 0;
-  for (const OptionSpec& o : kOptions) width = std::max(width, Width(left(o)));
+  for (const OptionSpec& o : kOptions) width = std::max(width, utf8::Characters(left(o)));
   std::string s;
   for (const OptionSpec& o : kOptions) {
     std::string l = left(o);
-    s += l + std::string(width + 2 - Width(l), ' ') + Tr(o.help) + "\n";
+    s += l + std::string(width + 2 - utf8::Characters(l), ' ') + Tr(o.help) + "\n";
   }
   return s;
 }

@@ -19,6 +19,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "base/fill_in.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "driver/command_line.h"

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/fill_in.h"
+#include "base/shown.h"
 #include "base/stop.h"
 #include "driver/answer_fault.h"
 #include "driver/dialogue.h"

@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "base/stop.h"
+#include "base/utf8.h"
 #include "platform/process_state.h"
 #include "platform/signals.h"
 
@@ -77,10 +78,6 @@ void EndProcess(int code, const char* report, int length) {
 // The longest late fault's line kept whole, its '\n' not counted.
 constexpr size_t kMostOfALine = ExitState::kLateFaultsSize / 4 - 1;
 
-bool Continues(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 // `line` in at most `room` bytes: whole where it fits, else its start and
 // its end (what failed, and why) with its middle taken out, marked "...",
 // cut between UTF-8 characters. The three parts, in order.
@@ -90,9 +87,9 @@ std::array<std::string_view, 3> ShortLine(std::string_view line, size_t room) {
   if (room <= kMark.size()) return {kMark.substr(0, room), {}, {}};
   const size_t keep = room - kMark.size();
   size_t head = keep / 2;
-  while (head > 0 && Continues(line[head])) --head;
+  while (head > 0 && utf8::IsContinuation(line[head])) --head;
   size_t tail = line.size() - (keep - keep / 2);
-  while (tail < line.size() && Continues(line[tail])) ++tail;
+  while (tail < line.size() && utf8::IsContinuation(line[tail])) ++tail;
   return {line.substr(0, head), kMark, line.substr(tail)};
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/fill_in.h"
 #include "base/stop.h"
 #include "platform/frame_out.h"
 #include "platform/messages.h"

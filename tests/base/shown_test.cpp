@@ -3,7 +3,7 @@
 // A name or an argument in a message: every control character escaped
 // (C0, DEL, and C1 in UTF-8 or as a lone byte 0x80..0x9F), everything else
 // as typed, well-formed UTF-8 or not.
-#include "platform/messages.h"
+#include "base/shown.h"
 
 #include <gtest/gtest.h>
 
