@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "base/cp866.h"
 #include "export/area.h"
 #include "export/csv.h"
 #include "export/estimate.h"
+#include "export/number_text.h"
 #include "export/svg_draw.h"
 #include "export/svg_running.h"
 #include "real/shortest.h"
@@ -153,15 +153,7 @@ void Plot(std::string& out, const RunState& s, const View& v) {
 // A Real's shortest text with a true minus sign, in the mantissa and in
 // the exponent.
 std::string RealText(Real value) {
-  std::string text;
-  for (char c : ShortestText(value)) {
-    if (c == '-') {
-      text += "−";
-    } else {
-      text += c;
-    }
-  }
-  return text;
+  return WithTrueMinus(ShortestText(value));
 }
 
 // Each verdict's dot, menu line, count and share of the points.
@@ -179,12 +171,8 @@ double VerdictEntries(std::string& out, const AreaEstimate& e, double y) {
     out += TextElement(kLegendLeft + 18, y, name);
     out += TextElement(kLegendRight - 62, y, std::to_string(e.verdicts[verdict]),
                        "class=\"count\" text-anchor=\"end\"");
-    std::string share = "—";
-    if (e.count > 0) {
-      char buf[16];
-      (void)std::snprintf(buf, sizeof buf, "%.1f %%", 100.0 * e.verdicts[verdict] / e.count);
-      share = buf;
-    }
+    const std::string share =
+        e.count > 0 ? FixedText(100.0 * e.verdicts[verdict] / e.count, 1) + " %" : "—";
     out += TextElement(kLegendRight, y, share, "class=\"share\" text-anchor=\"end\"");
     out += "</g>\n";
   }

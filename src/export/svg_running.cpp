@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "export/number_text.h"
 #include "export/svg_draw.h"
 
 namespace tochki {

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -264,31 +263,4 @@ TEST(SvgTest, MarkupAndControlCharactersInTextsAreEscapedOrDropped) {
 }
 
 }  // namespace
-// The coordinates' text is printf's "%.2f" of the clamped value: over random
-// values of every size the page can hold, exact ties of the binary value
-// (k/8: printf rounds them to even), values a hair either side of a tie,
-// negative values that round to zero ("-0.00") and the clamp's ends.
-TEST(SvgPixelText, IsPrintfsTwoDecimals) {
-  auto printf_text = [](double v) {
-    char buf[64];
-    (void)std::snprintf(buf, sizeof buf, "%.2f", std::clamp(v, -1e6, 1e6));
-    return std::string(buf);
-  };
-  std::vector<double> values = {0.0, -0.0, -0.001, -0.004, 0.005, -0.005, 1e6, -1e6, 2e6, -3e9};
-  for (int k = -80; k <= 80; ++k) {
-    const double tie = k / 8.0;
-    values.insert(values.end(), {tie, std::nextafter(tie, 1e9), std::nextafter(tie, -1e9)});
-  }
-  std::mt19937_64 gen(20261223);
-  for (int k = 0; k < 200000; ++k) {
-    const double scale = std::pow(10.0, std::uniform_int_distribution<int>(-3, 6)(gen));
-    values.push_back(std::uniform_real_distribution<double>(-scale, scale)(gen));
-    // Decimal ties that are not binary ones: x.xx5 as the nearest double.
-    values.push_back(std::round(values.back() * 1000) / 1000 + 0.0005 * (k % 2 ? 1 : -1));
-  }
-  for (double v : values) ASSERT_EQ(PixelText(v), printf_text(v)) << std::hexfloat << v;
-  EXPECT_EQ(PixelText(std::nan("")), "0.00");
-  EXPECT_EQ(PixelText(HUGE_VAL), "0.00");
-}
-
 }  // namespace tochki::test

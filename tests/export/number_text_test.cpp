@@ -1,0 +1,101 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
+// SPDX-License-Identifier: MIT
+// The pictures' numbers as text: the coordinates' hand-rounded two decimals
+// against printf, and the typeset texts against printf's own digits with a
+// true minus sign.
+#include "export/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tochki::test {
+namespace {
+
+// The coordinates' text is printf's "%.2f" of the clamped value: over random
+// values of every size the page can hold, exact ties of the binary value
+// (k/8: printf rounds them to even), values a hair either side of a tie,
+// negative values that round to zero ("-0.00") and the clamp's ends.
+TEST(NumberText, PixelTextIsPrintfsTwoDecimals) {
+  auto printf_text = [](double v) {
+    char buf[64];
+    (void)std::snprintf(buf, sizeof buf, "%.2f", std::clamp(v, -1e6, 1e6));
+    return std::string(buf);
+  };
+  std::vector<double> values = {0.0, -0.0, -0.001, -0.004, 0.005, -0.005, 1e6, -1e6, 2e6, -3e9};
+  for (int k = -80; k <= 80; ++k) {
+    const double tie = k / 8.0;
+    values.insert(values.end(), {tie, std::nextafter(tie, 1e9), std::nextafter(tie, -1e9)});
+  }
+  std::mt19937_64 gen(20261223);
+  for (int k = 0; k < 200000; ++k) {
+    const double scale = std::pow(10.0, std::uniform_int_distribution<int>(-3, 6)(gen));
+    values.push_back(std::uniform_real_distribution<double>(-scale, scale)(gen));
+    // Decimal ties that are not binary ones: x.xx5 as the nearest double.
+    values.push_back(std::round(values.back() * 1000) / 1000 + 0.0005 * (k % 2 ? 1 : -1));
+  }
+  for (double v : values) ASSERT_EQ(PixelText(v), printf_text(v)) << std::hexfloat << v;
+  EXPECT_EQ(PixelText(std::nan("")), "0.00");
+  EXPECT_EQ(PixelText(HUGE_VAL), "0.00");
+}
+
+// printf's rounding (a binary tie to even, -0.05 being a hair beyond the
+// tie), a minus as U+2212 and none on a value that rounds to zero, the
+// largest double in full, and 0 for what is not a number.
+TEST(NumberText, FixedDecimals) {
+  const struct {
+    double v;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {2.5, 0, "2"},       {-1.25, 1, "−1.2"},
+      {-0.05, 1, "−0.1"},  {-0.04, 1, "0.0"},
+      {-0.0, 2, "0.00"},   {99.95, 1, "100.0"},
+      {3.7, -1, "4"},      {std::nan(""), 2, "0.00"},
+      {-HUGE_VAL, 0, "0"}, {1e20, 0, "100000000000000000000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FixedText(c.v, c.decimals), c.text) << c.v;
+  const std::string largest = FixedText(-1.7976931348623157e308, 3);
+  EXPECT_TRUE(largest.starts_with("−179769313486231570")) << largest;
+  EXPECT_EQ(largest.size(), std::string("−").size() + 309 + 4);
+  EXPECT_TRUE(largest.ends_with(".000")) << largest;
+}
+
+// "%.*g" and "%#.*g": trailing zeros kept or dropped, the point that "%#g"
+// leaves at the end dropped, a true minus on the mantissa and the
+// exponent's sign as printf writes it.
+TEST(NumberText, SignificantDigits) {
+  using enum TrailingZeros;
+  const struct {
+    double v;
+    int digits;
+    TrailingZeros zeros;
+    const char* text;
+  } cases[] = {
+      {0.0001234567, 4, kDropped, "0.0001235"},
+      {-1.5e-7, 3, kDropped, "−1.5e-07"},
+      {-1.5e-7, 3, kKept, "−1.50e-07"},
+      {1.0, 5, kKept, "1.0000"},
+      {1.0, 5, kDropped, "1"},
+      {3.0, 1, kKept, "3"},
+      {-0.0, 4, kKept, "0.000"},
+      {-123456, 4, kDropped, "−1.235e+05"},
+      {std::nan(""), 4, kDropped, "0"},
+      {HUGE_VAL, 4, kKept, "0.000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SignificantText(c.v, c.digits, c.zeros), c.text) << c.v;
+}
+
+TEST(NumberText, EveryHyphenMinusBecomesATrueMinus) {
+  EXPECT_EQ(WithTrueMinus("-1.5e-10"), "−1.5e−10");
+  EXPECT_EQ(WithTrueMinus("0.25"), "0.25");
+  EXPECT_EQ(WithTrueMinus(""), "");
+}
+
+}  // namespace
+}  // namespace tochki::test
