@@ -41,9 +41,10 @@ AreaEstimate EstimateArea(const RunRecord& run) {
   e.half_width = (e.high - e.low) / 2;
   if (e.count > 0 && e.rectangle_area > 0) {
     const double p = std::clamp(e.exact / e.rectangle_area, 0.0, 1.0);
-    e.standard_error = e.rectangle_area * std::sqrt(p * (1 - p) / e.count);
+    e.standard_error_at_exact = e.rectangle_area * std::sqrt(p * (1 - p) / e.count);
   }
-  if (e.standard_error > 0) e.standard_errors = (e.estimate - e.exact) / e.standard_error;
+  if (e.standard_error_at_exact > 0)
+    e.gap_in_standard_errors = (e.estimate - e.exact) / e.standard_error_at_exact;
   return e;
 }
 

@@ -29,20 +29,22 @@ struct FractionInterval {
 FractionInterval WilsonInterval(uint32_t k, uint32_t n);
 
 struct AreaEstimate {
-  uint32_t count = 0;          // n: the points drawn (max)
-  uint32_t in_region = 0;      // k: points with verdict 1 or 2
-  double rectangle_area = 0;   // the sampling rectangle's area
-  double estimate = 0;         // k / n x rectangle_area (0 when n = 0)
-  double low = 0, high = 0;    // 95 % Wilson score interval on k/n, x rectangle_area
-  double exact = 0;            // RegionArea(a, Rc)
-  double standard_errors = 0;  // (estimate - exact) / its standard error; 0 when that is 0
+  uint32_t count = 0;         // n: the points drawn (max)
+  uint32_t in_region = 0;     // k: points with verdict 1 or 2
+  double rectangle_area = 0;  // the sampling rectangle's area
+  double estimate = 0;        // k / n x rectangle_area (0 when n = 0)
+  double low = 0, high = 0;   // 95 % Wilson score interval on k/n, x rectangle_area
+  double exact = 0;           // RegionArea(a, Rc)
   // The standard error of the estimate when the region's share of the
   // rectangle is the exact one, p = exact / rectangle_area:
-  // rectangle_area x sqrt(p (1 - p) / n). The distance in standard errors
-  // above is measured in it, so it says how likely a gap that large is by
-  // luck alone (and a run with k = 0 or k = n is not taken as a perfect
+  // rectangle_area x sqrt(p (1 - p) / n); 0 when n or p (1 - p) is 0. The
+  // gap below is measured in it, so it says how likely a gap that large is
+  // by luck alone (and a run with k = 0 or k = n is not taken as a perfect
   // one).
-  double standard_error = 0;
+  double standard_error_at_exact = 0;
+  // The gap between the estimate and the exact area in those standard
+  // errors, (estimate - exact) / standard_error_at_exact; 0 when that is 0.
+  double gap_in_standard_errors = 0;
   // The interval's half-width, (high - low) / 2, the "+-" of the estimate.
   double half_width = 0;
   // The points counted under each verdict 0, 1 and 2.

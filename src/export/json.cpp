@@ -78,8 +78,8 @@ void Area(Writer& w, const AreaEstimate& e) {
   for (const auto& [key, value] :
        {std::pair{"estimate", e.estimate}, std::pair{"low", e.low}, std::pair{"high", e.high},
         std::pair{"half_width", e.half_width}, std::pair{"confidence", 0.95},
-        std::pair{"exact", e.exact}, std::pair{"standard_error", e.standard_error},
-        std::pair{"standard_errors", e.standard_errors}}) {
+        std::pair{"exact", e.exact}, std::pair{"standard_error", e.standard_error_at_exact},
+        std::pair{"standard_errors", e.gap_in_standard_errors}}) {
     Key(w, key);
     DoubleValue(w, value);
   }

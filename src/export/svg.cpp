@@ -228,16 +228,16 @@ void AreaEntries(std::string& out, const AreaEstimate& e, double y) {
   }
   y += 24;
   out += TextElement(kLegendLeft, y, "точно: " + t[2], "class=\"exact\"");
-  if (e.standard_error == 0) return;  // no points, or no region or nothing but region
+  if (e.standard_error_at_exact == 0) return;  // no points, or no region or nothing but region
   y += 22;
   // Two decimals: a fraction takes the genitive singular in Russian,
   // whatever its value.
-  const double z[] = {e.standard_errors};
+  const double z[] = {e.gap_in_standard_errors};
   const std::string gap = CommonDecimals(z, 0.01)[0];
-  out += TextElement(
-      kLegendLeft, y,
-      "отклонение: " + std::string(e.standard_errors > 0 ? "+" : "") + gap + " стандартной ошибки",
-      "class=\"standard-errors\"");
+  out += TextElement(kLegendLeft, y,
+                     "отклонение: " + std::string(e.gap_in_standard_errors > 0 ? "+" : "") + gap +
+                         " стандартной ошибки",
+                     "class=\"standard-errors\"");
 }
 
 void Legend(std::string& out, const RunState& s, const AreaEstimate& e) {

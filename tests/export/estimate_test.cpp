@@ -98,8 +98,8 @@ TEST(EstimateAreaTest, RunsWithVerdictsSetByHand) {
     EXPECT_NEAR(e.rectangle_area, rectangle, 1e-12);
     EXPECT_NEAR(e.exact, exact, 1e-12);
     EXPECT_NEAR(e.estimate, 2 * exact, 1e-12);
-    EXPECT_NEAR(e.standard_error, std::sqrt(2.0), 1e-12);
-    EXPECT_NEAR(e.standard_errors, std::sqrt(1.5), 1e-12);
+    EXPECT_NEAR(e.standard_error_at_exact, std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(e.gap_in_standard_errors, std::sqrt(1.5), 1e-12);
     const FractionInterval w = WilsonInterval(2, 3);
     EXPECT_NEAR(e.low, w.low * rectangle, 1e-12);
     EXPECT_NEAR(e.high, w.high * rectangle, 1e-12);
@@ -114,7 +114,7 @@ TEST(EstimateAreaTest, RunsWithVerdictsSetByHand) {
     EXPECT_EQ(e.estimate, 0);
     EXPECT_EQ(e.low, 0);
     EXPECT_NEAR(e.high, kZZ / (3 + kZZ) * rectangle, 1e-12);
-    EXPECT_NEAR(e.standard_errors, -std::sqrt(1.5), 1e-12);
+    EXPECT_NEAR(e.gap_in_standard_errors, -std::sqrt(1.5), 1e-12);
   }
   {
     // k = n = 3: estimate the whole rectangle, the interval's top its area.
@@ -123,7 +123,7 @@ TEST(EstimateAreaTest, RunsWithVerdictsSetByHand) {
     EXPECT_NEAR(e.estimate, rectangle, 1e-12);
     EXPECT_NEAR(e.high, rectangle, 1e-12);
     EXPECT_NEAR(e.low, 3 / (3 + kZZ) * rectangle, 1e-12);
-    EXPECT_NEAR(e.standard_errors, std::sqrt(6.0), 1e-12);  // the gap 2 sqrt(3) over sqrt(2)
+    EXPECT_NEAR(e.gap_in_standard_errors, std::sqrt(6.0), 1e-12);  // the gap 2 sqrt(3) over sqrt(2)
   }
   {
     // No points: estimate 0, the interval the whole rectangle, 0 standard errors.
@@ -133,15 +133,15 @@ TEST(EstimateAreaTest, RunsWithVerdictsSetByHand) {
     EXPECT_EQ(e.estimate, 0);
     EXPECT_EQ(e.low, 0);
     EXPECT_NEAR(e.high, rectangle, 1e-12);
-    EXPECT_EQ(e.standard_error, 0);
-    EXPECT_EQ(e.standard_errors, 0);
+    EXPECT_EQ(e.standard_error_at_exact, 0);
+    EXPECT_EQ(e.gap_in_standard_errors, 0);
   }
   {
     // Side 0: no rectangle, no region; all of it 0 and finite.
     RunState s = MakeState({1, 2, 3, 0}, 2);
     const AreaEstimate e = EstimateArea(RunRecord{s, 1, "1.0.0"});
     for (const double v :
-         {e.rectangle_area, e.estimate, e.low, e.high, e.exact, e.standard_errors}) {
+         {e.rectangle_area, e.estimate, e.low, e.high, e.exact, e.gap_in_standard_errors}) {
       EXPECT_EQ(v, 0);
     }
   }
