@@ -13,9 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -60,12 +63,49 @@ TempFolder::~TempFolder() {
   (void)std::system(cmd.c_str());
 }
 
+namespace {
+
+// A copy of the program, with the translations found beside it, in the
+// folder `to` (under /tmp, open to every user): the build's own binary may
+// sit in a folder only its owner can enter (a 0700 home, a mktemp -d), and
+// there another user's execve fails. Returns the copy's path.
+std::string CopyOfTheProgram(const TempFolder& to) {
+  namespace fs = std::filesystem;
+  const fs::path binary = TOCHKI_BINARY;
+  const fs::path copy = to / binary.filename().string();
+  fs::copy_file(binary, copy);
+  if (const fs::path locale = binary.parent_path() / "locale"; fs::is_directory(locale)) {
+    fs::copy(locale, to / "locale", fs::copy_options::recursive);
+  }
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(to.Path())) {
+    fs::permissions(e.path(),
+                    e.is_directory() || e.path() == copy ? fs::perms(0755) : fs::perms(0644));
+  }
+  return copy.string();
+}
+
+// Says on standard error (the run's own) that the program could not be
+// started, with errno's number: only what is safe between fork and exec.
+void SayExecFailed(int error) {
+  char line[] = "RunBatch: execve failed, errno 000\n";
+  const size_t digits = sizeof line - 5;
+  for (size_t i = 0; i < 3; ++i, error /= 10)
+    line[digits + 2 - i] = static_cast<char>('0' + error % 10);
+  (void)!write(2, line, sizeof line - 1);
+}
+
+}  // namespace
+
 BatchResult RunBatch(const BatchOptions& o) {
   TempFolder io;
   WriteWholeFile(io / "stdin", o.input);
   WriteWholeFile(io / "stdout", "");
   WriteWholeFile(io / "stderr", "");
-  std::vector<std::string> args = {TOCHKI_BINARY};
+  // Another user runs a copy it can reach.
+  std::optional<TempFolder> program;
+  std::string binary = TOCHKI_BINARY;
+  if (o.user != static_cast<uid_t>(-1)) binary = CopyOfTheProgram(program.emplace());
+  std::vector<std::string> args = {binary};
   args.insert(args.end(), o.args.begin(), o.args.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -116,6 +156,7 @@ BatchResult RunBatch(const BatchOptions& o) {
       if (limit != RLIM_INFINITY && setrlimit(resource, &lim) != 0) _exit(126);
     }
     execve(argv[0], argv.data(), envp.data());
+    SayExecFailed(errno);
     _exit(127);
   }
   BatchResult r;

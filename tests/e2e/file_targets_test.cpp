@@ -54,6 +54,12 @@ uid_t UidOf(const User& u) {
   return u.uid == static_cast<uid_t>(-1) ? geteuid() : u.uid;
 }
 
+// The user's group: RunBatch gives the unprivileged user the group of its
+// number.
+gid_t GidOf(const User& u) {
+  return u.uid == static_cast<uid_t>(-1) ? getegid() : static_cast<gid_t>(u.uid);
+}
+
 std::vector<std::string> Args(std::vector<std::string> more) {
   std::vector<std::string> args = {"--batch"};
   args.insert(args.end(), kSeed.begin(), kSeed.end());
@@ -220,15 +226,16 @@ const FileCase kCases[] = {
      }},
 };
 
-TEST(E2eFileTargets, EachKindOfNameAsRootAndAsAUser) {
+// The cases of kCases whose set-up needs root or not, as each user.
+void RunCases(bool needing_root) {
   const std::string csv = ReferenceCsv();
   ASSERT_FALSE(csv.empty());
   for (const User& u : Users()) {
     for (const FileCase& c : kCases) {
+      if (c.needs_root_to_set_up != needing_root) continue;
       SCOPED_TRACE(std::string(u.name) + ": " + c.name);
-      if (c.needs_root_to_set_up && !Root()) continue;
       TempFolder f;
-      ASSERT_EQ(chown(f.Path().c_str(), UidOf(u), UidOf(u)), 0);
+      ASSERT_EQ(chown(f.Path().c_str(), UidOf(u), GidOf(u)), 0);
       const std::string name = c.set_up(f, u);
       const BatchResult r =
           RunBatch({.args = Args({"--csv", name}), .input = kAnswers, .user = u.uid});
@@ -236,6 +243,21 @@ TEST(E2eFileTargets, EachKindOfNameAsRootAndAsAUser) {
       c.check(f, u, r, csv);
     }
   }
+}
+
+TEST(E2eFileTargets, EachKindOfNameAsRootAndAsAUser) {
+  RunCases(false);
+}
+
+// A device node of the test's own and a file of another owner: only root
+// can make them.
+TEST(E2eFileTargets, ADeviceAndAnotherOwnersFileAsRootAndAsAUser) {
+  if (!Root()) {
+    GTEST_SKIP() << "making a device node and giving a file to another owner need root; "
+                    "the tests run as uid "
+                 << geteuid();
+  }
+  RunCases(true);
 }
 
 // A FIFO is opened as a redirection opens it and gets the text once; it
