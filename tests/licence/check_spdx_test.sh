@@ -4,11 +4,13 @@
 # REUSE-IgnoreStart
 #
 # scripts/check-spdx (reuse lint, with this tree's .reuse/dep5 and
-# LICENSES/) on a scratch tree, a git work tree and then the same files in
-# a plain folder as a release tarball has them: one file of each kind
-# without the lines, one with the licence line alone. The check names those
-# and a data file that .reuse/dep5 does not cover, not the ones it covers,
-# nor a build folder; --add puts the lines in as each kind's comment, first
+# LICENSES/) on a scratch tree, a git work tree, then the same files in a
+# plain folder as a release tarball has them, and that folder inside another
+# git repository: one file of each kind without the lines, one with the
+# licence line alone. The check names those and a data file that
+# .reuse/dep5 does not cover, not the ones it covers, nor a build's output:
+# the build folders of make and of a Debian build, and in the checkout any
+# file git does not track; --add puts the lines in as each kind's comment, first
 # or after the line that must stay first, and leaves the data file to the
 # dep5; the check then passes once the data file is gone, with the files
 # otherwise unchanged and the scripts still executable.
@@ -39,8 +41,14 @@ printf '#!/bin/sh\n# %s\necho half\n' "$l" >"$t/scripts/half" && chmod +x "$t/sc
 printf '#!not a script, fuzz input\n' >"$t/fuzz/corpus/x/input"
 printf '# Notes\n' >"$t/docs/notes.md"
 printf 'plain notes\n' >"$t/notes.txt"
-printf 'int y;\n' >"$t/build-x/built.cpp"
+# What builds leave in the tree, each without the lines.
+for out in build-x/built.cpp obj-x86_64-linux-gnu/made.cpp debian/.debhelper/x/log \
+  debian/tochki/usr/bin/tochki debian/files debian/tochki.substvars; do
+  mkdir -p "$(dirname "$t/$out")" && printf 'int y;\n' >"$t/$out"
+done
 git -C "$t" init -q && git -C "$t" add -A
+# Not tracked, not ignored: only a checkout can tell it is no source file.
+printf 'int z;\n' >"$t/untracked.cpp"
 
 # named: the files the check's message lists, one a line, sorted.
 named() { grep '^\* ' "$t.out" | sed "s|^\* ||; s|^$1/||" | sort -u; }
@@ -55,11 +63,20 @@ scripts/run
 scripts/tool.py
 src/a.h
 src/main.cpp"
-for kind in git plain; do
+for kind in git plain inrepo; do
   dir="$t"
-  if [ "$kind" = plain ]; then
-    rm -rf "$t.plain" && cp -R "$t" "$t.plain" && rm -rf "$t.plain/.git" && dir="$t.plain"
-  fi
+  case "$kind" in
+    plain)
+      rm -rf "$t.plain" && cp -R "$t" "$t.plain" && rm -rf "$t.plain/.git" "$t.plain/untracked.cpp"
+      dir="$t.plain"
+      ;;
+    inrepo)
+      git -C "$t.plain" init -q && mkdir "$t.plain/tree" &&
+        (cd "$t" && git ls-files | tar -T - -cf -) | tar -C "$t.plain/tree" -xf - &&
+        cp -R "$t/obj-x86_64-linux-gnu" "$t/debian" "$t.plain/tree/"
+      dir="$t.plain/tree"
+      ;;
+  esac
   rc=0
   "$check" "$dir" >"$t.out" 2>&1 || rc=$?
   [ "$rc" -eq 1 ] || fail "$kind tree: check exited $rc on files without the lines"
