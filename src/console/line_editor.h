@@ -46,6 +46,11 @@ class LineEditor {
   // Acts on one key code; true when Enter has completed the line.
   bool Key(uint8_t code);
 
+  // L and M, which the program never reads (it takes the line from the
+  // buffer). They are the editor's whole state besides the buffer, so the
+  // editor's tests and fuzz/fuzz_line_editor.cpp, which checks the editor
+  // against a model after every key, compare them: a wrong M shows there at
+  // the key that made it, and on the screen only at some later recall.
   int Typed() const { return typed_; }               // L
   int RecallLimit() const { return recall_limit_; }  // M
 

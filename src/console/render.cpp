@@ -289,12 +289,6 @@ void Renderer::Sent(Screen& screen) {
   (void)screen.TakeChanges();
 }
 
-std::string Renderer::Frame(Screen& screen) {
-  std::string out = Plan(screen);
-  Sent(screen);
-  return out;
-}
-
 std::string Renderer::Repaint(Screen& screen) {
   Prepare(screen);
   ScreenChanges changes = screen.TakeChanges();

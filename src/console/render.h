@@ -69,8 +69,6 @@ class Renderer {
   // planned; takes the screen's changes. The screen must not have changed
   // since that Plan.
   void Sent(Screen& screen);
-  // Plan and Sent in one: the frame's bytes.
-  std::string Frame(Screen& screen);
   // The whole view: clear, then every non-blank cell, then the cursor. What
   // the terminal shows from then on; takes the screen's changes.
   std::string Repaint(Screen& screen);

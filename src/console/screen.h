@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // Screen: the emulated PC text screen, a grid of cells (a code page 866 byte
 // and an attribute each) of Cols() x Rows(), with a 1-based cursor. The
-// window (WindMin..WindMax) is always the whole grid; TextAttr is fixed at
+// window (WindMin..WindMax) is always the whole grid, (1, 1) to (Cols(),
+// Rows()), so it needs no state of its own; TextAttr is fixed at
 // construction.
 //
 // Put(byte) follows the console rules:
@@ -59,8 +60,6 @@ class Screen {
   int Cols() const { return cols_; }
   int Rows() const { return rows_; }
   uint8_t TextAttr() const { return text_attr_; }
-  ScreenPos WindMin() const { return {1, 1}; }
-  ScreenPos WindMax() const { return {cols_, rows_}; }
 
   ScreenPos Cursor() const { return cursor_; }
   // Places the cursor (clamped into the grid); for start-up only.

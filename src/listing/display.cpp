@@ -87,11 +87,6 @@ void ReadChoice(RunState& s, Console& con) {
   con.CheckConsole();
 }
 
-void DisplayPhase(RunState& s, Console& con) {
-  ReadChoice(s, con);
-  ListPages(s, con);
-}
-
 std::string ListingText(RunState& s) {
   std::string text;
   text.reserve(size_t{s.max} * 32 + 64);

@@ -19,8 +19,9 @@ namespace tochki {
 // with it too.
 inline constexpr cp866::Text kPageEndPrompt("Нажмите Enter");
 
-// The whole phase: ReadChoice, then ListPages.
-void DisplayPhase(RunState& state, Console& con);
+// The phase in two halves: the choice is read alike in both runs, then the
+// terminal run shows the pages (ListPages) and the batch run writes the
+// listing (ListingText); driver/program.cpp puts them together.
 
 // The phase's first half: ClrScr, the display menu, then the choice read
 // into Z (and checked).

@@ -20,6 +20,14 @@
 namespace tochki::test {
 namespace {
 
+// A frame planned and sent at once, as the terminal sends one when it is
+// due (platform/terminal.cpp): its bytes.
+std::string SentFrame(Renderer& renderer, Screen& screen) {
+  std::string bytes = renderer.Plan(screen);
+  renderer.Sent(screen);
+  return bytes;
+}
+
 // A terminal as the renderer may assume it: CUP, CUF, EL, ED 2, CR, LF
 // (scrolling on the bottom row), BS, BEL and UTF-8 glyphs, with a wrap
 // pending after a glyph in the last column. Anything the renderer promises
@@ -212,7 +220,7 @@ TEST(Renderer, RandomScriptsWithResizesShowTheGrid) {
         // A clear, and sometimes output after it, in one frame.
         screen.ClrScr();
         if (what % 2) screen.Put(RandomPiece(rng));
-        out = renderer.Frame(screen);
+        out = SentFrame(renderer, screen);
       } else if (what < 7) {
         // Resized: to some size, or back to the one that scrolls with LF.
         if (what == 6) {
@@ -233,7 +241,7 @@ TEST(Renderer, RandomScriptsWithResizesShowTheGrid) {
           screen.Put(RandomPiece(rng));
           renderer.Plan(screen);
         }
-        out = renderer.Frame(screen);
+        out = SentFrame(renderer, screen);
       }
       term.Feed(out);
       ExpectShows(term, screen, tc, tr);
@@ -255,7 +263,7 @@ struct Rig {
     Frame();
   }
   const std::string& Frame() {
-    last = renderer.Frame(screen);
+    last = SentFrame(renderer, screen);
     total += last.size();
     term.Feed(last);
     return last;
@@ -368,7 +376,7 @@ TEST(Renderer, DialogueBytesStayCloseToTheTextShown) {
     TermModel term{80, 25};
     size_t sent = 0;
     void Show(Screen& screen) override {
-      std::string out = renderer.Frame(screen);
+      std::string out = SentFrame(renderer, screen);
       sent += out.size();
       term.Feed(out);
     }

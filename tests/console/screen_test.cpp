@@ -56,8 +56,12 @@ TEST(Screen, ClrScrBlanksInTextAttrAndHomes) {
   ScreenChanges c = s.TakeChanges();
   EXPECT_TRUE(c.cleared);
   EXPECT_EQ(c.scrolls, 1);  // those before the clear do not count
-  EXPECT_EQ(s.WindMin(), (ScreenPos{1, 1}));
-  EXPECT_EQ(s.WindMax(), (ScreenPos{5, 3}));
+  // The window is the whole grid: a glyph reaches its last cell, and the
+  // cursor past it wraps and scrolls.
+  s.SetCursor({5, 3});
+  s.Put('w');
+  EXPECT_EQ(s.At(5, 2).ch, 'w');
+  EXPECT_EQ(s.Cursor(), (ScreenPos{1, 3}));
 }
 
 }  // namespace

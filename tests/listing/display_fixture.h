@@ -51,6 +51,13 @@ inline std::string ExpectedRow(int i, double x, double y, int flag) {
   return buf;
 }
 
+// The display phase as the terminal run makes it (driver/program.cpp):
+// the choice read, then its pages.
+inline void ChooseAndList(RunState& s, Console& con) {
+  ReadChoice(s, con);
+  ListPages(s, con);
+}
+
 class Listing {
  public:
   explicit Listing(int cols = 80, int rows = 25) : screen(cols, rows), con(screen, io) {
@@ -83,7 +90,7 @@ class Listing {
     const int before = static_cast<int>(choice_line.size());
     choice_waits_ = before;
     reply_size_ = static_cast<int>(reply.size());
-    DisplayPhase(s, con);
+    ChooseAndList(s, con);
     return (io.keys_taken - before) / reply_size_;
   }
   // The screen while pause p (0-based) waited for its reply.

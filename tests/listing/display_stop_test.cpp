@@ -47,7 +47,7 @@ TEST(DisplayStop, UnreadableChoiceStopsWith106) {
       SetRestoreHook(DumpScreen);
       l.io.Type(choice);
       l.io.Type("\r");
-      DisplayPhase(l.s, l.con);
+      ChooseAndList(l.s, l.con);
       ExitProgram(0);
     });
     ASSERT_TRUE(r.exited);
@@ -71,7 +71,7 @@ TEST(DisplayStop, BreakPendingActsAtTheAnnouncement) {
     SetRestoreHook(DumpScreen);
     l.io.BreakNow();
     l.io.Type("1\r");
-    DisplayPhase(l.s, l.con);
+    ChooseAndList(l.s, l.con);
     ExitProgram(0);
   });
   ASSERT_TRUE(r.exited);
