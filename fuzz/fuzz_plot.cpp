@@ -36,6 +36,7 @@
 #include "fuzz_run_input.h"
 #include "fuzz_utf8.h"
 #include "region/classify.h"
+#include "run/verdict.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void CheckPicture(std::string_view input, const tochki::RunState& s, int cols, i
   if (!(std::isfinite(w.left) && std::isfinite(w.right) && std::isfinite(w.bottom) &&
         std::isfinite(w.top) && w.left < w.right && w.bottom < w.top))
     fail("window", "finite, of some size", "not");
-  const tochki::PlotPicture pic = tochki::DrawPicture(s, w);
+  const tochki::PlotPicture pic = tochki::DrawPicture(s, tochki::CountVerdicts(s), w);
   if (pic.cells.size() != static_cast<size_t>(w.cols) * static_cast<size_t>(w.rows))
     fail("cells", std::to_string(w.cols * w.rows), std::to_string(pic.cells.size()));
   std::vector<std::array<bool, 3>> holds(pic.cells.size());

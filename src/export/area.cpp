@@ -77,12 +77,13 @@ double TriangleDiscArea(const std::array<PlanePoint, 3>& corners, PlanePoint cen
   return std::clamp(std::fabs(shared), 0.0, TriangleArea(corners));
 }
 
-double RegionArea(double a, double rc) {
-  if (!(a > 0)) return 0;
+double RegionArea(const RegionShape& shape) {
+  if (!shape.triangle) return 0;
+  const double a = shape.side;
   // Worked for side 1 and the radius rc / a, then scaled by a^2: neither
   // square overflows nor underflows, whatever the Reals' magnitudes.
   const double whole = sqrt3 / 4;
-  const double r = rc / a;
+  const double r = shape.radius / a;
   double shared = 0;
   if (r >= sqrt3 / 2) {
     shared = whole;  // the apex, the corner farthest from the centre, is in the disc
@@ -92,20 +93,15 @@ double RegionArea(double a, double rc) {
   return std::max(0.0, whole - shared) * a * a;
 }
 
-double SamplingRectangleArea(double a) {
-  return 1.5 * std::fabs(a) * (std::fabs(a) * sqrt3 / 2);
-}
-
-PlaneWindow SamplingWindow(double xc, double yc, double a, double rc) {
-  const double side = std::fabs(a);
+PlaneWindow SamplingWindow(const RegionShape& shape) {
+  const SamplingRectangle& r = shape.rectangle;
   PlaneWindow w;
-  w.cx = xc;
-  // a < 0, not the sign bit: a side of -0 is not mirrored.
-  w.cy = a < 0 ? yc - side * sqrt3 / 4 : yc + side * sqrt3 / 4;
-  w.width = 1.5 * side * 1.2;
-  w.height = side * sqrt3 / 2 * 1.2;
-  if (side == 0) w.width = w.height = rc > 0 ? 2.5 * rc : 2;
-  const double floor = std::max(std::fabs(xc), std::fabs(yc)) * 1e-9;
+  w.cx = r.centre_x;
+  w.cy = r.MiddleY();
+  w.width = r.Width() * 1.2;
+  w.height = r.height * 1.2;
+  if (r.half_width == 0) w.width = w.height = shape.HasDisc() ? 2.5 * shape.radius : 2;
+  const double floor = std::max(std::fabs(shape.centre.x), std::fabs(shape.centre.y)) * 1e-9;
   w.width = std::max(w.width, floor);
   w.height = std::max(w.height, floor);
   return w;

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "export/area.h"
+#include "run/region_shape.h"
+#include "run/verdict.h"
 
 namespace tochki {
 
@@ -27,13 +29,11 @@ AreaEstimate EstimateArea(const RunRecord& run) {
   const RunState& s = run.state;
   AreaEstimate e;
   e.count = std::min<uint32_t>(s.max, PointTable::kSize);
-  for (uint32_t k = 1; k <= e.count; ++k) {
-    const uint8_t flag = s.Tochka[static_cast<uint16_t>(k)].Flag;
-    ++e.verdicts[std::min<uint8_t>(flag, 2)];
-  }
+  e.verdicts = CountVerdicts(s);
   e.in_region = e.verdicts[1] + e.verdicts[2];
-  e.rectangle_area = SamplingRectangleArea(s.a.ToDouble());
-  e.exact = RegionArea(s.a.ToDouble(), s.Rc.ToDouble());
+  const RegionShape shape = ShapeOf(s);
+  e.rectangle_area = shape.rectangle.Area();
+  e.exact = RegionArea(shape);
   const FractionInterval band = WilsonInterval(e.in_region, e.count);
   if (e.count > 0) e.estimate = e.in_region / double(e.count) * e.rectangle_area;
   e.low = band.low * e.rectangle_area;

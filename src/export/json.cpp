@@ -6,11 +6,11 @@
 #include <rapidjson/writer.h>
 
 #include <charconv>
-#include <cmath>
 #include <string_view>
 
 #include "export/estimate.h"
 #include "real/shortest.h"
+#include "run/region_shape.h"
 
 namespace tochki {
 namespace {
@@ -49,22 +49,18 @@ void Inputs(Writer& w, const RunState& s) {
   w.EndObject();
 }
 
-// The rectangle the points are drawn from: 1.5 |a| wide about Xc, the
-// triangle's height |a| sqrt(3) / 2 above the base line (below it for a
-// negative side).
-void Rectangle(Writer& w, const RunState& s, double area) {
-  const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble(), a = s.a.ToDouble();
-  const double height = std::fabs(a) * std::sqrt(3.0) / 2;
+// The rectangle the points are drawn from (run/region_shape.h).
+void Rectangle(Writer& w, const SamplingRectangle& r, double area) {
   Key(w, "rectangle");
   w.StartObject();
   Key(w, "x_min");
-  DoubleValue(w, xc - 0.75 * std::fabs(a));
+  DoubleValue(w, r.Left());
   Key(w, "x_max");
-  DoubleValue(w, xc + 0.75 * std::fabs(a));
+  DoubleValue(w, r.Right());
   Key(w, "y_min");
-  DoubleValue(w, a < 0 ? yc - height : yc);
+  DoubleValue(w, r.Bottom());
   Key(w, "y_max");
-  DoubleValue(w, a < 0 ? yc : yc + height);
+  DoubleValue(w, r.Top());
   Key(w, "area");
   DoubleValue(w, area);
   w.EndObject();
@@ -139,7 +135,7 @@ std::string JsonText(const RunRecord& run) {
     w.Uint(e.verdicts[static_cast<size_t>(*verdict - '0')]);
   }
   w.EndObject();
-  Rectangle(w, s, e.rectangle_area);
+  Rectangle(w, ShapeOf(s).rectangle, e.rectangle_area);
   Area(w, e);
   Points(w, s, e.count);
   w.EndObject();

@@ -6,17 +6,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <numbers>
 
 #include "base/cp866.h"
 #include "export/area.h"
 #include "export/svg.h"
+#include "run/region_shape.h"
 #include "run/verdict.h"
 
 namespace tochki {
 namespace {
-
-using std::numbers::sqrt3;
 
 // Where the window's centre lies and how much of the plane it must show.
 using Extent = PlaneWindow;
@@ -26,7 +24,7 @@ using Extent = PlaneWindow;
 // a coordinate may round to 0. Every value is finite and none below 0, so
 // widening after the window's floor gives what widening before it would.
 Extent ExtentOf(const RunState& s) {
-  Extent e = SamplingWindow(s.Xc.ToDouble(), s.Yc.ToDouble(), s.a.ToDouble(), s.Rc.ToDouble());
+  Extent e = SamplingWindow(ShapeOf(s));
   const uint16_t count = std::min(s.max, PointTable::kSize);
   for (uint16_t k = 1; k <= count; ++k) {
     const double x = s.Tochka[k].X.ToDouble(), y = s.Tochka[k].Y.ToDouble();
@@ -156,39 +154,33 @@ std::array<int8_t, 3> VerdictRanks(const std::array<uint32_t, 3>& counts) {
           0};
 }
 
-void DrawRegion(Dots& d, const RunState& s) {
-  const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble(), a = s.a.ToDouble();
-  const double side = std::fabs(a), rc = s.Rc.ToDouble();
-  if (side > 0) {
-    // The sampling rectangle, dotted; mirrored below the base for a < 0.
-    const double x0 = d.U(xc - 0.75 * side), x1 = d.U(xc + 0.75 * side);
-    const double y0 = d.V(yc), y1 = d.V(a > 0 ? yc + side * sqrt3 / 2 : yc - side * sqrt3 / 2);
+// The sampling rectangle dotted (when it has a size: a side of 0 leaves a
+// point, which the points' dots show), the triangle's sides and the circle.
+void DrawRegion(Dots& d, const RegionShape& shape) {
+  const SamplingRectangle& r = shape.rectangle;
+  if (r.half_width > 0) {
+    const double x0 = d.U(r.Left()), x1 = d.U(r.Right());
+    const double y0 = d.V(r.Bottom()), y1 = d.V(r.Top());
     d.Segment(x0, y0, x1, y0, true);
     d.Segment(x0, y1, x1, y1, true);
     d.Segment(x0, y0, x0, y1, true);
     d.Segment(x1, y0, x1, y1, true);
   }
-  if (a > 0) {
-    const double left = d.U(xc - a / 2), right = d.U(xc + a / 2), base = d.V(yc);
-    const double apex_u = d.U(xc), apex_v = d.V(yc + a * sqrt3 / 2);
-    d.Segment(left, base, right, base, false);
-    d.Segment(left, base, apex_u, apex_v, false);
-    d.Segment(right, base, apex_u, apex_v, false);
+  if (shape.triangle) {
+    const auto& [left, right, apex] = *shape.triangle;
+    const double left_u = d.U(left.x), right_u = d.U(right.x), base = d.V(left.y);
+    const double apex_u = d.U(apex.x), apex_v = d.V(apex.y);
+    d.Segment(left_u, base, right_u, base, false);
+    d.Segment(left_u, base, apex_u, apex_v, false);
+    d.Segment(right_u, base, apex_u, apex_v, false);
   }
-  if (rc > 0) d.Circle(d.U(xc), d.V(yc), d.UnitsToDots(rc));
+  if (shape.HasDisc()) {
+    d.Circle(d.U(shape.centre.x), d.V(shape.centre.y), d.UnitsToDots(shape.radius));
+  }
 }
 
-std::array<uint32_t, 3> VerdictCounts(const RunState& s) {
-  std::array<uint32_t, 3> counts{};
-  const uint16_t count = std::min(s.max, PointTable::kSize);
-  for (uint16_t k = 1; k <= count; ++k) {
-    if (s.Tochka[k].Flag < 3) ++counts[s.Tochka[k].Flag];
-  }
-  return counts;
-}
-
-void DrawPoints(Dots& d, const RunState& s) {
-  const std::array<int8_t, 3> rank = VerdictRanks(VerdictCounts(s));
+void DrawPoints(Dots& d, const RunState& s, const std::array<uint32_t, 3>& verdict_counts) {
+  const std::array<int8_t, 3> rank = VerdictRanks(verdict_counts);
   const uint16_t count = std::min(s.max, PointTable::kSize);
   for (uint16_t k = 1; k <= count; ++k) {
     const Dot& point = s.Tochka[k];
@@ -355,13 +347,14 @@ int RowsForWidth(const RunState& s, int cols) {
   return RowsFor(ExtentOf(s), std::max(cols, 1));
 }
 
-PlotPicture DrawPicture(const RunState& s, const PlotWindow& window) {
+PlotPicture DrawPicture(const RunState& s, const std::array<uint32_t, 3>& verdict_counts,
+                        const PlotWindow& window) {
   PlotPicture p;
   p.window = window;
   p.cells.assign(static_cast<size_t>(window.cols) * static_cast<size_t>(window.rows), PlotCell{});
   Dots d(p);
-  DrawRegion(d, s);
-  DrawPoints(d, s);
+  DrawRegion(d, ShapeOf(s));
+  DrawPoints(d, s, verdict_counts);
   return p;
 }
 
@@ -432,7 +425,7 @@ std::vector<std::string> PlotLines(const RunRecord& run, const AreaEstimate& est
       std::vector<std::string> again = WrappedCaption(estimate, window, width, style.colour);
       if (again.size() <= text.size()) text = std::move(again);
     }
-    const PlotPicture p = DrawPicture(s, window);
+    const PlotPicture p = DrawPicture(s, estimate.verdicts, window);
     constexpr std::array<int, 3> kPalette = VerdictPaletteEntries();
     for (int row = 0; row < p.window.rows; ++row)
       lines.push_back(PictureRow(p, row, style, kPalette));

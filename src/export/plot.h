@@ -81,8 +81,10 @@ constexpr uint8_t BrailleBit(int dx, int dy) {
   return static_cast<uint8_t>(1u << (dy == 3 ? 6 + dx : dx * 3 + dy));
 }
 
-// The dots and the colours of the run in this window.
-PlotPicture DrawPicture(const RunState& s, const PlotWindow& window);
+// The dots and the colours of the run in this window; `verdict_counts`
+// (CountVerdicts of the run) choose a cell's colour among its points'.
+PlotPicture DrawPicture(const RunState& s, const std::array<uint32_t, 3>& verdict_counts,
+                        const PlotWindow& window);
 
 // The 256-colour palette entry (16 to 255: the colour cube and the greys,
 // not the 16 colours each terminal sets its own way) nearest to #RRGGBB.

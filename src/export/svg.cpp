@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "base/cp866.h"
 #include "export/area.h"
@@ -14,12 +13,11 @@
 #include "export/svg_draw.h"
 #include "export/svg_running.h"
 #include "real/shortest.h"
+#include "run/region_shape.h"
 #include "run/verdict.h"
 
 namespace tochki {
 namespace {
-
-using std::numbers::sqrt3;
 
 // The page, the scatter plot, the legend beside it and the running
 // estimate's panel below, in pixels.
@@ -51,9 +49,8 @@ struct View {
 
 // The sampling window (area.h) at the scale that fits it both ways; its
 // floor also keeps the tick labels apart in double precision.
-View MakeView(const RunState& s) {
-  const PlaneWindow w =
-      SamplingWindow(s.Xc.ToDouble(), s.Yc.ToDouble(), s.a.ToDouble(), s.Rc.ToDouble());
+View MakeView(const RegionShape& shape) {
+  const PlaneWindow w = SamplingWindow(shape);
   View v;
   v.cx = w.cx;
   v.cy = w.cy;
@@ -96,9 +93,9 @@ void Axes(std::string& out, const View& v) {
 
 // The disc of radius Rc about (Xc, Yc): a circle, or, when it reaches past
 // every corner of the view, the whole plot (not a circle of unbounded size).
-void Disc(std::string& out, const RunState& s, const View& v) {
-  const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble(), rc = s.Rc.ToDouble();
-  if (!(rc > 0)) return;
+void Disc(std::string& out, const RegionShape& shape, const View& v) {
+  if (!shape.HasDisc()) return;
+  const double xc = shape.centre.x, yc = shape.centre.y, rc = shape.radius;
   const double dx = std::max(xc - v.Left(), v.Right() - xc);
   const double dy = std::max(yc - v.Bottom(), v.Top() - yc);
   if (rc >= std::hypot(dx, dy)) {
@@ -113,16 +110,15 @@ void Disc(std::string& out, const RunState& s, const View& v) {
 // order (the triangle's edges stay visible over the dots), all clipped to
 // the plot. The triangle is drawn for a positive side only: with a side of
 // 0 or below the region holds no triangle.
-void Plot(std::string& out, const RunState& s, const View& v) {
-  const double xc = s.Xc.ToDouble(), yc = s.Yc.ToDouble(), a = s.a.ToDouble();
-  const double side = std::fabs(a), height = a * sqrt3 / 2;
+void Plot(std::string& out, const RunState& s, const RegionShape& shape, const View& v) {
   out += "<defs><clipPath id=\"plot\"><rect x=\"" + PixelText(kPlotLeft) + "\" y=\"" +
          PixelText(kPlotTop) + "\" width=\"" + PixelText(kPlotWidth) + "\" height=\"" +
          PixelText(kPlotHeight) + "\"/></clipPath></defs>\n<g clip-path=\"url(#plot)\">\n";
-  const double x0 = v.X(xc - 0.75 * side), x1 = v.X(xc + 0.75 * side);
-  const double y0 = v.Y(yc), y1 = v.Y(yc + height);
-  out += Rect("sampling", x0, std::min(y0, y1), x1 - x0, std::fabs(y1 - y0), kRectangleStyle);
-  Disc(out, s, v);
+  const SamplingRectangle& r = shape.rectangle;
+  const double x0 = v.X(r.Left()), x1 = v.X(r.Right());
+  const double y0 = v.Y(r.Bottom()), y1 = v.Y(r.Top());
+  out += Rect("sampling", x0, y1, x1 - x0, y0 - y1, kRectangleStyle);
+  Disc(out, shape, v);
   const uint16_t count = std::min(s.max, PointTable::kSize);
   // A dot a point: appended piece by piece, with no temporary texts.
   const std::string radius = PixelText(kDotRadius);
@@ -144,8 +140,9 @@ void Plot(std::string& out, const RunState& s, const View& v) {
     }
     out += "</g>\n";
   }
-  if (a > 0) {
-    out += Triangle("triangle", v.X(xc - a / 2), v.Y(yc), v.X(xc + a / 2), v.Y(yc + height));
+  if (shape.triangle) {
+    const auto& [left, right, apex] = *shape.triangle;
+    out += Triangle("triangle", v.X(left.x), v.Y(left.y), v.X(right.x), v.Y(apex.y));
   }
   out += "</g>\n";
 }
@@ -252,7 +249,8 @@ void Legend(std::string& out, const RunState& s, const AreaEstimate& e) {
 
 std::string SvgText(const RunRecord& run) {
   const RunState& s = run.state;
-  const View v = MakeView(s);
+  const RegionShape shape = ShapeOf(s);
+  const View v = MakeView(shape);
   const AreaEstimate e = EstimateArea(run);
   const std::string caption = "tochki " + std::string(run.version) + " · " + RunInputsText(run);
   const std::string title =
@@ -269,7 +267,7 @@ std::string SvgText(const RunRecord& run) {
          "\" fill=\"#FFFFFF\"/>\n";
   out += tochki::TextElement(kPlotLeft, 32, title,
                              "class=\"title\" font-size=\"17\" fill=\"#222222\"");
-  Plot(out, s, v);
+  Plot(out, s, shape, v);
   Axes(out, v);
   Legend(out, s, e);
   AppendRunningPanel(out, run, e, kRunningBox);

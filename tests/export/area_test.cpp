@@ -87,11 +87,11 @@ TEST(RegionAreaTest, CasesWorkedOutByHand) {
       {"huge disc on a tiny side", 3e-39, 1.7e38, 0},
   };
   for (const Case& c : cases) {
-    const double area = RegionArea(c.a, c.rc);
+    const double area = RegionArea(ShapeOf(0, 0, c.rc, c.a));
     EXPECT_TRUE(std::isfinite(area)) << c.name;
     EXPECT_NEAR(area, c.area, 1e-12 * std::max(1.0, c.area)) << c.name;
   }
-  EXPECT_DOUBLE_EQ(SamplingRectangleArea(-2), 1.5 * 2 * kSqrt3);
+  EXPECT_DOUBLE_EQ(ShapeOf(0, 0, 0, -2).rectangle.Area(), 1.5 * 2 * kSqrt3);
 }
 
 // The area the unit triangle shares with the disc, by the midpoint rule
@@ -123,7 +123,8 @@ TEST(TriangleDiscAreaTest, AgreesWithNumericalIntegrationOverRandomDiscs) {
   }
   // The region's own disc, about the base's midpoint, at every radius.
   for (double r = 0; r <= 1; r += 1.0 / 64) {
-    EXPECT_NEAR(RegionArea(1, r), kTriangle - IntegratedShare({0, 0}, r), 2e-7) << "radius " << r;
+    EXPECT_NEAR(RegionArea(ShapeOf(0, 0, r, 1)), kTriangle - IntegratedShare({0, 0}, r), 2e-7)
+        << "radius " << r;
   }
 }
 

@@ -174,7 +174,8 @@ TEST(EstimateAreaTest, IntervalCoversTheExactAreaInAbout95PercentOfSeededRuns) {
   uint32_t misses = 0;
   for (const Inputs& in : regions) {
     const RunState start = MakeState(in, kPoints);
-    const double p = RegionArea(in.a, in.Rc) / SamplingRectangleArea(in.a);
+    const RegionShape shape = ShapeOf(in.Xc, in.Yc, in.Rc, in.a);
+    const double p = RegionArea(shape) / shape.rectangle.Area();
     const double q = MissChance(kPoints, p);
     // The Wilson interval's true coverage stays near its nominal 95 %.
     EXPECT_GT(q, 0.03) << p;

@@ -18,6 +18,7 @@
 
 #include "export/estimate.h"
 #include "region/classify.h"
+#include "run/verdict.h"
 #include "support/run_inputs.h"
 
 namespace tochki::test {
@@ -143,7 +144,7 @@ std::array<int, 3> Counts(const RunState& s) {
 // Every point's dot set, every cell's colour by the rule from the points
 // in it, and every other dot set lies on a line of the region.
 void ExpectPictureOfPoints(const RunState& s, const PlotWindow& w, const std::string& name) {
-  const PlotPicture p = DrawPicture(s, w);
+  const PlotPicture p = DrawPicture(s, CountVerdicts(s), w);
   ASSERT_EQ(p.cells.size(), static_cast<size_t>(w.cols) * static_cast<size_t>(w.rows)) << name;
   std::vector<std::set<int>> present(p.cells.size());
   std::set<std::pair<long, long>> point_dots;
@@ -234,13 +235,13 @@ TEST(PlotPicture, ACellWithTwoVerdictsShowsTheBoundaryElseTheRarer) {
   put(-0.6001, 0.7001, 0);
   put(-0.6002, 0.7002, 1);
   const PlotWindow w = FitWindow(s, 80, 40);
-  const PlotPicture p = DrawPicture(s, w);
+  const PlotPicture p = DrawPicture(s, CountVerdicts(s), w);
   const DotPos a = DotOf(w, 0.4, 0.1), b = DotOf(w, -0.6, 0.7);
   EXPECT_EQ(p.At(static_cast<int>(a.u / 2), static_cast<int>(a.v / 4)).verdict, 2);
   EXPECT_EQ(p.At(static_cast<int>(b.u / 2), static_cast<int>(b.v / 4)).verdict, 1);
   // One more 1 elsewhere: 0 is now the rarer in the run.
   put(0, 0.3, 1);
-  const PlotPicture q = DrawPicture(s, w);
+  const PlotPicture q = DrawPicture(s, CountVerdicts(s), w);
   EXPECT_EQ(q.At(static_cast<int>(b.u / 2), static_cast<int>(b.v / 4)).verdict, 0);
   ExpectPictureOfPoints(s, w, "hand-placed points");
 }
@@ -250,7 +251,7 @@ TEST(PlotPicture, TheTrianglesSidesAndTheCircleWhereTheGeometryPutsThem) {
        {std::tuple{Inputs{0, 0, 0.25, 1}, 80, 40}, std::tuple{Inputs{0, 0, 0.25, 1}, 40, 40},
         std::tuple{Inputs{3, 4, 0.6, 1}, 157, 40}, std::tuple{Inputs{0, 0, 0.1, 1}, 300, 9}}) {
     const RunState s = MakeState(in, 0);
-    const PlotPicture p = DrawPicture(s, FitWindow(s, cols, rows));
+    const PlotPicture p = DrawPicture(s, CountVerdicts(s), FitWindow(s, cols, rows));
     const double xc = in.Xc, yc = in.Yc, a = in.a, h = a * sqrt3 / 2;
     const Segment sides[] = {{xc - a / 2, yc, xc + a / 2, yc},
                              {xc - a / 2, yc, xc, yc + h},
@@ -414,7 +415,7 @@ TEST(PlotLines, DigitsWithoutColourAndTheSameCellsEitherWay) {
   const auto coloured = PlotLines(run, e, 80, 40, 40, PlotStyle{true, true});
   ASSERT_EQ(plain.size(), moved.size());
   ASSERT_EQ(plain.size(), coloured.size());
-  const PlotPicture p = DrawPicture(s, FitWindow(s, 80, 40 - 6));
+  const PlotPicture p = DrawPicture(s, CountVerdicts(s), FitWindow(s, 80, 40 - 6));
   const std::array<int, 3> palette = VerdictPaletteEntries();
   EXPECT_EQ(palette, (std::array<int, 3>{166, 35, 25}));
   for (int row = 0; row < p.window.rows; ++row) {

@@ -227,7 +227,7 @@ TEST(SvgRenderTest, TheRunningEstimateIsTheShareAmongTheCsvsFirstKPoints) {
     const Axis n = TicksOf(svg, 'n'), e = TicksOf(svg, 'e');
     ASSERT_GE(n.values.size(), 2u) << c.name;
     ASSERT_GE(e.values.size(), 2u) << c.name;
-    const double rectangle = SamplingRectangleArea(s.a.ToDouble());
+    const double rectangle = ShapeOf(s).rectangle.Area();
     const auto line = PointLists(svg, "<polyline class=\"running\"");
     const auto band = PointLists(svg, "<polygon class=\"band\"");
     ASSERT_EQ(line.size(), 1u);
@@ -250,7 +250,7 @@ TEST(SvgRenderTest, TheRunningEstimateIsTheShareAmongTheCsvsFirstKPoints) {
     const auto exact = Matches(svg, R"re(class="exact-line" x1="[.0-9]+" y1="([.0-9]+)")re");
     ASSERT_EQ(exact.size(), 1u);
     const double exact_y = std::stod(exact[0][0]);
-    EXPECT_NEAR(exact_y, e.PixelOf(RegionArea(s.a.ToDouble(), s.Rc.ToDouble())), 0.02);
+    EXPECT_NEAR(exact_y, e.PixelOf(RegionArea(ShapeOf(s))), 0.02);
 
     std::string error;
     const Image image = Rendered(svg, &error);

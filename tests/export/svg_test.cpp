@@ -147,8 +147,9 @@ TEST(SvgTest, TheEstimateWithItsIntervalAndTheExactAreaShareTheirDecimals) {
     const RunState s = ClassifiedRun(c.in, 1000, c.seed);
     const std::string svg = Picture(s, c.seed);
     const std::array<int, 3> counts = VerdictCounts(s);
-    const double rectangle = SamplingRectangleArea(s.a.ToDouble());
-    const double exact = RegionArea(s.a.ToDouble(), s.Rc.ToDouble());
+    const RegionShape shape = ShapeOf(s);
+    const double rectangle = shape.rectangle.Area();
+    const double exact = RegionArea(shape);
     const double estimate = (counts[1] + counts[2]) / 1000.0 * rectangle;
     const auto shown =
         Matches(svg, R"re(class="estimate"[^>]*>по точкам: (\S+) ± (\S+) \(95 %\)<)re");
