@@ -33,10 +33,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/digits.h"
 #include "export/estimate.h"
 #include "export/run_record.h"
-#include "export/svg.h"
+#include "export/verdict_colours.h"
 #include "run/run_state.h"
 
 namespace tochki {
@@ -114,15 +113,11 @@ constexpr int NearestPaletteEntry(uint32_t rgb) {
   return best;
 }
 
-// The entries of the three verdicts' colours (the SVG picture's), worked
-// out as the program is compiled.
+// The entries of the three verdicts' colours, worked out as the program
+// is compiled.
 constexpr std::array<int, 3> VerdictPaletteEntries() {
   std::array<int, 3> entries{};
-  for (size_t v = 0; v < 3; ++v) {
-    const std::string_view hex = kVerdictColours[v];  // "#RRGGBB"
-    // value(): a colour that is not hex fails the constant evaluation.
-    entries[v] = NearestPaletteEntry(ParseUnsigned32(hex.substr(1), 16).value());
-  }
+  for (size_t v = 0; v < 3; ++v) entries[v] = NearestPaletteEntry(kVerdictColours[v]);
   return entries;
 }
 

@@ -12,6 +12,7 @@
 #include "export/number_text.h"
 #include "export/svg_draw.h"
 #include "export/svg_running.h"
+#include "export/verdict_colours.h"
 #include "real/shortest.h"
 #include "run/region_shape.h"
 #include "run/verdict.h"
@@ -125,7 +126,7 @@ void Plot(std::string& out, const RunState& s, const RegionShape& shape, const V
   out.reserve(out.size() + size_t{count} * 48);
   for (uint8_t verdict = 0; verdict < 3; ++verdict) {
     out += "<g class=\"verdict-" + std::to_string(verdict) + "\" fill=\"";
-    out += kVerdictColours[verdict];
+    out += ColourText(kVerdictColours[verdict]);
     out += "\">\n";
     for (uint16_t k = 1; k <= count; ++k) {
       const Dot& p = s.Tochka[k];
@@ -161,7 +162,7 @@ double VerdictEntries(std::string& out, const AreaEstimate& e, double y) {
     out += "<g class=\"legend-" + std::to_string(verdict) + "\">\n";
     out += "<circle cx=\"" + PixelText(kLegendLeft + 6) + "\" cy=\"" + PixelText(y - 4) +
            "\" r=\"5\" fill=\"";
-    out += kVerdictColours[verdict];
+    out += ColourText(kVerdictColours[verdict]);
     out += "\"/>\n";
     std::string name;
     cp866::AppendUtf8(kVerdictNames[verdict], name);

@@ -28,18 +28,11 @@
 // and the running panel's classes (export/svg_running.h).
 #pragma once
 
-#include <array>
 #include <string>
-#include <string_view>
 
 #include "export/run_record.h"
-#include "export/svg_draw.h"
 
 namespace tochki {
-
-// Okabe-Ito vermillion, bluish green and blue, for verdicts 0, 1 and 2.
-inline constexpr std::array<std::string_view, 3> kVerdictColours = {"#D55E00", "#009E73",
-                                                                    "#0072B2"};
 
 // The picture of a classified run: no I/O, the same text for the same run.
 std::string SvgText(const RunRecord& run);

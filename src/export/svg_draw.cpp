@@ -9,6 +9,12 @@
 
 namespace tochki {
 
+std::string ColourText(uint32_t rgb) {
+  std::string text = "#";
+  for (int shift = 20; shift >= 0; shift -= 4) text += "0123456789ABCDEF"[rgb >> shift & 0xF];
+  return text;
+}
+
 std::string Escaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());

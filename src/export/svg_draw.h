@@ -8,10 +8,14 @@
 // decimals).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tochki {
+
+// A colour 0xRRGGBB as SVG writes it: "#RRGGBB".
+std::string ColourText(uint32_t rgb);
 
 // XML character data and attribute values: the five markup characters as
 // entities, the control characters that XML 1.0 does not allow dropped.

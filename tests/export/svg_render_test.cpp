@@ -14,6 +14,7 @@
 #include "export/area.h"
 #include "export/csv.h"
 #include "export/svg_fixture.h"
+#include "export/verdict_colours.h"
 
 namespace tochki::test {
 namespace {
@@ -76,8 +77,8 @@ TEST(SvgRenderTest, TheAxesHaveEvenlyPlacedTicksAtRoundSteps) {
   }
 }
 
-Rgb Colour(std::string_view hex) {
-  const int v = std::stoi(std::string(hex.substr(1)), nullptr, 16);
+Rgb Colour(uint32_t rgb) {
+  const auto v = static_cast<int>(rgb);
   return {v >> 16, (v >> 8) & 0xFF, v & 0xFF};
 }
 
