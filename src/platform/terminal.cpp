@@ -113,6 +113,19 @@ bool Terminal::ReadInput() {
   return true;
 }
 
+namespace {
+
+int64_t StandsStill() {
+  return 0;
+}
+
+}  // namespace
+
+void Terminal::UseClock(MonotonicClock clock) {
+  clock_ = clock;
+  cpu_clock_ = &StandsStill;
+}
+
 int Terminal::WaitTimeoutMs() const {
   const int64_t left = keys_.WaitLeftUs(clock_());
   return left < 0 ? -1 : static_cast<int>((left + 999) / 1000);
@@ -184,7 +197,7 @@ void Terminal::Show(Screen& screen) {
   screen_ = &screen;
   PlanFrame();
   ActOnSignals();
-  if (pacing_.Pending() && pacing_.Due(clock_())) WritePlanned();
+  if (pacing_.Pending() && pacing_.Due(PaceNow())) WritePlanned();
 }
 
 void Terminal::PlanFrame() {
@@ -199,7 +212,7 @@ void Terminal::PlanFrame() {
   published_ = 1 - published_;
   frames_[published_] = bytes;
   PublishFrame(&frames_[published_]);
-  if (!pacing_.Pending()) pacing_.Changed(clock_());
+  if (!pacing_.Pending()) pacing_.Changed(PaceNow());
 }
 
 void Terminal::WritePlanned() {

@@ -77,8 +77,9 @@ class Terminal : public ConsoleIo {
   bool Start(Screen& screen, std::string& error);
 
   // The clock the key waits and the frames' pacing are measured on
-  // (MonotonicUs unless a test gives its own).
-  void UseClock(MonotonicClock clock) { clock_ = clock; }
+  // (MonotonicUs unless a test gives its own, which then alone paces the
+  // frames: the CPU time no longer counts).
+  void UseClock(MonotonicClock clock);
 
   uint8_t WaitKey() override;
   bool PollBreakKey() override;
@@ -94,6 +95,7 @@ class Terminal : public ConsoleIo {
   // Poll's timeout while a key is awaited: what is left of the decoder's
   // wait, rounded up to a millisecond, or -1.
   int WaitTimeoutMs() const;
+  PaceTime PaceNow() const { return {clock_(), cpu_clock_()}; }
   void ActOnSignals();
   void DrainSignalPipe();
   void Repaint();
@@ -109,6 +111,7 @@ class Terminal : public ConsoleIo {
   Screen* screen_ = nullptr;
   std::optional<Renderer> renderer_;
   MonotonicClock clock_ = &MonotonicUs;
+  MonotonicClock cpu_clock_ = &ProcessCpuUs;
   TypeAhead keys_;
   bool all_read_ = false;  // the last read took all the terminal held
   bool polled_ = false;    // the key just taken came with all there was to read
