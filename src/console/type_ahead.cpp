@@ -28,8 +28,12 @@ int64_t TypeAhead::WaitLeftUs(int64_t now_us) const {
   return left < 0 ? 0 : left;
 }
 
+void TypeAhead::TimedOut() {
+  if (decoder_.Pending()) Add(decoder_.Quiet());
+}
+
 void TypeAhead::Quiet(int64_t now_us) {
-  if (WaitLeftUs(now_us) == 0) Add(decoder_.Quiet());
+  if (WaitLeftUs(now_us) == 0) TimedOut();
 }
 
 uint8_t TypeAhead::Take() {

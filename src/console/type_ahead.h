@@ -7,11 +7,15 @@
 // test drives it with a clock of its own.
 //
 // Waits. While the decoder has a sequence open, the caller waits for the
-// next byte at most WaitLeftUs(), counted from the last byte fed, and calls
-// Quiet() when none came. The sequence ends there only if the wait is over
-// by the clock, so bytes that were there all along are still taken by a
-// caller that comes late (a loaded machine, a stop), and a wait cut short
-// (a signal) is simply waited again. The wait is the escape wait after an
+// next byte at most WaitLeftUs(), counted from the last byte fed. A wait
+// that runs its course with no byte ends the sequence (TimedOut), whatever
+// the clock says: a clock that stands still (faketime's, which freezes the
+// monotonic clock too) still has a lone Esc act and an Alt key kept apart
+// from the next one. The clock only says how much of the wait is left when
+// one was cut short (a signal), and whether a caller that looked without
+// waiting (Quiet) finds the wait over. Bytes that were there all along are
+// taken before any of that, so a caller that comes late (a loaded machine, a
+// stop) still completes the sequence. The wait is the escape wait after an
 // ESC or inside an escape sequence, the UTF-8 wait inside a UTF-8 character
 // (console/key_decoder.h).
 //
@@ -55,9 +59,12 @@ class TypeAhead {
   // microseconds: -1 when no sequence is open (wait as long as it takes),
   // 0 once the wait is over.
   int64_t WaitLeftUs(int64_t now_us) const;
-  // No byte came: the sequence open ends if its wait is over at `now_us`
-  // (a lone ESC is the Esc key, an unfinished sequence a key without a
-  // character).
+  // A wait for the next byte ran its course and none came: the sequence
+  // open ends (a lone ESC is the Esc key, an unfinished sequence a key
+  // without a character), whatever the clock says.
+  void TimedOut();
+  // Nothing to read at `now_us`, found without waiting: the sequence open
+  // ends only if its wait is over by the clock.
   void Quiet(int64_t now_us);
 
   bool Empty() const { return keys_.empty(); }

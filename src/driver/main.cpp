@@ -61,7 +61,8 @@ volatile int never = -1;
 
 // With TOCHKI_TEST_CLOCK naming a file, the terminal's clock is the count of
 // microseconds the test keeps at the file's start: the key decoder's waits
-// and the frames' pacing end only when the test moves it on. The next three
+// and the frames' pacing end only when the test moves it on (and, for a key
+// wait, signals: platform/terminal.h, UseTestClock). The next three
 // 8-byte words: the count of readings, each counted before it is read, so
 // the test can tell when the program has looked at the clock since it moved
 // it; the reading at which the run is to be held (0: none), so a test can
@@ -89,7 +90,7 @@ void UseTestClock(tochki::Terminal& terminal) {
   if (fd >= 0) close(fd);
   if (map == MAP_FAILED) std::abort();
   test_clock = static_cast<int64_t*>(map);
-  terminal.UseClock(&TestClockUs);
+  terminal.UseTestClock(&TestClockUs);
 }
 
 void TestHooks(tochki::Terminal& terminal) {

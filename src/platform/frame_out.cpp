@@ -23,6 +23,9 @@ int64_t NowMs() {
 
 // Waits until the terminal takes bytes again, with the caller's signal mask;
 // false on a failed terminal or when `deadline_ms` (< 0: none) has passed.
+// The clock gives only what is left of the time; a wait that runs its course
+// is over whatever the clock says then, so a clock that stands still
+// (faketime's) still ends it.
 bool WaitWritable(int tty, int64_t deadline_ms, const sigset_t& callers) {
   timespec left{};
   timespec* limit = nullptr;

@@ -121,14 +121,16 @@ int64_t StandsStill() {
 
 }  // namespace
 
-void Terminal::UseClock(MonotonicClock clock) {
+void Terminal::UseTestClock(MonotonicClock clock) {
   clock_ = clock;
   cpu_clock_ = &StandsStill;
+  timed_waits_ = false;
 }
 
 int Terminal::WaitTimeoutMs() const {
   const int64_t left = keys_.WaitLeftUs(clock_());
-  return left < 0 ? -1 : static_cast<int>((left + 999) / 1000);
+  if (left < 0 || (left > 0 && !timed_waits_)) return -1;
+  return static_cast<int>((left + 999) / 1000);
 }
 
 uint8_t Terminal::WaitKey() {
@@ -145,9 +147,12 @@ uint8_t Terminal::WaitKey() {
     // A Ctrl-Break with no key behind it: a key without a character, so the
     // caller's break poll comes next.
     if (keys_.BreakNoted()) return 0;
-    // A sequence in progress waits what is left of its time, and once that
-    // is over still takes bytes already there (the program may have been
-    // slow to get to them): only a quiet terminal ends it.
+    // A sequence in progress waits what is left of its time by the clock,
+    // and once that is over still takes bytes already there (the program
+    // may have been slow to get to them). A wait that runs its course with
+    // no byte ends the sequence whatever the clock says, so a clock that
+    // stands still never keeps it open; a wait a signal cut short is
+    // waited again, for what the clock says is left.
     const int timeout = WaitTimeoutMs();
     // About to wait: the user sees the screen as it is.
     WritePlanned();
@@ -158,7 +163,7 @@ uint8_t Terminal::WaitKey() {
       HangUp();
     }
     if (r == 0) {
-      keys_.Quiet(clock_());
+      keys_.TimedOut();
       continue;
     }
     if (fds[1].revents) DrainSignalPipe();

@@ -76,10 +76,13 @@ class Terminal : public ConsoleIo {
   // (not a terminal after all): false and `error`; nothing is changed then.
   bool Start(Screen& screen, std::string& error);
 
-  // The clock the key waits and the frames' pacing are measured on
-  // (MonotonicUs unless a test gives its own, which then alone paces the
-  // frames: the CPU time no longer counts).
-  void UseClock(MonotonicClock clock);
+  // A test's clock in place of the monotonic one, for the key waits and the
+  // frames' pacing alike (the CPU time no longer counts), and no key wait is
+  // timed by the system any more: it lasts until a byte comes or a signal
+  // cuts it short, and then ends if the test's clock says its time is over.
+  // So the test decides when a wait is over: it moves its clock on and
+  // signals (SIGWINCH).
+  void UseTestClock(MonotonicClock clock);
 
   uint8_t WaitKey() override;
   bool PollBreakKey() override;
@@ -93,7 +96,7 @@ class Terminal : public ConsoleIo {
   // has room for; false if nothing was read.
   bool ReadInput();
   // Poll's timeout while a key is awaited: what is left of the decoder's
-  // wait, rounded up to a millisecond, or -1.
+  // wait by the clock, rounded up to a millisecond, or -1.
   int WaitTimeoutMs() const;
   PaceTime PaceNow() const { return {clock_(), cpu_clock_()}; }
   void ActOnSignals();
@@ -112,6 +115,7 @@ class Terminal : public ConsoleIo {
   std::optional<Renderer> renderer_;
   MonotonicClock clock_ = &MonotonicUs;
   MonotonicClock cpu_clock_ = &ProcessCpuUs;
+  bool timed_waits_ = true;  // a key wait is timed by the system (not under a test's clock)
   TypeAhead keys_;
   bool all_read_ = false;  // the last read took all the terminal held
   bool polled_ = false;    // the key just taken came with all there was to read

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 // The type-ahead against a clock of the test's own: when an open sequence
 // ends (the escape wait, the UTF-8 wait, a caller that comes late, a wait
-// cut short), and what a paste of any length keeps: the same line as the
-// line editor given every key, in a bounded room.
+// cut short, a wait that ran its course under a clock that never moves),
+// and what a paste of any length keeps: the same line as the line editor
+// given every key, in a bounded room.
 #include "console/type_ahead.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +31,24 @@ void Feed(TypeAhead& t, const std::string& bytes, int64_t now_us) {
   t.Feed(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), now_us);
 }
 
-// One step of a terminal's life: bytes read at a moment, or a wait for the
-// next byte that ended with none at that moment.
+// One step of a terminal's life: bytes read at a moment, a look that found
+// nothing to read at that moment (Quiet: a break poll, or a wait that a
+// signal cut short), or a wait for the next byte that ran its course with
+// none (TimedOut).
 struct Step {
   int64_t at_ms;
-  std::string bytes;  // empty: nothing came (Quiet)
+  std::string bytes;  // empty: nothing came
+  bool timed_out = false;
 };
+
+// A wait that ran its course at `at_ms`.
+Step Waited(int64_t at_ms) {
+  return {at_ms, "", true};
+}
+
+// The moment a clock that never moves always reads (faketime's frozen one,
+// in milliseconds): whatever is fed or waited, it says no time has passed.
+constexpr int64_t kFrozenMs = 1767270896780;
 
 struct TimingCase {
   const char* name;
@@ -57,6 +70,24 @@ const TimingCase kTimingCases[] = {
     {"CallerLateTakesTheRest", {{0, "\x1b[1;5"}, {900, "A"}}, {0}},
     // A wait cut short (a signal) ends nothing; the next byte is Alt+x.
     {"WaitCutShortEndsNothing", {{0, "\x1b"}, {10, ""}, {20, "x"}}, {0}},
+    // A wait that ran its course ends the sequence, even where the clock
+    // says no time has passed: a clock that never moves.
+    {"FrozenClockLoneEscAfterItsWait", {{kFrozenMs, "\x1b"}, Waited(kFrozenMs)}, {27}},
+    // The README's session under its frozen clock: 99, Esc, then 5.
+    {"FrozenClockEscThenDigitAreTwoKeys",
+     {{kFrozenMs, "99"}, {kFrozenMs, "\x1b"}, Waited(kFrozenMs), {kFrozenMs, "5"}},
+     {'9', '9', 27, '5'}},
+    // Only a wait ends it there: a look without one (a break poll) does not.
+    {"FrozenClockLookWithoutAWaitEndsNothing",
+     {{kFrozenMs, "\x1b"}, {kFrozenMs, ""}, {kFrozenMs, "5"}},
+     {0}},
+    {"FrozenClockUtf8BytesStillJoined",
+     {{kFrozenMs, "\xd0"}, {kFrozenMs, ""}, {kFrozenMs, "\x96"}},
+     {0x86}},
+    {"FrozenClockUtf8LeadAloneEndsAfterItsWait",
+     {{kFrozenMs, "\xd0"}, Waited(kFrozenMs), {kFrozenMs, "5"}},
+     {0, '5'}},
+    {"WaitWithNothingOpenEndsNothing", {{0, "7"}, Waited(0), {0, "8"}}, {'7', '8'}},
     {"EscThenDigitLaterAreTwoKeys", {{0, "\x1b"}, {100, ""}, {100, "7"}}, {27, '7'}},
     // A UTF-8 character on a slow link: its bytes far apart, never cut by
     // the escape wait.
@@ -74,7 +105,9 @@ class TypeAheadTiming : public ::testing::TestWithParam<TimingCase> {};
 TEST_P(TypeAheadTiming, EndsASequenceOnlyOnceItsWaitIsOver) {
   TypeAhead t;
   for (const Step& s : GetParam().steps) {
-    if (s.bytes.empty()) {
+    if (s.timed_out) {
+      t.TimedOut();
+    } else if (s.bytes.empty()) {
       t.Quiet(s.at_ms * kMs);
     } else {
       Feed(t, s.bytes, s.at_ms * kMs);

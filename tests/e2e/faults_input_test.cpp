@@ -389,6 +389,28 @@ TEST(FaultSlowLink, Utf8CharacterWhoseBytesComeFarApartIsRead) {
   EXPECT_EQ(p.View().RowTrimmed(2), kPromptX + "5Ж█");
 }
 
+// The same under the frozen clock the README runs with, where the monotonic
+// clock stands still too: the waits are the system's, a character's bytes
+// 300 ms apart (well beyond the escape wait, within a character's) are still
+// one character, and an Alt key typed as one write stays one key.
+TEST(FaultSlowLink, Utf8CharacterWhoseBytesComeApartIsReadUnderAFrozenClock) {
+  PtyProcess p(FrozenClock());
+  ASSERT_TRUE(WaitFirstPrompt(p));
+  p.Type("5");
+  for (const std::vector<std::string>& pieces :
+       {std::vector<std::string>{"\xd0", "\x96"}, std::vector<std::string>{"\xe2", "\x96\x88"}}) {
+    ASSERT_TRUE(p.TypeAndWaitRead(pieces[0]));
+    p.Pause(300ms);
+    p.Type(pieces[1]);
+  }
+  p.Type(
+      "\x1b"
+      "5");
+  p.Type("6");
+  ASSERT_TRUE(p.WaitForCursor(27, 2)) << p.View().Dump();
+  EXPECT_EQ(p.View().RowTrimmed(2), kPromptX + "5Ж█6");
+}
+
 // ---- a paste far larger than a line ----------------------------------------------
 
 // 64 MiB pasted at a prompt, with an Enter at its end: the line keeps its

@@ -152,7 +152,6 @@ void PtyProcess::Spawn(const RunOptions& o) {
   if (!o.faketime.empty()) {
     env.push_back("FAKETIME=" + o.faketime);
     env.push_back(std::string("LD_PRELOAD=") + TOCHKI_FAKETIME_LIB);
-    env.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
   }
   if (o.test_clock) {
     const std::string path = dir_ + "/clock";
@@ -302,6 +301,10 @@ void PtyProcess::AdvanceClock(std::chrono::microseconds by) {
   // Readings counted from here on are of the new time: the program counts
   // each one before it reads.
   readings_at_move_ = __atomic_load_n(&clock_[1], __ATOMIC_SEQ_CST);
+  // A key wait under the test's clock lasts until a signal cuts it short;
+  // the program then looks at the clock to see what is left of it. The
+  // resize it takes this for repaints the screen as it is.
+  kill(pid_, SIGWINCH);
 }
 
 bool PtyProcess::WaitClockSeen(std::chrono::milliseconds timeout) {

@@ -33,7 +33,9 @@ struct RunOptions {
   // Added to a small fixed environment (PATH, HOME, TERM=xterm-256color),
   // replacing an entry of the same name there.
   std::vector<std::pair<std::string, std::string>> env{};
-  // Frozen clock: FAKETIME with this value and libfaketime preloaded.
+  // Frozen clock: FAKETIME with this value and libfaketime preloaded, as
+  // the README runs it (an absolute time: the monotonic clock stands still
+  // too).
   std::string faketime{};
   // Bytes put into the terminal's input before the program starts (typed
   // ahead while the terminal is still in its normal, cooked mode).
@@ -98,7 +100,8 @@ class PtyProcess {
   // The read and write system calls the process has made so far (from
   // /proc: a count, not a time), and in all once it ended.
   long ReadWriteCalls() const;
-  // Moves the program's clock on (RunOptions::test_clock).
+  // Moves the program's clock on (RunOptions::test_clock), and has a key
+  // wait under way look at it (a SIGWINCH, which repaints the screen).
   void AdvanceClock(std::chrono::microseconds by);
   // The program has read its clock twice since it was last moved on: a wait
   // for a key that the move ended has ended, and the program has come to

@@ -9,8 +9,10 @@
 // and every option and exit code of `tochki --help` has its place in it.
 // Blocks of other kinds, and sections added later, are left alone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -136,6 +138,39 @@ TEST(Readme, SessionWithTheClockItFreezes) {
   const std::string clock = ReadmeMatch("faketime -f '([^']+)' \\./build/tochki");
   ASSERT_FALSE(clock.empty()) << "the README names no frozen clock";
   RunTheSession({.faketime = clock});
+}
+
+// The README's clock stops the monotonic clock too; the key waits do not
+// need it to move. At the first prompt 99, then Esc: the line is erased
+// within the Esc's wait (the cursor back at the prompt's end), so the 5 that
+// follows is a key of its own, and Enter takes 5 as the answer (the run's
+// record says so).
+TEST(Readme, EscActsUnderTheClockItFreezes) {
+  const std::string clock = ReadmeMatch("faketime -f '([^']+)' \\./build/tochki");
+  ASSERT_FALSE(clock.empty()) << "the README names no frozen clock";
+  char folder[] = "/tmp/tochki-readme-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string record = std::string(folder) + "/run.json";
+  {
+    PtyProcess p({.args = {"--json", record}, .faketime = clock});
+    ASSERT_TRUE(p.WaitForCursor(23, 2)) << p.View().Dump();
+    p.Type("99");
+    ASSERT_TRUE(p.WaitForCursor(25, 2)) << p.View().Dump();
+    p.Type("\x1b");
+    ASSERT_TRUE(p.WaitForCursor(23, 2)) << "Esc did not act:\n" << p.View().Dump();
+    p.Type("5\r");
+    ASSERT_TRUE(p.WaitForRow(3, kPromptY.substr(0, kPromptY.size() - 1))) << p.View().Dump();
+    EXPECT_EQ(p.View().RowTrimmed(2), "X центра окружности : 5");
+    p.Type("0\r0.25\r1\r0\r3\r");
+    ASSERT_TRUE(p.WaitExit());
+    EXPECT_EQ(p.Status().code, 0);
+  }
+  std::ifstream in(record);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find(R"("inputs":{"Xc":5,"Yc":0,)"), std::string::npos) << text.str();
+  std::remove(record.c_str());
+  rmdir(folder);
 }
 
 TEST(Readme, SessionWithTheSeedItNames) {
