@@ -12,19 +12,10 @@
 #include "export/plot.h"
 #include "region/classify.h"
 #include "support/run_inputs.h"
+#include "support/text_lines.h"
 
 namespace tochki::test {
 namespace {
-
-std::vector<std::string> Split(const std::string& text, const std::string& end) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  for (size_t at; (at = text.find(end, from)) != std::string::npos; from = at + end.size()) {
-    lines.push_back(text.substr(from, at - from));
-  }
-  lines.push_back(text.substr(from));
-  return lines;
-}
 
 TEST(PlotPhase, ColumnsFromTheEnvironment) {
   const std::pair<const char*, int> cases[] = {

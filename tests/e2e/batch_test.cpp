@@ -5,12 +5,11 @@
 // classification model (MPFR at 40 bits) for the case's seed.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "batch_process.h"
 #include "pty_process.h"
 #include "run_model.h"
 #include "support/report_line.h"
+#include "support/text_lines.h"
 
 namespace tochki::test {
 namespace {
@@ -182,12 +181,12 @@ std::vector<std::string> InteractivePage(const std::vector<std::string>& args,
   return rows;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
+// The lines of `text` with their trailing blanks taken off, as the screen's
+// rows are read.
+std::vector<std::string> TrimmedLines(const std::string& text) {
+  std::vector<std::string> lines = Lines(text);
+  for (std::string& line : lines) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines.push_back(line);
   }
   return lines;
 }
@@ -203,7 +202,7 @@ TEST(E2eSeed, SeedEqualsFrozenClockAndBatchEqualsTerminal) {
   EXPECT_EQ(hex, frozen);
   const BatchResult b =
       RunBatch({.args = {"--seed", "944639010", "--batch"}, .input = "0\n0\n0.25\n1\n20\n3\n"});
-  EXPECT_EQ(Lines(b.out), frozen);
+  EXPECT_EQ(TrimmedLines(b.out), frozen);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "faults_support.h"
+#include "support/eventually.h"
 #include "support/own_command_line.h"
 
 namespace tochki::test {
@@ -104,15 +105,6 @@ ProcStat ReadStat(pid_t pid) {
   f >> st.state >> ppid >> pgrp >> session >> tty >> tpgid;
   st.tpgid = static_cast<pid_t>(tpgid);
   return st;
-}
-
-bool Eventually(const std::function<bool()>& cond, std::chrono::milliseconds timeout = 5s) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    usleep(1000);
-  }
-  return true;
 }
 
 // The program run under the job shell. Signals for the program go to

@@ -14,16 +14,10 @@
 #include "batch_process.h"
 #include "pty_process.h"
 #include "run_model.h"
+#include "support/text_lines.h"
 
 namespace tochki::test {
 namespace {
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Every row of the CSV is the model's point, its numbers read back exactly.
 void ExpectCsvIsTheModel(const std::string& csv, const Inputs& in, int count, uint32_t seed) {
@@ -32,7 +26,7 @@ void ExpectCsvIsTheModel(const std::string& csv, const Inputs& in, int count, ui
   ASSERT_FALSE(csv.empty());
   EXPECT_EQ(csv.back(), '\n');
   EXPECT_EQ(csv.find('\r'), std::string::npos);
-  const std::vector<std::string> lines = SplitLines(csv);
+  const std::vector<std::string> lines = Lines(csv);
   ASSERT_EQ(lines.size(), static_cast<size_t>(count) + 1);
   EXPECT_EQ(lines[0], "index,x,y,verdict");
   for (int k = 1; k <= count; ++k) {
@@ -155,7 +149,7 @@ TEST(E2eFiles, WriteErrorLeavesNoPartialFile) {
                 .input = "0\n0\n0.25\n1\n1000\n1.5\n",
                 .file_size_limit = 4096});
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(SplitLines(r.err).size(), 2u) << r.err;
+  EXPECT_EQ(Lines(r.err).size(), 2u) << r.err;
   EXPECT_NE(r.err.find("'" + (f / "new.csv") + "': File too large"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("'" + (f / "old.svg") + "': File too large"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, kHeader + "\n");
@@ -212,7 +206,7 @@ TEST(E2eFiles, StoppedRunsLeaveOldOrWholeFiles) {
     const BatchResult r =
         RunBatch({.args = {"--batch", "--csv", g / "p.csv"}, .input = "0\n0\n0.25\n1\n10\nnone\n"});
     EXPECT_EQ(r.code, 106);
-    EXPECT_EQ(SplitLines(ReadWholeFile(g / "p.csv")).size(), 11u);
+    EXPECT_EQ(Lines(ReadWholeFile(g / "p.csv")).size(), 11u);
   }
 }
 

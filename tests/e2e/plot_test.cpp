@@ -16,6 +16,8 @@
 
 #include "batch_process.h"
 #include "pty_process.h"
+#include "support/screen_texts.h"
+#include "support/text_lines.h"
 
 namespace tochki::test {
 namespace {
@@ -25,18 +27,8 @@ namespace {
 const std::string kTyped = "0\r0\r0.25\r1\r30\r3\r";
 const std::string kBatchInput = "0\n0\n0.25\n1\n30\n3\n";
 constexpr int kListed = 30;
-const std::string kPrompt = "Нажмите Enter";
 // The SVG picture's colours as the nearest 256-colour entries.
 constexpr std::array<int, 3> kPalette = {166, 35, 25};
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  for (size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1) {
-    lines.push_back(text.substr(from, at - from));
-  }
-  return lines;
-}
 
 // The lines of the batch run's picture `columns` wide: what follows the
 // listing's header and rows.
@@ -71,14 +63,14 @@ bool IsBraille(const std::string& ch) {
 // last pause is answered) and waits for the picture whose lines are `want`.
 void RunToPicture(PtyProcess& p, const std::vector<std::string>& want) {
   p.Type(kTyped);
-  ASSERT_TRUE(p.WaitForRow(24, kPrompt)) << p.View().Dump();
+  ASSERT_TRUE(p.WaitForRow(24, kPageEnd)) << p.View().Dump();
   p.Type("\r");
-  ASSERT_TRUE(p.WaitForRow(1 + 10 + 3, kPrompt)) << p.View().Dump();
+  ASSERT_TRUE(p.WaitForRow(1 + 10 + 3, kPageEnd)) << p.View().Dump();
   p.Pause(100ms);
   EXPECT_EQ(p.View().RowTrimmed(1).rfind("Номер", 0), 0u) << "the picture before the last pause";
   p.Type("\r");
   const int prompt_row = static_cast<int>(want.size()) + 1;
-  ASSERT_TRUE(p.WaitForRow(prompt_row, kPrompt)) << p.View().Dump();
+  ASSERT_TRUE(p.WaitForRow(prompt_row, kPageEnd)) << p.View().Dump();
   EXPECT_TRUE(p.WaitForCursor(1, prompt_row + 1));
 }
 
@@ -167,7 +159,7 @@ TEST(E2ePlot, DrawnAgainAtANewSizeAndAfterAStop) {
   RunToPicture(p, BatchPicture(80));
   const std::vector<std::string> at60 = BatchPicture(60);
   p.Resize(60, 30);
-  ASSERT_TRUE(p.WaitForRow(static_cast<int>(at60.size()) + 1, kPrompt)) << p.View().Dump();
+  ASSERT_TRUE(p.WaitForRow(static_cast<int>(at60.size()) + 1, kPageEnd)) << p.View().Dump();
   p.Pause(100ms);
   ExpectScreenIsPicture(p.View(), at60, true);
 
@@ -175,13 +167,13 @@ TEST(E2ePlot, DrawnAgainAtANewSizeAndAfterAStop) {
     p.Resize(cols, rows);
     ASSERT_TRUE(p.WaitFor([rows = rows](const TermView& v) {
       const CursorPos at = v.Cursor();
-      return at.col == 1 && at.row == rows && v.RowTrimmed(rows - 1) == kPrompt;
+      return at.col == 1 && at.row == rows && v.RowTrimmed(rows - 1) == kPageEnd;
     })) << p.View().Dump();
   }
   p.Resize(40, 14);
-  ASSERT_TRUE(p.WaitForRow(13, kPrompt)) << p.View().Dump();
+  ASSERT_TRUE(p.WaitForRow(13, kPageEnd)) << p.View().Dump();
   const std::string before = p.View().Dump();
-  EXPECT_NE(before.find("0 - точки не вошедшие в область"), std::string::npos) << before;
+  EXPECT_NE(before.find(kMenu0), std::string::npos) << before;
 
   const size_t cleared = p.Output().size();
   p.Signal(SIGSTOP);

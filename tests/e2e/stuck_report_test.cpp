@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "faults_support.h"
+#include "support/eventually.h"
 #include "support/report_line.h"
 
 namespace tochki::test {
@@ -64,15 +65,6 @@ class FullPipe {
   int fds_[2] = {-1, -1};
   size_t filled_ = 0;
 };
-
-bool Eventually(const std::function<bool()>& cond, std::chrono::milliseconds timeout = 5s) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    usleep(1000);
-  }
-  return true;
-}
 
 // An unreadable answer at the first prompt; returns once the terminal is put
 // back and the program, still there, waits to write its report.

@@ -12,6 +12,7 @@
 #include "support/child_process.h"
 #include "support/process_end.h"
 #include "support/report_line.h"
+#include "support/text_lines.h"
 
 namespace tochki::test {
 namespace {
@@ -25,17 +26,6 @@ void DumpScreen() {
   out += "--\n";
   ssize_t n = write(STDOUT_FILENO, out.data(), out.size());
   (void)n;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0, nl;
-  while ((nl = text.find('\n', start)) != std::string::npos) {
-    lines.push_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
-  lines.push_back(text.substr(start));
-  return lines;
 }
 
 TEST(DisplayStop, UnreadableChoiceStopsWith106) {
@@ -52,7 +42,7 @@ TEST(DisplayStop, UnreadableChoiceStopsWith106) {
     });
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.exit_code, 106) << choice;
-    const std::vector<std::string> lines = Lines(r.out);
+    const std::vector<std::string> lines = Split(r.out, "\n");
     ASSERT_GE(lines.size(), 12u);
     // The menu and the typed line stay; nothing is listed.
     EXPECT_EQ(lines[0], kAnnouncement);
@@ -76,7 +66,7 @@ TEST(DisplayStop, BreakPendingActsAtTheAnnouncement) {
   });
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.exit_code, 255);
-  const std::vector<std::string> lines = Lines(r.out);
+  const std::vector<std::string> lines = Split(r.out, "\n");
   ASSERT_GE(lines.size(), 11u);
   EXPECT_EQ(lines[0], kAnnouncement);
   EXPECT_EQ(lines[1], "^C");
