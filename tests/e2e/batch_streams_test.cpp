@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -21,6 +19,8 @@
 
 #include "batch_process.h"
 #include "run_model.h"
+#include "support/eventually.h"
+#include "support/waits_to_read.h"
 
 namespace tochki::test {
 namespace {
@@ -133,32 +133,26 @@ TEST(E2eBatchStreams, NonBlockingStreamsAreWaitedOn) {
     EXPECT_EQ(r.err, "");
   }
   {
-    const BatchResult r = RunOnPipes({.args = {"--batch", "--seed", "7"},
-                                      .feed =
-                                          [](int fd, pid_t) {
-                                            std::this_thread::sleep_for(300ms);
-                                            WriteAllTo(fd, kAnswers.substr(0, 3));
-                                            std::this_thread::sleep_for(100ms);
-                                            WriteAllTo(fd, kAnswers.substr(3));
-                                          },
-                                      .nonblocking_in = true});
+    // The first answers once the program has found standard input empty
+    // and waits on it, the rest once it has taken those and waits again.
+    bool waited_first = false, waited_again = false;
+    const BatchResult r =
+        RunOnPipes({.args = {"--batch", "--seed", "7"},
+                    .feed =
+                        [&](int fd, pid_t pid) {
+                          waited_first = WaitsToRead(pid);
+                          WriteAllTo(fd, kAnswers.substr(0, 3));
+                          waited_again =
+                              Eventually([&] { return Unread(fd) == 0; }) && WaitsToRead(pid);
+                          WriteAllTo(fd, kAnswers.substr(3));
+                        },
+                    .nonblocking_in = true});
+    EXPECT_TRUE(waited_first);
+    EXPECT_TRUE(waited_again);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.out == want) << r.out.size() << " bytes of " << want.size();
     EXPECT_EQ(r.err, "");
   }
-}
-
-// The program is waiting to read standard input (a wait that picks the
-// moment: its system call, as the kernel shows it).
-bool WaitsToRead(pid_t pid) {
-  for (int tries = 0; tries < 2000; ++tries) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
-    long number = -1;
-    std::string fd;
-    if (f >> number >> fd && number == SYS_read && fd == "0x0") return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
 }
 
 // The exit-code table holds in a batch run too: SIGINT 255, SIGTERM 143,
