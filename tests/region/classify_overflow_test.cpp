@@ -4,6 +4,11 @@
 // whose computation reaches it; the model predicts which point that is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
 #include "region/classify.h"
 #include "region/classify_fixture.h"
 #include "support/child_process.h"
@@ -65,6 +70,63 @@ TEST(ClassifyOverflow, StopsWith205AtThePredictedPoint) {
         EXPECT_EQ(stop.exit_code, 205) << "count " << count << ", predicted point " << k;
         EXPECT_TRUE(IsReport(stop.out, 205));
       }
+    }
+  }
+}
+
+struct StepCase {
+  const char* name;
+  Inputs in;
+  uint32_t seed;
+  const char* step;       // the step the model finds overflowing first
+  const char* also = "";  // another step of the same point that overflows too
+};
+
+// Each step that can leave the range stops the run at a location of its own,
+// and the first in the formula's order is the one that stops it: the
+// locations of two cases are equal exactly when the model says the same step
+// overflows first. The values depend on the compiler's count of columns; the
+// equalities do not. With a count of 200 as in a batch run's answers (the
+// first four are "0 0 0 A 200" with --seed S).
+TEST(ClassifyOverflow, EachStepStopsAtALocationOfItsOwn) {
+  const StepCase cases[] = {
+      // The circle: (X - Xc)^2, then (Y - Yc)^2, then their sum.
+      {"x square alone", {0, 0, 0, 1e20}, 4, "x square"},
+      {"y square alone", {0, 0, 0, 1e20}, 2, "y square"},
+      {"sum alone", {0, 0, 0, 3e19}, 1, "sum of squares"},
+      {"both squares", {0, 0, 0, 1e20}, 1, "x square", "y square"},
+      // The side lines: the product with sqrt(3), then + Yc.
+      {"left product", {0, 0, 0, 1.2e38}, 0, "left rise"},
+      {"left sum", {0, 1e38, 0, 1e38}, 2, "left z"},
+      {"right product", {0, 0, 0, 1.2e38}, 6, "right rise"},
+      {"right sum", {0, 1.2e38, 0, 4e37}, 6, "right z"},
+      // The point's X and Y.
+      {"x times a", {0, 0, 0, 1.5e38}, 0, "x run"},
+      {"x plus Xc", {1e38, 0, 0, 1e38}, 0, "x + Xc"},
+      {"x minus 3a/4", {-1e38, 0, 0, 1e38}, 0, "x - a * 0.75"},
+      {"y times sqrt 3", {0, 0, 0, 1.5e38}, 1, "y rise"},
+      {"y plus Yc", {0, 1e38, 0, 1e38}, 1, "y + Yc"},
+  };
+  std::map<std::string, std::string> location_of_step;
+  std::set<std::string> locations;
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RefRun ref = ReferenceClassify(MakeRefInputs(c.in), 200, c.seed);
+    ASSERT_FALSE(ref.overflow_steps.empty());
+    ASSERT_EQ(ref.overflow_steps.front(), c.step);
+    if (*c.also) {
+      EXPECT_NE(std::find(ref.overflow_steps.begin(), ref.overflow_steps.end(), c.also),
+                ref.overflow_steps.end());
+    }
+    const ChildResult stop = ClassifyInChild(c.in, 200, c.seed);
+    ASSERT_EQ(stop.exit_code, 205);
+    const std::string at = ReportLocation(stop.out, 205);
+    ASSERT_FALSE(at.empty()) << stop.out;
+    const auto [it, first] = location_of_step.emplace(c.step, at);
+    if (first) {
+      EXPECT_TRUE(locations.insert(at).second) << "shared with another step: " << at;
+    } else {
+      EXPECT_EQ(at, it->second) << "the step stopped elsewhere before";
     }
   }
 }

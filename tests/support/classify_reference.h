@@ -10,6 +10,7 @@
 #include <mpfr.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tochki::test {
@@ -27,6 +28,7 @@ struct RefInputs {
 struct RefRun {
   std::vector<RefPoint> points;  // the points completed before any overflow
   int overflow_at = 0;           // index of the point whose computation overflows; 0 if none
+  std::vector<std::string> overflow_steps;  // the steps of that point that overflow, in order
 };
 
 // Intermediate values of one point, for the boundary tests.
@@ -57,19 +59,30 @@ class Ref40 {
   mpfr_t v_;
 };
 
-// Arithmetic with the range rules; an overflow sets the flag.
+// Arithmetic with the range rules; an overflow sets the flag and adds the
+// step's name to the list (each step of the model carries a name, so a test
+// can tell which step of the program should have stopped the run: the first).
 class RefArith {
  public:
   bool overflow = false;
+  std::vector<std::string> overflow_steps;
 
-  Ref40 Add(const Ref40& x, const Ref40& y) { return Op(mpfr_add, x, y); }
-  Ref40 Sub(const Ref40& x, const Ref40& y) { return Op(mpfr_sub, x, y); }
-  Ref40 Mul(const Ref40& x, const Ref40& y) { return Op(mpfr_mul, x, y); }
-  Ref40 Div(const Ref40& x, const Ref40& y) { return Op(mpfr_div, x, y); }
-  Ref40 Sqrt(const Ref40& x) {
+  Ref40 Add(const Ref40& x, const Ref40& y, const char* step = "") {
+    return Op(mpfr_add, x, y, step);
+  }
+  Ref40 Sub(const Ref40& x, const Ref40& y, const char* step = "") {
+    return Op(mpfr_sub, x, y, step);
+  }
+  Ref40 Mul(const Ref40& x, const Ref40& y, const char* step = "") {
+    return Op(mpfr_mul, x, y, step);
+  }
+  Ref40 Div(const Ref40& x, const Ref40& y, const char* step = "") {
+    return Op(mpfr_div, x, y, step);
+  }
+  Ref40 Sqrt(const Ref40& x, const char* step = "") {
     Ref40 r;
     mpfr_sqrt(r.Get(), x.Get(), MPFR_RNDN);
-    return Range(r);
+    return Range(r, step);
   }
   static Ref40 Neg(const Ref40& x) {
     Ref40 r;
@@ -80,15 +93,16 @@ class RefArith {
 
  private:
   using Fn = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
-  Ref40 Op(Fn fn, const Ref40& x, const Ref40& y) {
+  Ref40 Op(Fn fn, const Ref40& x, const Ref40& y, const char* step) {
     Ref40 r;
     fn(r.Get(), x.Get(), y.Get(), MPFR_RNDN);
-    return Range(r);
+    return Range(r, step);
   }
-  Ref40& Range(Ref40& r) {
+  Ref40& Range(Ref40& r, const char* step) {
     if (mpfr_zero_p(r.Get())) {
       mpfr_set_zero(r.Get(), 1);
     } else if (mpfr_get_exp(r.Get()) > 127) {
+      overflow_steps.emplace_back(step);
       overflow = true;
     } else if (mpfr_get_exp(r.Get()) < -127) {
       mpfr_set_zero(r.Get(), 1);
@@ -127,9 +141,10 @@ inline int RefPointVerdict(RefArith& m, RefGenerator& gen, const RefInputs& in, 
   const Ref40 c15(1.5), c075(0.75), c2(2), c3(3);
   const Ref40 s3 = m.Sqrt(c3);
   const Ref40 r1 = gen.Draw();
-  const Ref40 X = m.Sub(m.Add(m.Mul(m.Mul(r1, c15), a), Xc), m.Mul(a, c075));
+  const Ref40 X = m.Sub(m.Add(m.Mul(m.Mul(r1, c15, "r1 * 1.5"), a, "x run"), Xc, "x + Xc"),
+                        m.Mul(a, c075), "x - a * 0.75");
   const Ref40 r2 = gen.Draw();
-  const Ref40 Y = m.Add(m.Div(m.Mul(m.Mul(r2, a), s3), c2), Yc);
+  const Ref40 Y = m.Add(m.Div(m.Mul(m.Mul(r2, a, "r2 * a"), s3, "y rise"), c2), Yc, "y + Yc");
   p.X = X.ToDouble();
   p.Y = Y.ToDouble();
   if (trace) {
@@ -138,16 +153,24 @@ inline int RefPointVerdict(RefArith& m, RefGenerator& gen, const RefInputs& in, 
   }
   int flag = RefVerdict(0, RefArith::Neg(Yc), RefArith::Neg(Y));
   if (flag == 0) return 0;
-  const Ref40 z_left = m.Add(m.Mul(s3, m.Add(m.Sub(X, Xc), m.Div(a, c2))), Yc);
+  const Ref40 z_left =
+      m.Add(m.Mul(s3, m.Add(m.Sub(X, Xc, "left dx"), m.Div(a, c2), "left run"), "left rise"), Yc,
+            "left z");
   if (trace) trace->z_left = z_left.ToDouble();
   flag = RefVerdict(flag, z_left, Y);
   if (flag == 0) return 0;
-  const Ref40 z_right = m.Add(m.Mul(RefArith::Neg(s3), m.Sub(m.Sub(X, Xc), m.Div(a, c2))), Yc);
+  const Ref40 z_right =
+      m.Add(m.Mul(RefArith::Neg(s3), m.Sub(m.Sub(X, Xc, "right dx"), m.Div(a, c2), "right run"),
+                  "right rise"),
+            Yc, "right z");
   if (trace) trace->z_right = z_right.ToDouble();
   flag = RefVerdict(flag, z_right, Y);
   if (flag == 0) return 0;
-  const Ref40 dx = m.Sub(X, Xc), dy = m.Sub(Y, Yc);
-  const Ref40 dist = m.Sqrt(m.Add(m.Mul(dx, dx), m.Mul(dy, dy)));
+  const Ref40 dx = m.Sub(X, Xc, "circle dx"), dy = m.Sub(Y, Yc, "circle dy");
+  // The x square first, whatever order the program's compiler would pick.
+  const Ref40 dx2 = m.Mul(dx, dx, "x square");
+  const Ref40 dy2 = m.Mul(dy, dy, "y square");
+  const Ref40 dist = m.Sqrt(m.Add(dx2, dy2, "sum of squares"), "root");
   if (trace) trace->distance = dist.ToDouble();
   return RefVerdict(flag, dist, Rc);
 }
@@ -162,6 +185,7 @@ inline RefRun ReferenceClassify(const RefInputs& in, int count, uint32_t seed) {
     p.Flag = RefPointVerdict(m, gen, in, p);
     if (m.overflow) {
       run.overflow_at = k;
+      run.overflow_steps = m.overflow_steps;
       break;
     }
     run.points.push_back(p);
