@@ -256,6 +256,10 @@ std::string SameFileText(std::string_view first, std::string_view second, const 
   return FillIn(Tr("'%1' and '%2' name the same file '%3'"), {first, second, Shown(path)});
 }
 
+std::string StandardOutputSameFileText(std::string_view option, const std::string& path) {
+  return FillIn(Tr("'%1' and standard output name the same file '%2'"), {option, Shown(path)});
+}
+
 std::string RefusalText(std::string_view error) {
   return "tochki: " + std::string(error) + "\n" + Tr("Try 'tochki --help' for more information.\n");
 }

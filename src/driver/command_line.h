@@ -54,5 +54,8 @@ std::string RefusalText(std::string_view error);
 // What is wrong with two of --csv, --svg and --json (`first`, `second`,
 // "--csv" and so on) naming one file.
 std::string SameFileText(std::string_view first, std::string_view second, const std::string& path);
+// What is wrong with `option`'s file `path` being standard output's, which
+// takes the listing.
+std::string StandardOutputSameFileText(std::string_view option, const std::string& path);
 
 }  // namespace tochki

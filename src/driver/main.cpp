@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -122,19 +121,50 @@ std::string UnusableTerm(const char* term) {
   return "";
 }
 
+// Why the file `path` of `option` cannot be written, as it goes to
+// standard error, and the exit code for it.
+std::pair<std::string, int> FileRefusal(
+    const std::vector<std::pair<const char*, std::string>>& named, size_t k,
+    const tochki::FileResult& r) {
+  const auto& [option, path] = named[k];
+  if (r.step != tochki::FileResult::Step::kSameFile) {
+    return {"tochki: " + tochki::FileFaultText(path, r) + "\n", 1};
+  }
+  // One file for two writers would keep only the last written: refused as
+  // a bad option.
+  if (r.same_as == tochki::FileResult::kStandardOutput) {
+    return {tochki::RefusalText(tochki::StandardOutputSameFileText(option, path)), 2};
+  }
+  return {tochki::RefusalText(tochki::SameFileText(named[r.same_as].first, option, path)), 2};
+}
+
 // The files named on the command line are made ready (links followed, the
-// folders and the files checked, their descriptors opened), all before
-// anything else is touched. Told with one line each.
-bool FilesReady(tochki::RunOptions& options, tochki::OutputFiles& files) {
-  for (const std::string& path : tochki::RunFileNames(options)) {
-    const tochki::FileResult r = files.Add(path);
-    if (!r.Ok()) {
-      (void)std::fprintf(stderr, "tochki: %s\n", tochki::FileFaultText(path, r).c_str());
-      return false;
+// folders and the files checked, two names of one file refused, their
+// descriptors opened), all before anything else is touched. Told with one
+// line each (two for a bad option); the exit code, 0 when all are ready.
+int FilesReady(bool batch, tochki::RunOptions& options, tochki::OutputFiles& files) {
+  std::vector<std::pair<const char*, std::string>> named;
+  for (const auto& [option, path] :
+       {std::pair{"--csv", &options.csv}, std::pair{"--svg", &options.svg},
+        std::pair{"--json", &options.json}}) {
+    if (*path) named.emplace_back(option, **path);
+  }
+  // A batch run's standard output holds the listing.
+  if (batch) files.StandardOutputIsWritten();
+  for (size_t k = 0; k < named.size(); ++k) {
+    if (const tochki::FileResult r = files.Add(named[k].second); !r.Ok()) {
+      const auto [text, code] = FileRefusal(named, k, r);
+      (void)std::fputs(text.c_str(), stderr);
+      return code;
     }
   }
+  size_t which = 0;
+  if (const tochki::FileResult r = files.OpenDevices(which); !r.Ok()) {
+    (void)std::fputs(FileRefusal(named, which, r).first.c_str(), stderr);
+    return 1;
+  }
   options.files = &files;
-  return true;
+  return 0;
 }
 
 // "-" names standard output only where nothing else uses it: not the
@@ -206,33 +236,15 @@ int main(int argc, char** argv) {
   tochki::RunOptions options{cl.seed,        cl.csv,  cl.svg,           cl.json,
                              TOCHKI_VERSION, nullptr, PlotChoiceFor(cl)};
   tochki::RunState run_state{};
-  // One file for two of them would keep only the last written: refused as
-  // a bad option.
-  const std::pair<const char*, const std::optional<std::string>*> files[] = {
-      {"--csv", &options.csv}, {"--svg", &options.svg}, {"--json", &options.json}};
-  for (size_t m = 0; m < std::size(files); ++m) {
-    for (size_t n = m + 1; n < std::size(files); ++n) {
-      const auto& [first, first_path] = files[m];
-      const auto& [second, second_path] = files[n];
-      if (*first_path && *second_path && tochki::SameEntry(**first_path, **second_path)) {
-        (void)std::fputs(
-            tochki::RefusalText(tochki::SameFileText(first, second, **second_path)).c_str(),
-            stderr);
-        return 2;
-      }
-    }
-  }
   if (std::string why = StandardOutputRefused(cl); !why.empty()) {
     (void)std::fputs(tochki::RefusalText(why).c_str(), stderr);
     return 2;
   }
   tochki::OutputFiles output_files;
-  if (!FilesReady(options, output_files)) return 1;
+  if (const int code = FilesReady(cl.batch, options, output_files); code != 0) return code;
   // Standard output holds a file: the run-time report goes to standard
   // error, as in a batch run.
-  if (options.csv == "-" || options.svg == "-" || options.json == "-") {
-    tochki::ReportToStandardError();
-  }
+  if (output_files.HoldsStandardOutput()) tochki::ReportToStandardError();
   if (cl.batch) RunBatch(run_state, options);
 
   // Refused before the terminal is touched.

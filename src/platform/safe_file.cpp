@@ -4,108 +4,23 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <linux/magic.h>
-#include <sys/vfs.h>
-#endif
 
 #include <cerrno>
-#include <cstdlib>
 #include <utility>
 
+#include "platform/replace_rule.h"
 #include "platform/write_all.h"
 
 namespace tochki {
 
 namespace {
 
-// Links followed before a name is taken for a loop, as the kernel counts.
-constexpr int kMaxLinks = 40;
-
 FileResult Fail(FileResult::Step step, int error, std::string folder = {}) {
   return FileResult{step, error, std::move(folder)};
-}
-
-std::string BaseOf(const std::string& path) {
-  return path.substr(path.rfind('/') + 1);
-}
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-  return (folder == "/" ? "/" : folder + "/") + name;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Where a name leads once its links are followed.
-struct Resolved {
-  enum class What { kReplace, kDirect, kOwnDescriptor } what = What::kReplace;
-  std::string path;     // kReplace: the name to replace; kDirect: the name to open
-  int descriptor = -1;  // kOwnDescriptor: the process's descriptor it names
-};
-
-// A link in the process file system's descriptor folders (/proc/PID/fd/N,
-// and so /dev/stdout and /dev/fd/N) stands for an open file, not for a
-// name: the file is written where it is. One of this process's own
-// descriptors is written through that descriptor, so the text goes where
-// the descriptor's offset is, as with the shell's 1>&N.
-bool DescriptorLink(const std::string& link, Resolved& out) {
-#ifdef __linux__
-  struct statfs fs {};
-  if (statfs(FolderOf(link).c_str(), &fs) != 0 || fs.f_type != PROC_SUPER_MAGIC) return false;
-  struct stat folder {};
-  struct stat own {};
-  const std::string base = BaseOf(link);
-  if (stat(FolderOf(link).c_str(), &folder) == 0 && stat("/proc/self/fd", &own) == 0 &&
-      SameFile(folder, own) && !base.empty() &&
-      base.find_first_not_of("0123456789") == std::string::npos && base.size() < 10) {
-    out = {Resolved::What::kOwnDescriptor, link, std::atoi(base.c_str())};
-  } else {
-    out = {Resolved::What::kDirect, link};
-  }
-  return true;
-#else
-  (void)link;
-  (void)out;
-  return false;
-#endif
-}
-
-// Follows the links of `path` to what it names.
-FileResult Resolve(const std::string& path, Resolved& out) {
-  std::string p = path;
-  for (int links = 0;; ++links) {
-    if (p.ends_with('/')) return Fail(FileResult::Step::kTarget, EISDIR);
-    struct stat st {};
-    if (lstat(p.c_str(), &st) != 0) {
-      const int error = errno;
-      const std::string folder = FolderOf(p);
-      struct stat fs {};
-      if (stat(folder.c_str(), &fs) != 0) return Fail(FileResult::Step::kFolder, errno, folder);
-      if (!S_ISDIR(fs.st_mode)) return Fail(FileResult::Step::kFolder, ENOTDIR, folder);
-      if (error != ENOENT) return Fail(FileResult::Step::kTarget, error);
-      out = {Resolved::What::kReplace, p};  // a new file
-      return {};
-    }
-    if (S_ISLNK(st.st_mode)) {
-      if (DescriptorLink(p, out)) return {};
-      if (links == kMaxLinks) return Fail(FileResult::Step::kTarget, ELOOP);
-      std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-      const ssize_t n = readlink(p.c_str(), to.data(), to.size());
-      if (n < 0) return Fail(FileResult::Step::kTarget, errno);
-      to.resize(static_cast<size_t>(n));
-      if (to.empty()) return Fail(FileResult::Step::kTarget, ENOENT);
-      p = to.front() == '/' ? to : InFolder(FolderOf(p), to);
-      continue;
-    }
-    if (S_ISDIR(st.st_mode)) return Fail(FileResult::Step::kTarget, EISDIR);
-    out = {S_ISREG(st.st_mode) ? Resolved::What::kReplace : Resolved::What::kDirect, p};
-    return {};
-  }
 }
 
 // The unnamed file can be given a name through /proc/self/fd (linkat with
@@ -116,10 +31,10 @@ bool CanNameUnnamedFiles() {
 
 // A new unnamed file in `folder`, with the permissions a new file gets; -1
 // with errno EOPNOTSUPP where the file system or the kernel has none.
-int OpenUnnamed(const std::string& folder) {
+int OpenUnnamed(int folder) {
 #ifdef O_TMPFILE
   if (CanNameUnnamedFiles()) {
-    const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     // Old kernels take O_TMPFILE for a folder opened to write (EISDIR).
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
   }
@@ -129,56 +44,48 @@ int OpenUnnamed(const std::string& folder) {
   return -1;
 }
 
-// A short name for a new file in `folder`, so that the longest name the
-// folder takes can still be written.
-std::string TemporaryTemplate(const std::string& folder) {
-  return InFolder(folder, ".tochki-XXXXXX");
+// A short name for a new file, so that the longest name the folder takes
+// can still be written: ".tochki-" and six letters, new at each call.
+std::string TemporaryName() {
+  static unsigned long seed = 0;
+  if (seed == 0) {
+    timespec now{};
+    (void)clock_gettime(CLOCK_REALTIME, &now);
+    seed = static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(getpid()) << 16);
+  }
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string name = ".tochki-XXXXXX";
+  for (size_t k = name.size() - 6; k < name.size(); ++k) {
+    seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+    name[k] = kLetters[(seed >> 33) % (sizeof kLetters - 1)];
+  }
+  return name;
 }
 
 // A new, empty file by a temporary name in `folder`, its name in `temp`,
-// with the permissions a new file gets (0666 less the umask). -1 on
-// failure.
-int CreateNamed(const std::string& folder, std::string& temp) {
-  std::string name = TemporaryTemplate(folder);
-  const int fd = mkstemp(name.data());
-  if (fd < 0) return -1;
-  temp = name;
-  const mode_t mask = umask(0);
-  umask(mask);
-  (void)fchmod(fd, 0666 & ~mask);
-  return fd;
-}
-
-// The new file takes the owner, the group and the permission bits of the
-// file it replaces, as far as the process may give them; a set-user or
-// set-group bit only with the owner and group it belongs to.
-void KeepOwnerAndMode(int fd, const std::string& target) {
-  struct stat st {};
-  if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  mode_t mode = st.st_mode & 07777;
-  if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-    mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
-    (void)fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+// with the permissions a new file gets (0666 less the umask, or the
+// folder's default ACL). -1 on failure.
+int CreateNamed(int folder, std::string& temp) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = TemporaryName();
+    const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      temp = name;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
   }
-  (void)fchmod(fd, mode);
+  errno = EEXIST;
+  return -1;
 }
 
 // Gives the unnamed file `fd` a new short name in `folder`.
-bool NameUnnamed(int fd, const std::string& folder, std::string& temp) {
+bool NameUnnamed(int fd, int folder, std::string& temp) {
   const std::string from = "/proc/self/fd/" + std::to_string(fd);
-  timespec now{};
-  (void)clock_gettime(CLOCK_REALTIME, &now);
-  auto seed =
-      static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(getpid()) << 16);
-  static constexpr char kLetters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = TemporaryTemplate(folder);
-    for (size_t k = name.size() - 6; k < name.size(); ++k) {
-      seed = seed * 6364136223846793005UL + 1442695040888963407UL;
-      name[k] = kLetters[(seed >> 33) % (sizeof kLetters - 1)];
-    }
-    if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    const std::string name = TemporaryName();
+    if (linkat(AT_FDCWD, from.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       temp = name;
       return true;
     }
@@ -186,6 +93,53 @@ bool NameUnnamed(int fd, const std::string& folder, std::string& temp) {
   }
   errno = EEXIST;
   return false;
+}
+
+// Where a file is: two files are one when they are one entry (a new name
+// twice in one folder) or one inode. A character device (a terminal,
+// /dev/null) takes any number of writers.
+bool SameTarget(const FileTarget& a, const FileTarget& b) {
+  if (S_ISCHR(a.st.st_mode) || S_ISCHR(b.st.st_mode)) return false;
+  const bool a_new = a.what == FileTarget::What::kNew;
+  const bool b_new = b.what == FileTarget::What::kNew;
+  return a_new == b_new && a.st.st_dev == b.st.st_dev && a.st.st_ino == b.st.st_ino &&
+         (!a_new || a.name == b.name);
+}
+
+FileTarget StandardOutputTarget(const struct stat& st) {
+  FileTarget t;
+  t.what = FileTarget::What::kOther;
+  t.st = st;
+  return t;
+}
+
+// Writes `text` into the regular file `fd` where it is, from its start, and
+// cuts it to the text's length. The room is reserved first, so a full disk
+// or a size limit refuses before any old byte is touched; where the file
+// system cannot reserve room, it is written as a redirection writes it.
+bool WriteIntoFile(int fd, std::string_view text) {
+  const auto size = static_cast<off_t>(text.size());
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      text.size() > limit.rlim_cur) {
+    errno = EFBIG;
+    return false;
+  }
+  struct stat before {};
+  if (fstat(fd, &before) != 0) return false;
+  if (size > 0) {
+    int r;
+    do {
+      r = fallocate(fd, 0, 0, size);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+      const int error = errno;
+      (void)ftruncate(fd, before.st_size);  // any room taken given back
+      errno = error;
+      return false;
+    }
+  }
+  return lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, text) && ftruncate(fd, size) == 0;
 }
 
 // Holds back the signals that end the process (not the ones a fault raises
@@ -227,156 +181,193 @@ class SizeLimitIsAnError {
 
 }  // namespace
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-bool SameEntry(const std::string& a, const std::string& b) {
-  if (a == "-" || b == "-") return a == b;
-  Resolved ra;
-  Resolved rb;
-  if (!Resolve(a, ra).Ok() || !Resolve(b, rb).Ok()) return false;
-  if (ra.what != Resolved::What::kReplace || rb.what != Resolved::What::kReplace) return false;
-  if (BaseOf(ra.path) != BaseOf(rb.path)) return false;
-  struct stat fa {};
-  struct stat fb {};
-  return stat(FolderOf(ra.path).c_str(), &fa) == 0 && stat(FolderOf(rb.path).c_str(), &fb) == 0 &&
-         SameFile(fa, fb);
-}
-
 bool StandardOutputTakesAFile() {
   return fcntl(STDOUT_FILENO, F_GETFL) >= 0 && isatty(STDOUT_FILENO) == 0;
 }
 
+OutputFiles::OutputFiles() : given_(DescriptorsGiven()) {
+  out_open_ = fcntl(STDOUT_FILENO, F_GETFL) >= 0 && fstat(STDOUT_FILENO, &out_) == 0;
+}
+
 OutputFiles::~OutputFiles() {
   for (File& f : files_) {
-    if (f.kind != Kind::kStdout && f.fd >= 0) close(f.fd);
+    Release(f.target);
+    if (f.fresh >= 0) close(f.fresh);
+    if (f.kind != Kind::kStdout && f.direct >= 0) close(f.direct);
   }
+}
+
+void OutputFiles::StandardOutputIsWritten() {
+  out_written_ = out_open_;
+}
+
+bool OutputFiles::HoldsStandardOutput() const {
+  for (const File& f : files_) {
+    if (f.kind == Kind::kStdout ||
+        (out_open_ && SameTarget(f.target, StandardOutputTarget(out_)))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first file added before that `f` is, or standard output where that
+// takes text of its own.
+FileResult OutputFiles::SameAsBefore(const File& f) const {
+  FileResult same = Fail(FileResult::Step::kSameFile, 0);
+  for (size_t k = 0; k < files_.size(); ++k) {
+    if (SameTarget(files_[k].target, f.target)) {
+      same.same_as = k;
+      return same;
+    }
+  }
+  if (out_written_ && f.kind != Kind::kStdout && SameTarget(f.target, StandardOutputTarget(out_))) {
+    same.same_as = FileResult::kStandardOutput;
+    return same;
+  }
+  return {};
 }
 
 FileResult OutputFiles::Add(const std::string& path) {
   File f;
+  FileResult result;
   if (path == "-") {
     f.kind = Kind::kStdout;
-    f.fd = STDOUT_FILENO;
-    files_.push_back(std::move(f));
-    return {};
+    f.direct = STDOUT_FILENO;
+    if (out_open_) f.target = StandardOutputTarget(out_);
+  } else {
+    result = FindTarget(path, given_, f.target);
+    if (!result.Ok()) return result;
   }
-  Resolved r;
-  if (FileResult fault = Resolve(path, r); !fault.Ok()) return fault;
-  f.target = r.path;
-  FileResult result;
-  switch (r.what) {
-    case Resolved::What::kReplace:
-      result = Prepare(f);
-      break;
-    case Resolved::What::kOwnDescriptor: {
-      // Only a descriptor open for writing; a copy of it, so that the
-      // descriptor itself stays as it is.
-      const int flags = fcntl(r.descriptor, F_GETFL);
-      if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
-        result = Fail(FileResult::Step::kTarget, EBADF);
+  if (result = SameAsBefore(f); result.Ok()) {
+    switch (f.target.what) {
+      case FileTarget::What::kOther:
+      case FileTarget::What::kGiven:
+        if (f.kind != Kind::kStdout) f.kind = Kind::kDirect;
         break;
-      }
-      f.kind = Kind::kDirect;
-      f.fd = fcntl(r.descriptor, F_DUPFD_CLOEXEC, 3);
-      if (f.fd < 0) result = Fail(FileResult::Step::kTarget, errno);
-      break;
+      case FileTarget::What::kNew:
+      case FileTarget::What::kRegular:
+        result = PrepareNew(f);
+        break;
     }
-    case Resolved::What::kDirect:
-      // As a redirection opens it: a FIFO waits here for its reader.
-      f.kind = Kind::kDirect;
-      do {
-        f.fd = open(r.path.c_str(), O_WRONLY | O_NOCTTY | O_TRUNC | O_CLOEXEC);
-      } while (f.fd < 0 && errno == EINTR);
-      if (f.fd < 0) result = Fail(FileResult::Step::kTarget, errno);
-      break;
   }
-  if (result.Ok()) {
-    files_.push_back(std::move(f));
-  } else if (f.fd >= 0) {
-    close(f.fd);
+  if (!result.Ok()) {
+    Release(f.target);
+    if (f.fresh >= 0) close(f.fresh);
+    return result;
   }
+  files_.push_back(std::move(f));
   return result;
 }
 
-// A regular file, or a name not yet taken: the file, if there is one, must
-// take a write (as a redirection opens it, without truncating it here), and
-// the folder a new file; the unnamed new file is made now and kept open, or
-// where there is none, a descriptor of the folder is kept in reserve for the
-// temporary file.
-FileResult OutputFiles::Prepare(File& f) {
-  struct stat st {};
-  if (stat(f.target.c_str(), &st) == 0) {
-    const int fd = open(f.target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Fail(FileResult::Step::kTarget, errno);
-    close(fd);
+// A new name, or an existing regular file: the new file is made now where
+// it can be (an unnamed one, kept open), or tried and taken away again,
+// with a descriptor held in reserve for it; an existing file is written in
+// place where the rename would lose something of it, or where its folder
+// takes no new file.
+FileResult OutputFiles::PrepareNew(File& f) {
+  FileTarget& t = f.target;
+  const bool existing = t.what == FileTarget::What::kRegular;
+  f.kind = existing ? Kind::kInPlace : Kind::kReplace;
+  if (t.folder < 0) return {};
+  f.fresh = OpenUnnamed(t.folder);
+  f.unnamed = f.fresh >= 0;
+  if (f.fresh < 0 && errno == EOPNOTSUPP) {
+    std::string temp;
+    f.fresh = CreateNamed(t.folder, temp);
+    if (f.fresh >= 0) (void)unlinkat(t.folder, temp.c_str(), 0);
   }
-  const std::string folder = FolderOf(f.target);
-  f.fd = OpenUnnamed(folder);
-  if (f.fd >= 0) {
-    f.unnamed = true;
+  if (f.fresh < 0)
+    return existing ? FileResult{} : Fail(FileResult::Step::kCreate, errno, t.folder_shown);
+  if (existing && !RenameLosesNothing(t, f.fresh)) {
+    close(f.fresh);
+    f.fresh = -1;
     return {};
   }
-  if (errno != EOPNOTSUPP) return Fail(FileResult::Step::kCreate, errno, folder);
-  std::string temp;
-  const int fd = CreateNamed(folder, temp);
-  if (fd < 0) return Fail(FileResult::Step::kCreate, errno, folder);
-  close(fd);
-  unlink(temp.c_str());
-  f.fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (f.fd < 0) return Fail(FileResult::Step::kCreate, errno, folder);
+  f.kind = Kind::kReplace;
+  if (!f.unnamed) {
+    // The trial file is gone; what is kept is a descriptor in reserve.
+    close(f.fresh);
+    f.fresh = fcntl(t.folder, F_DUPFD_CLOEXEC, 3);
+    if (f.fresh < 0) return Fail(FileResult::Step::kCreate, errno, t.folder_shown);
+  }
+  return {};
+}
+
+FileResult OutputFiles::OpenDevices(size_t& which) {
+  for (which = 0; which < files_.size(); ++which) {
+    File& f = files_[which];
+    if (f.kind != Kind::kDirect || f.direct >= 0) continue;
+    f.direct = OpenWhereItIs(f.target);
+    if (f.direct < 0) return Fail(FileResult::Step::kTarget, errno);
+    Release(f.target);
+  }
   return {};
 }
 
 FileResult OutputFiles::WriteNew(File& f, std::string_view text) {
+  FileTarget& t = f.target;
   if (!f.unnamed) {
     // The reserve makes room for the temporary file.
-    close(f.fd);
-    f.fd = CreateNamed(FolderOf(f.target), f.temp);
-    if (f.fd < 0) return Fail(FileResult::Step::kCreate, errno, FolderOf(f.target));
+    close(f.fresh);
+    f.fresh = CreateNamed(t.folder, f.temp);
+    if (f.fresh < 0) return Fail(FileResult::Step::kCreate, errno, t.folder_shown);
+    if (t.what == FileTarget::What::kRegular && !RenameLosesNothing(t, f.fresh)) {
+      // The attributes no longer all come, as they did at start.
+      close(f.fresh);
+      f.fresh = -1;
+      (void)unlinkat(t.folder, f.temp.c_str(), 0);
+      f.temp.clear();
+      f.kind = Kind::kInPlace;
+      return WriteInPlace(f, text);
+    }
   }
-  KeepOwnerAndMode(f.fd, f.target);
   FileResult result;
-  if (!WriteAll(f.fd, text)) result = Fail(FileResult::Step::kWrite, errno);
+  if (!WriteAll(f.fresh, text)) result = Fail(FileResult::Step::kWrite, errno);
   if (!f.unnamed || !result.Ok()) {
-    if (close(f.fd) != 0 && result.Ok()) result = Fail(FileResult::Step::kWrite, errno);
-    f.fd = -1;
-    if (!result.Ok() && !f.temp.empty()) unlink(f.temp.c_str());
+    if (close(f.fresh) != 0 && result.Ok()) result = Fail(FileResult::Step::kWrite, errno);
+    f.fresh = -1;
+    if (!result.Ok() && !f.temp.empty()) (void)unlinkat(t.folder, f.temp.c_str(), 0);
   }
   return result;
 }
 
+FileResult OutputFiles::WriteInPlace(File& f, std::string_view text) {
+  FileResult result;
+  if (!WriteIntoFile(f.target.file, text)) result = Fail(FileResult::Step::kWrite, errno);
+  if (close(f.target.file) != 0 && result.Ok()) result = Fail(FileResult::Step::kWrite, errno);
+  f.target.file = -1;
+  return result;
+}
+
 FileResult OutputFiles::PutInPlace(File& f) {
+  FileTarget& t = f.target;
   FileResult result;
   if (f.unnamed) {
-    if (!NameUnnamed(f.fd, FolderOf(f.target), f.temp)) {
-      result = Fail(FileResult::Step::kCreate, errno, FolderOf(f.target));
+    if (!NameUnnamed(f.fresh, t.folder, f.temp)) {
+      result = Fail(FileResult::Step::kCreate, errno, t.folder_shown);
     }
-    if (close(f.fd) != 0 && result.Ok()) result = Fail(FileResult::Step::kWrite, errno);
-    f.fd = -1;
+    if (close(f.fresh) != 0 && result.Ok()) result = Fail(FileResult::Step::kWrite, errno);
+    f.fresh = -1;
     if (!result.Ok()) {
-      if (!f.temp.empty()) unlink(f.temp.c_str());
+      if (!f.temp.empty()) (void)unlinkat(t.folder, f.temp.c_str(), 0);
       return result;
     }
   }
-  if (rename(f.temp.c_str(), f.target.c_str()) != 0) {
+  if (renameat(t.folder, f.temp.c_str(), t.folder, t.name.c_str()) != 0) {
     result = Fail(FileResult::Step::kRename, errno);
-    unlink(f.temp.c_str());
+    (void)unlinkat(t.folder, f.temp.c_str(), 0);
   }
   return result;
 }
 
 FileResult OutputFiles::WriteDirect(File& f, std::string_view text) {
   FileResult result;
-  if (!WriteAll(f.fd, text)) result = Fail(FileResult::Step::kWrite, errno);
+  if (!WriteAll(f.direct, text)) result = Fail(FileResult::Step::kWrite, errno);
   if (f.kind == Kind::kDirect) {
     // Closed now, so that a reader of a FIFO sees the end of it.
-    if (close(f.fd) != 0 && result.Ok()) result = Fail(FileResult::Step::kWrite, errno);
-    f.fd = -1;
+    if (close(f.direct) != 0 && result.Ok()) result = Fail(FileResult::Step::kWrite, errno);
+    f.direct = -1;
   }
   return result;
 }
@@ -390,11 +381,18 @@ std::vector<FileResult> OutputFiles::Write(const std::vector<std::string_view>& 
       if (files_[k].kind == Kind::kReplace) results[k] = WriteNew(files_[k], texts[k]);
     }
     for (size_t k = 0; k < files_.size(); ++k) {
+      if (files_[k].kind == Kind::kInPlace && files_[k].target.file >= 0) {
+        results[k] = WriteInPlace(files_[k], texts[k]);
+      }
+    }
+    for (size_t k = 0; k < files_.size(); ++k) {
       if (files_[k].kind == Kind::kReplace && results[k].Ok()) results[k] = PutInPlace(files_[k]);
     }
   }
   for (size_t k = 0; k < files_.size(); ++k) {
-    if (files_[k].kind != Kind::kReplace) results[k] = WriteDirect(files_[k], texts[k]);
+    if (files_[k].kind == Kind::kDirect || files_[k].kind == Kind::kStdout) {
+      results[k] = WriteDirect(files_[k], texts[k]);
+    }
   }
   return results;
 }

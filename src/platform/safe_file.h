@@ -3,72 +3,85 @@
 // The output files of a run, written into what is there, never over it.
 //
 // A run names its files at start; OutputFiles::Add looks at each one then,
-// before anything else is touched, and holds the descriptor its writing
-// will need, so a limit on open files refuses it at start rather than at the
-// end of the run:
-//   - a symbolic link is followed (to any depth); what follows is about the
-//     file it leads to, and the link itself stays;
-//   - a regular file, or a name not yet taken, is written whole or not at
-//     all: into a new file in the same folder (unnamed, O_TMPFILE, where the
-//     file system has it, so nothing is left behind if the process is
-//     killed; else a short temporary name, ".tochki-XXXXXX", so any legal
-//     name can be written), then renamed over it. An existing file keeps its
-//     permission bits and, where the process may set them, its owner and
-//     group; one the process may not write is refused, as a shell's
-//     redirection would refuse it;
-//   - anything else (a device, a FIFO, one of the process's own descriptors
-//     by /dev/stdout, /dev/fd/N or /proc/self/fd/N) is opened and written
-//     directly, as a redirection would write it, never replaced;
+// before anything else is touched, makes every decision about it, and holds
+// the descriptors its writing will need, so a file that will be refused is
+// refused before the dialogue, and a limit on open files refuses it at start
+// rather than at the end of the run:
+//   - the name is found as a shell's redirection finds it, every symbolic
+//     link followed by the kernel (platform/file_target.h), the folder held
+//     by a descriptor, so any path the kernel takes can be written;
+//   - two names of one file (by device and inode: a second name, a hard
+//     link, /dev/stdout) are refused, and so is a name of standard output
+//     when standard output takes the listing;
+//   - a new name, or a regular file that a rename loses nothing of
+//     (platform/replace_rule.h), is written whole or not at all: into a new
+//     file in the same folder (unnamed, O_TMPFILE, where the file system has
+//     it, so nothing is left behind if the process is killed; else a short
+//     temporary name, ".tochki-XXXXXX", so any legal name can be written),
+//     given the old file's owner, group, mode, ACL and extended attributes,
+//     then renamed over it;
+//   - any other regular file (more than one hard link, an owner or an
+//     attribute the new file cannot be given, a sticky folder, a mount
+//     point) is written in place, as a shell's redirection writes it but
+//     still whole or not at all as far as the system allows: the text is
+//     complete first, the file's space reserved before any old byte is
+//     touched (a full disk refuses then), then written and cut to length;
+//     a file the process may not write is refused, as a redirection would
+//     refuse it;
+//   - anything else (a device, a FIFO, a socket) is opened and written
+//     directly, as a redirection would write it, never replaced; and a
+//     file the process was given open to write (standard error, 3>file),
+//     by whatever name, is written through that descriptor where it
+//     stands;
 //   - "-" is standard output, written directly (the caller decides whether
 //     standard output is free for it).
 //
 // OutputFiles::Write, later, writes every file: the new regular files
-// first, then all of them put in place one after the other with the signals
-// that end the process held back (and SIGXFSZ ignored: a size limit is a
-// write error, not a crash), so a signal never leaves one new file beside
-// an old one of the same run; then the direct ones, with the signals free,
-// since a FIFO or a pipe may take its time.
+// first, then the ones written in place, then all new ones put in place one
+// after the other with the signals that end the process held back (and
+// SIGXFSZ ignored: a size limit is a write error, not a crash), so a signal
+// never leaves one new file beside an old one of the same run; then the
+// direct ones, with the signals free, since a FIFO or a pipe may take its
+// time.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_result.h"
+#include "platform/file_target.h"
+
 namespace tochki {
-
-struct FileResult {
-  enum class Step { kNone, kFolder, kTarget, kCreate, kWrite, kRename };
-  Step step = Step::kNone;  // where it failed; kNone: it did not
-  int error = 0;            // the errno of the failure
-  std::string folder{};     // for kFolder and kCreate: the folder meant
-  bool Ok() const { return step == Step::kNone; }
-};
-
-// The folder a file name lies in: "." for a bare name, "/" for one in the
-// root.
-std::string FolderOf(const std::string& path);
-
-// The two names lead to one entry of one folder (links followed), so the
-// file written second would replace the first. Two names of one file by a
-// hard link are not: each rename replaces its own entry. "-" twice is one.
-bool SameEntry(const std::string& a, const std::string& b);
 
 // Standard output is open and is not a terminal, so it can take a file.
 bool StandardOutputTakesAFile();
 
 class OutputFiles {
  public:
-  OutputFiles() = default;
+  OutputFiles();
   ~OutputFiles();
   OutputFiles(const OutputFiles&) = delete;
   OutputFiles& operator=(const OutputFiles&) = delete;
 
-  // Looks at `path` and makes ready to write it; a refusal says why, and
-  // the file is then not kept.
+  // Standard output takes text of its own (the listing of a batch run): a
+  // file added that is standard output's is refused as kSameFile. Before
+  // the first Add.
+  void StandardOutputIsWritten();
+
+  // Looks at `path` and makes ready to write it, all but opening a device or
+  // a FIFO (OpenDevices); a refusal says why, and the file is then not kept.
   FileResult Add(const std::string& path);
+  // Opens the devices, FIFOs and sockets among the files added, as a
+  // redirection opens them (a FIFO waits here for its reader). The first
+  // refusal, its file's index in `which`.
+  FileResult OpenDevices(size_t& which);
   size_t Count() const { return files_.size(); }
+  // A file added is standard output, by "-" or by another name of its file.
+  bool HoldsStandardOutput() const;
 
   // Writes texts[k] into the k-th file added (texts.size() == Count());
   // gives each file's result. Once only.
@@ -76,24 +89,32 @@ class OutputFiles {
 
  private:
   enum class Kind {
-    kReplace,  // a regular file or a new name: a new file renamed over it
-    kDirect,   // opened at start, written where it is
+    kReplace,  // a new file renamed over the name
+    kInPlace,  // an existing regular file, written where it is
+    kDirect,   // a device, a FIFO or a socket, opened at start, written where it is
     kStdout,   // standard output itself
   };
   struct File {
     Kind kind = Kind::kReplace;
-    std::string target;  // kReplace: the name replaced, links followed
-    int fd = -1;         // kReplace: the unnamed file, or a descriptor held in reserve
+    FileTarget target;  // where the name leads, and the descriptors that hold it
+    int fresh = -1;     // kReplace: the new file, or a descriptor held in reserve for it
     bool unnamed = false;
     std::string temp{};  // kReplace: the new file's name, once it has one
+    int direct = -1;     // kDirect, kStdout: the descriptor written
   };
 
-  FileResult Prepare(File& f);
+  FileResult SameAsBefore(const File& f) const;
+  FileResult PrepareNew(File& f);
   FileResult WriteNew(File& f, std::string_view text);
+  static FileResult WriteInPlace(File& f, std::string_view text);
   FileResult PutInPlace(File& f);
   static FileResult WriteDirect(File& f, std::string_view text);
 
   std::vector<File> files_;
+  std::vector<int> given_;    // the descriptors open to write at start
+  struct stat out_ {};        // standard output's file
+  bool out_open_ = false;     // standard output is open
+  bool out_written_ = false;  // and takes text of its own
 };
 
 }  // namespace tochki

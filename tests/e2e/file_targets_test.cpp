@@ -202,17 +202,34 @@ const FileCase kCases[] = {
        EXPECT_EQ(f.Entries(), std::vector<std::string>{std::string(255, 'n')});
      }},
     // As /dev/stdout is, but in the scratch folder: a test never names the
-    // machine's /dev.
-    {"a link to /proc/self/fd/1 is the listing's descriptor, written where it stands", false,
+    // machine's /dev. Standard output holds the listing, so the file the
+    // link leads to would have two writers.
+    {"a link to /proc/self/fd/1 names the listing's own file: refused at start", false,
      [](const TempFolder& f, const User&) {
        EXPECT_EQ(symlink("/proc/self/fd/1", (f / "stdout").c_str()), 0);
        return f / "stdout";
      },
-     [](const TempFolder& f, const User&, const BatchResult& r, const std::string& csv) {
-       EXPECT_EQ(r.code, 0) << r.err;
-       EXPECT_TRUE(r.out == csv + kHeader + "\n") << r.out.substr(0, 200);
+     [](const TempFolder& f, const User&, const BatchResult& r, const std::string&) {
+       EXPECT_EQ(r.code, 2) << r.err;
+       EXPECT_EQ(r.out, "");
+       EXPECT_EQ(r.err, "tochki: '--csv' and standard output name the same file '" +
+                            (f / "stdout") + "'\nTry 'tochki --help' for more information.\n");
        EXPECT_TRUE(S_ISLNK(Stat(f / "stdout").st_mode));
        EXPECT_EQ(f.Entries(), std::vector<std::string>{"stdout"});
+     }},
+    // As /dev/stderr is: written through the descriptor, where it stands,
+    // also by a user who could not open standard error's file by its name.
+    {"a link to /proc/self/fd/2 is standard error's descriptor, written where it stands", false,
+     [](const TempFolder& f, const User&) {
+       EXPECT_EQ(symlink("/proc/self/fd/2", (f / "stderr").c_str()), 0);
+       return f / "stderr";
+     },
+     [](const TempFolder& f, const User&, const BatchResult& r, const std::string& csv) {
+       EXPECT_EQ(r.code, 0) << r.err;
+       EXPECT_EQ(r.out, kHeader + "\n");
+       EXPECT_TRUE(r.err == csv) << r.err.substr(0, 200);
+       EXPECT_TRUE(S_ISLNK(Stat(f / "stderr").st_mode));
+       EXPECT_EQ(f.Entries(), std::vector<std::string>{"stderr"});
      }},
     {"'-' in a batch run, whose standard output holds the listing", false,
      [](const TempFolder&, const User&) { return std::string("-"); },
