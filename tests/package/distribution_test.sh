@@ -13,6 +13,10 @@
 # library, the autopkgtest script passes on the unpacked package, and lintian
 # --pedantic finds no error and no warning in the .changes (nor a missing
 # hardening flag or an unneeded section, which it reports as information).
+# What a Debian build leaves in its tree (the build folder, debhelper's
+# files under debian/) is all ignored by a checkout's .gitignore, and the
+# licence check passes with it there, in a checkout and in a tree that is
+# not one: the check reads the source, never a build's output.
 # The packages are built without their test suite, which `make test` runs
 # on its own builds.
 #
@@ -79,6 +83,25 @@ if command -v git >/dev/null; then
   say "the tarball inside another repository gives the same packages"
 else
   say "git is not installed: the tarball inside another repository not tried"
+fi
+
+# What the build left in its tree: the licence check there reads none of
+# it, and this tree's .gitignore names every file of it (git check-ignore),
+# so a build in a checkout leaves git's status and the check as they were.
+built="$work/checkout/tochki-$version"
+[ -n "$(ls -d "$built"/obj-* 2>/dev/null)" ] || fail "the build left no obj-* folder in $built"
+if command -v reuse >/dev/null; then
+  "$root/scripts/check-spdx" "$built" >"$work/spdx" 2>&1 ||
+    { cat "$work/spdx"; fail "the licence check read the build's output in $built"; }
+fi
+if command -v git >/dev/null && [ -e "$root/.git" ]; then
+  tar -tf "$tarball" | sed -n "s|^tochki-$version/||p" | grep -v '/$' | LC_ALL=C sort >"$work/source"
+  (cd "$built" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$work/after"
+  LC_ALL=C comm -13 "$work/source" "$work/after" >"$work/made"
+  [ -s "$work/made" ] || fail "found no file the build made in $built"
+  git -C "$root" check-ignore --no-index -v -n --stdin <"$work/made" | sed -n 's/^::\t//p' >"$work/seen"
+  [ ! -s "$work/seen" ] || { cat "$work/seen"; fail "a Debian build leaves the files above, which .gitignore does not name"; }
+  say "a Debian build leaves $(wc -l <"$work/made") files in its tree, each ignored by git and by the licence check"
 fi
 
 out="$work/checkout"
