@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: MIT
 // The files of one run land together: a signal that ends the process while
 // they are written finds both old files or both new ones, never one of each.
+// Two names that lead to one entry of one folder are told apart from two
+// names of one file.
 #include "platform/safe_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -103,6 +106,50 @@ TEST(OutputFiles, ASignalNeverFindsOneNewFileBesideAnOldOne) {
     mixed += r.out != "oo" && r.out != "nn";
   }
   EXPECT_EQ(mixed, 0);
+}
+
+// Two names are one entry when the links on the way (to the file, to a
+// folder, a chain of them, one to a file not made yet) lead to the same
+// name in the same folder; a hard link is a second entry, which a file
+// written there replaces on its own.
+TEST(SameEntry, FollowsTheLinksToTheEntryAndTellsAHardLinkApart) {
+  Scratch s;
+  std::ofstream(s / "p") << "p";
+  std::ofstream(s / "q") << "q";
+  ASSERT_EQ(mkdir((s / "sub").c_str(), 0755), 0);
+  std::ofstream(s / "sub/p") << "another p";
+  ASSERT_EQ(symlink("p", (s / "to_p").c_str()), 0);
+  ASSERT_EQ(symlink((s / "p").c_str(), (s / "abs_to_p").c_str()), 0);
+  ASSERT_EQ(symlink("to_p", (s / "to_to_p").c_str()), 0);
+  ASSERT_EQ(symlink("../p", (s / "sub/up_to_p").c_str()), 0);
+  ASSERT_EQ(symlink(".", (s / "here").c_str()), 0);
+  ASSERT_EQ(symlink("new", (s / "to_new").c_str()), 0);
+  ASSERT_EQ(link((s / "p").c_str(), (s / "hard_p").c_str()), 0);
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {s / "p", s / "p", true},
+      {s / "p", s / "sub/../p", true},
+      {s / "p", s / "./p", true},
+      {s / "p", s / "to_p", true},
+      {s / "abs_to_p", s / "p", true},
+      {s / "p", s / "to_to_p", true},
+      {s / "sub/up_to_p", s / "p", true},
+      {s / "p", s / "here/p", true},
+      {s / "new", s / "to_new", true},
+      {s / "p", s / "hard_p", false},
+      {s / "to_p", s / "hard_p", false},
+      {s / "p", s / "q", false},
+      {s / "p", s / "sub/p", false},
+      {"-", "-", true},
+      {"-", s / "p", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SameEntry(c.a, c.b), c.same) << c.a << " and " << c.b;
+    EXPECT_EQ(SameEntry(c.b, c.a), c.same) << c.b << " and " << c.a;
+  }
 }
 
 }  // namespace
