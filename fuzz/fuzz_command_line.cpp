@@ -5,9 +5,9 @@
 // anywhere among the operands, "--" ends them, a long option abbreviated
 // while unambiguous, "=ARG" or the next argument for one that takes an
 // argument; no short options at all). Checked:
-// - the outcome is the model's: a run with the same seed, batch, files (and
-//   plot, where the command line has it), an answer (--help, --version), or
-//   a refusal;
+// - the outcome is the model's: a run with the same seed, batch, files (the
+//   last of each option, in the order given; and plot, where the command
+//   line has it), an answer (--help, --version), or a refusal;
 // - a refusal is two lines, "tochki: ..." and the pointer to --help, with
 //   no other control character in them (an argument is shown escaped);
 // - a second parse of the same vector gives the same outcome.
@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "driver/command_line.h"
@@ -49,17 +50,22 @@ struct ModelOption {
 };
 
 std::vector<ModelOption> ModelOptions() {
-  std::vector<ModelOption> o = {{"seed", true}, {"batch", false}, {"csv", true},     {"svg", true},
-                                {"json", true}, {"help", false},  {"version", false}};
+  std::vector<ModelOption> o = {
+      {"seed", true}, {"batch", false}, {"help", false}, {"version", false}};
   if (kHasPlot) o.push_back({"plot", false});
+  // The files' options, each taking a name.
+  for (const tochki::Export& e : tochki::kExports) o.push_back({e.option, true});
   return o;
 }
+
+// A file asked for: its option's name ("csv") and the name given.
+using File = std::pair<std::string, std::string>;
 
 struct Outcome {
   CommandLine::Action action = CommandLine::Action::kRun;
   std::optional<uint32_t> seed;
   bool batch = false, plot = false;
-  std::optional<std::string> csv, svg, json;
+  std::vector<File> files;  // the last of each option, in the order given
 };
 
 Outcome Model(const std::vector<std::string>& args) {
@@ -122,9 +128,10 @@ Outcome Model(const std::vector<std::string>& args) {
       out.batch = true;
     } else if (n == "plot") {
       out.plot = true;
-    } else {
+    } else {  // a file's option
       if (value.empty()) return refuse();
-      (n == "csv" ? out.csv : n == "svg" ? out.svg : out.json) = value;
+      std::erase_if(out.files, [&n](const File& f) { return f.first == n; });
+      out.files.emplace_back(n, value);
     }
   }
   if (operands) return refuse();
@@ -146,9 +153,7 @@ Outcome Parse(const std::vector<std::string>& args, std::string& error) {
   out.seed = cl.seed;
   out.batch = cl.batch;
   out.plot = PlotOf(cl);
-  out.csv = cl.csv;
-  out.svg = cl.svg;
-  out.json = cl.json;
+  for (const tochki::ExportFile& f : cl.files) out.files.emplace_back(f.Kind().option, f.path);
   return out;
 }
 
@@ -163,19 +168,17 @@ std::string Describe(const Outcome& o) {
     case CommandLine::Action::kRun:
       break;
   }
-  auto file = [](const std::optional<std::string>& f) {
-    return f ? "\"" + tochki::fuzz::Shown(*f) + "\"" : std::string("-");
-  };
+  std::string files;
+  for (const File& f : o.files)
+    files += " " + f.first + " \"" + tochki::fuzz::Shown(f.second) + "\"";
   return "run seed " + (o.seed ? std::to_string(*o.seed) : std::string("-")) + " batch " +
-         std::to_string(o.batch) + " plot " + std::to_string(o.plot) + " csv " + file(o.csv) +
-         " svg " + file(o.svg) + " json " + file(o.json);
+         std::to_string(o.batch) + " plot " + std::to_string(o.plot) + files;
 }
 
 bool Same(const Outcome& a, const Outcome& b) {
   if (a.action != b.action) return false;
   if (a.action != CommandLine::Action::kRun) return true;
-  return a.seed == b.seed && a.batch == b.batch && a.plot == b.plot && a.csv == b.csv &&
-         a.svg == b.svg && a.json == b.json;
+  return a.seed == b.seed && a.batch == b.batch && a.plot == b.plot && a.files == b.files;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "driver/command_line.h"
-#include "driver/program.h"
+#include "driver/exports.h"
 #include "fuzz_check.h"
 #include "fuzz_utf8.h"
 #include "platform/safe_file.h"

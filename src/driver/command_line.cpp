@@ -5,6 +5,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <vector>
@@ -21,31 +22,49 @@ namespace {
 constexpr const char* kCopyrightYears = "2026";
 
 // getopt_long's value for each long option: above every character, so a
-// value below 256 in optopt names a short option.
-enum OptionId : int { kHelp = 256, kVersion, kSeed, kBatch, kCsv, kSvg, kJson, kPlot };
+// value below 256 in optopt names a short option. The files' options are
+// kFirstExport and on, one for each row of kExports.
+enum OptionId : int { kHelp = 256, kVersion, kSeed, kBatch, kPlot, kExportsHere, kFirstExport };
 
 struct OptionSpec {
   const char* name;
-  OptionId id;
+  int id;                // an OptionId, or kFirstExport + a row of kExports
   const char* arg_name;  // nullptr: takes no argument; else shown as --name=ARG, marked TrLater()
   const char* help;      // its line of the usage text, marked TrLater()
 };
 
-// Every option, in the order the usage text lists them.
-constexpr OptionSpec kOptions[] = {
+// Every option but the files', in the order the usage text lists them; the
+// files' options (kExports) stand where kExportsHere does.
+constexpr OptionSpec kOwnOptions[] = {
     {"seed", kSeed, TrLater("N"),
      TrLater("start the random generator at N, not at the time of day")},
     {"batch", kBatch, nullptr, TrLater("no terminal: answers from stdin, the listing to stdout")},
-    {"csv", kCsv, TrLater("FILE"), TrLater("write the points, classified, to FILE as CSV")},
-    {"svg", kSvg, TrLater("FILE"), TrLater("draw the run into FILE as an SVG picture")},
-    {"json", kJson, TrLater("FILE"), TrLater("write the run to FILE as one JSON record")},
+    {nullptr, kExportsHere, nullptr, nullptr},
     {"plot", kPlot, nullptr, TrLater("draw the run in the terminal after the listing")},
     {"help", kHelp, nullptr, TrLater("show this help and exit")},
     {"version", kVersion, nullptr, TrLater("show the version and the licence and exit")},
 };
 
+// Every option, in the order the usage text lists them.
+constexpr auto kOptions = [] {
+  std::array<OptionSpec, std::size(kOwnOptions) - 1 + std::size(kExports)> all{};
+  size_t n = 0;
+  for (const OptionSpec& o : kOwnOptions) {
+    if (o.id != kExportsHere) {
+      all[n++] = o;
+      continue;
+    }
+    for (size_t k = 0; k < std::size(kExports); ++k) {
+      all[n++] = {kExports[k].option, kFirstExport + static_cast<int>(k), TrLater("FILE"),
+                  kExports[k].help};
+    }
+  }
+  return all;
+}();
+
 std::vector<option> LongOptions() {
   std::vector<option> options;
+  options.reserve(kOptions.size() + 1);
   for (const OptionSpec& o : kOptions) {
     options.push_back(
         {o.name, o.arg_name != nullptr ? required_argument : no_argument, nullptr, o.id});
@@ -55,9 +74,9 @@ std::vector<option> LongOptions() {
 }
 
 const OptionSpec* FindOption(int id) {
-  auto it = std::find_if(std::begin(kOptions), std::end(kOptions),
+  auto it = std::find_if(kOptions.begin(), kOptions.end(),
                          [id](const OptionSpec& o) { return o.id == id; });
-  return it == std::end(kOptions) ? nullptr : it;
+  return it == kOptions.end() ? nullptr : &*it;
 }
 
 // `format` with its "%s" replaced by `arg`, shown safely. (Not printf: an
@@ -66,9 +85,22 @@ std::string Say(const char* format, std::string_view arg) {
   return WithArg(format, Shown(arg));
 }
 
+// A file's option: the last one given of each kind counts, and stands
+// where it was given among the files.
+bool ApplyExport(int id, const char* arg, CommandLine& cl, std::string& error) {
+  if (*arg == '\0') {
+    error = Say(Tr("an empty file name for '%s'"), std::string("--") + FindOption(id)->name);
+    return false;
+  }
+  const auto kind = static_cast<size_t>(id - kFirstExport);
+  std::erase_if(cl.files, [kind](const ExportFile& f) { return f.kind == kind; });
+  cl.files.push_back({kind, arg});
+  return true;
+}
+
 // What an option given does to the command line; false, with `error` set,
 // when its argument is refused.
-bool ApplyOption(OptionId id, const char* arg, CommandLine& cl, std::string& error) {
+bool ApplyOption(int id, const char* arg, CommandLine& cl, std::string& error) {
   switch (id) {
     case kHelp:
       cl.action = CommandLine::Action::kHelp;
@@ -90,17 +122,9 @@ bool ApplyOption(OptionId id, const char* arg, CommandLine& cl, std::string& err
     case kPlot:
       cl.plot = true;
       return true;
-    case kCsv:
-    case kSvg:
-    case kJson:
-      if (*arg == '\0') {
-        error = Say(Tr("an empty file name for '%s'"), std::string("--") + FindOption(id)->name);
-        return false;
-      }
-      (id == kCsv ? cl.csv : id == kSvg ? cl.svg : cl.json) = std::string(arg);
-      return true;
+    default:
+      return ApplyExport(id, arg, cl, error);
   }
-  return true;
 }
 
 // The refusal of a long option that getopt_long matched to none (optopt 0):
@@ -178,7 +202,7 @@ CommandLine ParseCommandLine(int argc, char* const* argv) {
       return cl;
     }
     std::string error;
-    if (!ApplyOption(static_cast<OptionId>(c), optarg, cl, error)) {
+    if (!ApplyOption(c, optarg, cl, error)) {
       cl.action = CommandLine::Action::kRefuse;
       cl.error = error;
       return cl;
@@ -250,14 +274,6 @@ std::string VersionText(std::string_view version) {
          "This is free software: you are free to change and redistribute it.\n"
          "There is NO WARRANTY, to the extent permitted by law.\n");
   return s;
-}
-
-std::string SameFileText(std::string_view first, std::string_view second, const std::string& path) {
-  return FillIn(Tr("'%1' and '%2' name the same file '%3'"), {first, second, Shown(path)});
-}
-
-std::string StandardOutputSameFileText(std::string_view option, const std::string& path) {
-  return FillIn(Tr("'%1' and standard output name the same file '%2'"), {option, Shown(path)});
 }
 
 std::string RefusalText(std::string_view error) {

@@ -4,19 +4,24 @@
 // --help and --version answer on standard output, whatever follows them
 // (the first of them given wins); "--" ends the options; a long option may
 // be abbreviated while the abbreviation is unambiguous; anything else is
-// refused with one line saying what was wrong. --seed, --batch, --csv,
-// --svg and --json add to a run; the last of each given counts.
+// refused with one line saying what was wrong. --seed, --batch, --plot and
+// the files' options (--csv, --svg, --json: driver/exports.h) add to a run;
+// the last of each given counts, and the files are kept in the order of
+// the options that count.
 //
-// A new option is a line in kOptions (command_line.cpp: its name, its
+// A new option is a line in kOwnOptions (command_line.cpp: its name, its
 // argument's name and its line of the usage text), a case in ApplyOption
 // that stores what it gives in a field here, and its texts translated in
-// po/ru.po.
+// po/ru.po. A new kind of file is a row of kExports alone.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "driver/exports.h"
 
 namespace tochki {
 
@@ -25,12 +30,10 @@ struct CommandLine {
   Action action = Action::kRun;
   std::string error;  // for kRefuse: what was wrong, one line without '\n'
 
-  std::optional<uint32_t> seed;     // --seed N: the generator's start, else the clock's
-  bool batch = false;               // --batch: answers from stdin, the listing to stdout
-  std::optional<std::string> csv;   // --csv FILE: the points as CSV
-  std::optional<std::string> svg;   // --svg FILE: the run as an SVG picture
-  std::optional<std::string> json;  // --json FILE: the run as one JSON record
-  bool plot = false;                // --plot: the run drawn after the listing
+  std::optional<uint32_t> seed;   // --seed N: the generator's start, else the clock's
+  bool batch = false;             // --batch: answers from stdin, the listing to stdout
+  std::vector<ExportFile> files;  // --csv FILE and the others of kExports, as given
+  bool plot = false;              // --plot: the run drawn after the listing
 };
 
 // A seed as the command line takes it: decimal 0..4294967295, or 0x (0X)
@@ -51,11 +54,5 @@ std::string VersionText(std::string_view version);
 // A refusal as it goes to standard error: "tochki: " and `error`, then the
 // line that points to --help.
 std::string RefusalText(std::string_view error);
-// What is wrong with two of --csv, --svg and --json (`first`, `second`,
-// "--csv" and so on) naming one file.
-std::string SameFileText(std::string_view first, std::string_view second, const std::string& path);
-// What is wrong with `option`'s file `path` being standard output's, which
-// takes the listing.
-std::string StandardOutputSameFileText(std::string_view option, const std::string& path);
 
 }  // namespace tochki

@@ -9,19 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 #ifdef TOCHKI_TEST_HOOKS
 #include <fcntl.h>
 #include <sys/mman.h>
 #endif
 
-#include "base/fill_in.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "driver/command_line.h"
+#include "driver/exports.h"
 #include "driver/program.h"
 #include "platform/messages.h"
 #include "platform/process_end.h"
@@ -121,70 +119,6 @@ std::string UnusableTerm(const char* term) {
   return "";
 }
 
-// Why the file `path` of `option` cannot be written, as it goes to
-// standard error, and the exit code for it.
-std::pair<std::string, int> FileRefusal(
-    const std::vector<std::pair<const char*, std::string>>& named, size_t k,
-    const tochki::FileResult& r) {
-  const auto& [option, path] = named[k];
-  if (r.step != tochki::FileResult::Step::kSameFile) {
-    return {"tochki: " + tochki::FileFaultText(path, r) + "\n", 1};
-  }
-  // One file for two writers would keep only the last written: refused as
-  // a bad option.
-  if (r.same_as == tochki::FileResult::kStandardOutput) {
-    return {tochki::RefusalText(tochki::StandardOutputSameFileText(option, path)), 2};
-  }
-  return {tochki::RefusalText(tochki::SameFileText(named[r.same_as].first, option, path)), 2};
-}
-
-// The files named on the command line are made ready (links followed, the
-// folders and the files checked, two names of one file refused, their
-// descriptors opened), all before anything else is touched. Told with one
-// line each (two for a bad option); the exit code, 0 when all are ready.
-int FilesReady(bool batch, tochki::RunOptions& options, tochki::OutputFiles& files) {
-  std::vector<std::pair<const char*, std::string>> named;
-  for (const auto& [option, path] :
-       {std::pair{"--csv", &options.csv}, std::pair{"--svg", &options.svg},
-        std::pair{"--json", &options.json}}) {
-    if (*path) named.emplace_back(option, **path);
-  }
-  // A batch run's standard output holds the listing.
-  if (batch) files.StandardOutputIsWritten();
-  for (size_t k = 0; k < named.size(); ++k) {
-    if (const tochki::FileResult r = files.Add(named[k].second); !r.Ok()) {
-      const auto [text, code] = FileRefusal(named, k, r);
-      (void)std::fputs(text.c_str(), stderr);
-      return code;
-    }
-  }
-  size_t which = 0;
-  if (const tochki::FileResult r = files.OpenDevices(which); !r.Ok()) {
-    (void)std::fputs(FileRefusal(named, which, r).first.c_str(), stderr);
-    return 1;
-  }
-  options.files = &files;
-  return 0;
-}
-
-// "-" names standard output only where nothing else uses it: not the
-// listing of --batch, not the terminal. Elsewhere it is a bad argument.
-std::string StandardOutputRefused(const tochki::CommandLine& cl) {
-  for (const auto& [option, path] :
-       {std::pair{"--csv", &cl.csv}, std::pair{"--svg", &cl.svg}, std::pair{"--json", &cl.json}}) {
-    if (!*path || **path != "-") continue;
-    if (cl.batch) {
-      return tochki::WithArg(Tr("'-' for '%s' names standard output, which holds the listing"),
-                             option);
-    }
-    if (!tochki::StandardOutputTakesAFile()) {
-      return tochki::WithArg(Tr("'-' for '%s' names standard output, which is the terminal"),
-                             option);
-    }
-  }
-  return "";
-}
-
 // --plot's picture: coloured unless NO_COLOR is set to anything (no-color.org)
 // or, in a batch run, standard output is not a terminal; a batch picture as
 // wide as COLUMNS says.
@@ -233,15 +167,16 @@ int main(int argc, char** argv) {
   // sequence (base/stop.h), never by returning, so they live until the
   // process ends. What signal handlers and the exit sequence reach is the
   // ProcessState (platform/process_state.h), not these.
-  tochki::RunOptions options{cl.seed,        cl.csv,  cl.svg,           cl.json,
-                             TOCHKI_VERSION, nullptr, PlotChoiceFor(cl)};
+  tochki::OutputFiles output_files;
+  tochki::RunOptions options{cl.seed, TOCHKI_VERSION, &output_files, PlotChoiceFor(cl)};
   tochki::RunState run_state{};
-  if (std::string why = StandardOutputRefused(cl); !why.empty()) {
+  if (std::string why = tochki::ExportsRefused(cl.files, cl.batch); !why.empty()) {
     (void)std::fputs(tochki::RefusalText(why).c_str(), stderr);
     return 2;
   }
-  tochki::OutputFiles output_files;
-  if (const int code = FilesReady(cl.batch, options, output_files); code != 0) return code;
+  if (const int code = tochki::ExportsReady(cl.files, cl.batch, output_files); code != 0) {
+    return code;
+  }
   // Standard output holds a file: the run-time report goes to standard
   // error, as in a batch run.
   if (output_files.HoldsStandardOutput()) tochki::ReportToStandardError();

@@ -11,10 +11,8 @@
 #include "base/stop.h"
 #include "driver/answer_fault.h"
 #include "driver/dialogue.h"
-#include "export/csv.h"
-#include "export/json.h"
+#include "driver/exports.h"
 #include "export/run_record.h"
-#include "export/svg.h"
 #include "listing/display.h"
 #include "platform/batch_io.h"
 #include "platform/clock.h"
@@ -29,46 +27,6 @@ uint32_t RunSeed(const RunOptions& o) {
   return o.seed ? *o.seed : SeedFromTime(ReadTimeOfDay());
 }
 
-std::string FileFaultText(const std::string& path, const FileResult& fault) {
-  const std::string reason = std::strerror(fault.error);
-  std::string text;
-  switch (fault.step) {
-    case FileResult::Step::kFolder:
-      text = Tr("cannot write '%1': folder '%2': %3");
-      break;
-    case FileResult::Step::kCreate:
-      text = Tr("cannot write '%1': cannot create a file in folder '%2': %3");
-      break;
-    default:
-      text = Tr("cannot write '%1': %3");
-      break;
-  }
-  // The names as typed, their control characters escaped.
-  return FillIn(text, {Shown(path), Shown(fault.folder), reason});
-}
-
-std::vector<std::string> RunFileNames(const RunOptions& o) {
-  std::vector<std::string> names;
-  if (o.csv) names.push_back(*o.csv);
-  if (o.svg) names.push_back(*o.svg);
-  if (o.json) names.push_back(*o.json);
-  return names;
-}
-
-void WriteRunFiles(const RunState& s, uint32_t seed, const RunOptions& o) {
-  if (o.files == nullptr || o.files->Count() == 0) return;
-  const RunRecord record{s, seed, o.version};
-  std::vector<std::string> texts;
-  if (o.csv) texts.push_back(CsvText(record));
-  if (o.svg) texts.push_back(SvgText(record));
-  if (o.json) texts.push_back(JsonText(record));
-  const std::vector<FileResult> results = o.files->Write({texts.begin(), texts.end()});
-  const std::vector<std::string> names = RunFileNames(o);
-  for (size_t k = 0; k < results.size(); ++k) {
-    if (!results[k].Ok()) NoteLateFault("tochki: " + FileFaultText(names[k], results[k]));
-  }
-}
-
 void RunPhases(RunState& s, Console& con, FrontEnd& front, const RunOptions& o) {
   con.ClrScr();
   Dialogue(s, con, front);
@@ -76,7 +34,7 @@ void RunPhases(RunState& s, Console& con, FrontEnd& front, const RunOptions& o) 
   // given); writes nothing on the screen.
   const uint32_t seed = RunSeed(o);
   Classify(s, seed);
-  WriteRunFiles(s, seed, o);
+  if (o.files != nullptr) WriteExports(RunRecord{s, seed, o.version}, *o.files);
   front.Reading(kChoiceAnswer);
   ReadChoice(s, con);
   front.List(s, con);

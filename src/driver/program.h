@@ -16,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/console.h"
 #include "driver/front_end.h"
@@ -28,29 +27,15 @@
 namespace tochki {
 
 struct RunOptions {
-  std::optional<uint32_t> seed;    // else the time of day's
-  std::optional<std::string> csv;  // files to write after the classification
-  std::optional<std::string> svg;
-  std::optional<std::string> json;
+  std::optional<uint32_t> seed;  // else the time of day's
   std::string_view version;      // for the files' captions
-  OutputFiles* files = nullptr;  // the files above, made ready at start
+  OutputFiles* files = nullptr;  // written after the classification (driver/exports.h)
   PlotChoice plot;               // --plot: the picture after the listing
 };
-
-// The files a run writes, in the order they are made ready and written.
-std::vector<std::string> RunFileNames(const RunOptions& options);
 
 // The seed the run's generator starts from: the one given, else the time of
 // day's, read now.
 uint32_t RunSeed(const RunOptions& options);
-
-// Writes the files asked for; a file that cannot be written is told at the
-// end of the run (platform/process_end.h).
-void WriteRunFiles(const RunState& s, uint32_t seed, const RunOptions& options);
-
-// The one-line message for a file that cannot be written, without the
-// program's name.
-std::string FileFaultText(const std::string& path, const FileResult& fault);
 
 [[noreturn]] void RunPhases(RunState& s, Console& con, FrontEnd& front, const RunOptions& options);
 

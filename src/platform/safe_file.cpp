@@ -228,8 +228,10 @@ FileResult OutputFiles::SameAsBefore(const File& f) const {
   return {};
 }
 
-FileResult OutputFiles::Add(const std::string& path) {
+FileResult OutputFiles::Add(const std::string& path, size_t what) {
   File f;
+  f.path = path;
+  f.what = what;
   FileResult result;
   if (path == "-") {
     f.kind = Kind::kStdout;
@@ -372,7 +374,12 @@ FileResult OutputFiles::WriteDirect(File& f, std::string_view text) {
   return result;
 }
 
-std::vector<FileResult> OutputFiles::Write(const std::vector<std::string_view>& texts) {
+std::vector<FileFault> OutputFiles::Write(const TextOf& text_of) {
+  // Every text made before the first file is touched: a run stopped while
+  // one is made leaves every file as it was.
+  std::vector<std::string> texts;
+  texts.reserve(files_.size());
+  for (const File& f : files_) texts.push_back(text_of(f.what));
   std::vector<FileResult> results(files_.size());
   SizeLimitIsAnError size_limit;
   {
@@ -394,7 +401,11 @@ std::vector<FileResult> OutputFiles::Write(const std::vector<std::string_view>& 
       results[k] = WriteDirect(files_[k], texts[k]);
     }
   }
-  return results;
+  std::vector<FileFault> faults;
+  for (size_t k = 0; k < files_.size(); ++k) {
+    if (!results[k].Ok()) faults.push_back({files_[k].path, results[k]});
+  }
+  return faults;
 }
 
 }  // namespace tochki

@@ -36,18 +36,21 @@
 //   - "-" is standard output, written directly (the caller decides whether
 //     standard output is free for it).
 //
-// OutputFiles::Write, later, writes every file: the new regular files
-// first, then the ones written in place, then all new ones put in place one
-// after the other with the signals that end the process held back (and
-// SIGXFSZ ignored: a size limit is a write error, not a crash), so a signal
-// never leaves one new file beside an old one of the same run; then the
-// direct ones, with the signals free, since a FIFO or a pipe may take its
-// time.
+// OutputFiles::Write, later, writes every file, each with the text the
+// caller gives for what it said the file was for, all the texts made before
+// any file is touched: the new regular files first, then the ones written
+// in place, then all new ones put in place one after the other with the
+// signals that end the process held back (and SIGXFSZ ignored: a size limit
+// is a write error, not a crash), so a signal never leaves one new file
+// beside an old one of the same run; then the direct ones, with the signals
+// free, since a FIFO or a pipe may take its time.
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +59,12 @@
 #include "platform/file_target.h"
 
 namespace tochki {
+
+// A file that could not be written: its name as it was added, and why.
+struct FileFault {
+  std::string path;
+  FileResult result;
+};
 
 // Standard output is open and is not a terminal, so it can take a file.
 bool StandardOutputTakesAFile();
@@ -73,8 +82,9 @@ class OutputFiles {
   void StandardOutputIsWritten();
 
   // Looks at `path` and makes ready to write it, all but opening a device or
-  // a FIFO (OpenDevices); a refusal says why, and the file is then not kept.
-  FileResult Add(const std::string& path);
+  // a FIFO (OpenDevices), keeping `what` (the caller's own name for what the
+  // file is for) with it; a refusal says why, and the file is then not kept.
+  FileResult Add(const std::string& path, size_t what);
   // Opens the devices, FIFOs and sockets among the files added, as a
   // redirection opens them (a FIFO waits here for its reader). The first
   // refusal, its file's index in `which`.
@@ -83,9 +93,10 @@ class OutputFiles {
   // A file added is standard output, by "-" or by another name of its file.
   bool HoldsStandardOutput() const;
 
-  // Writes texts[k] into the k-th file added (texts.size() == Count());
-  // gives each file's result. Once only.
-  std::vector<FileResult> Write(const std::vector<std::string_view>& texts);
+  // Writes every file added, each with text_of(its `what`); gives the files
+  // that could not be written, in the order added. Once only.
+  using TextOf = std::function<std::string(size_t what)>;
+  std::vector<FileFault> Write(const TextOf& text_of);
 
  private:
   enum class Kind {
@@ -95,6 +106,8 @@ class OutputFiles {
     kStdout,   // standard output itself
   };
   struct File {
+    std::string path;  // as added
+    size_t what = 0;   // as added
     Kind kind = Kind::kReplace;
     FileTarget target;  // where the name leads, and the descriptors that hold it
     int fresh = -1;     // kReplace: the new file, or a descriptor held in reserve for it

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tochki::test {
@@ -52,21 +53,36 @@ CommandLine Parse(const std::vector<std::string>& args) {
   return ParseCommandLine(static_cast<int>(words.size()), argv.data());
 }
 
+// The files a command line asks for: each option's name and the file's.
+using Files = std::vector<std::pair<std::string, std::string>>;
+Files FilesOf(const CommandLine& cl) {
+  Files files;
+  for (const ExportFile& f : cl.files) files.emplace_back(f.Kind().option, f.path);
+  return files;
+}
+
 TEST(ParseCommandLine, OptionsOfARun) {
   const CommandLine cl = Parse({"--seed", "7", "--batch", "--csv=out/p.csv", "--svg", "run.svg",
                                 "--seed=0x10", "--json", "r.json", "--plot"});
   EXPECT_EQ(cl.action, CommandLine::Action::kRun);
   EXPECT_EQ(cl.seed, 16u);  // the last one given
   EXPECT_TRUE(cl.batch);
-  EXPECT_EQ(cl.csv, "out/p.csv");
-  EXPECT_EQ(cl.svg, "run.svg");
-  EXPECT_EQ(cl.json, "r.json");
+  EXPECT_EQ(FilesOf(cl), (Files{{"csv", "out/p.csv"}, {"svg", "run.svg"}, {"json", "r.json"}}));
   EXPECT_TRUE(cl.plot);
   const CommandLine none = Parse({});
   EXPECT_EQ(none.action, CommandLine::Action::kRun);
-  EXPECT_FALSE(none.seed || none.batch || none.csv || none.svg || none.json || none.plot);
+  EXPECT_FALSE(none.seed || none.batch || !none.files.empty() || none.plot);
   // A file name that starts with a dash, after the option.
-  EXPECT_EQ(Parse({"--csv", "-p.csv"}).csv, "-p.csv");
+  EXPECT_EQ(FilesOf(Parse({"--csv", "-p.csv"})), (Files{{"csv", "-p.csv"}}));
+}
+
+// The files in the order given; of one option given twice, the last counts,
+// in its own place.
+TEST(ParseCommandLine, FilesInTheOrderGiven) {
+  EXPECT_EQ(FilesOf(Parse({"--json", "r.json", "--svg=p.svg", "--csv", "p.csv"})),
+            (Files{{"json", "r.json"}, {"svg", "p.svg"}, {"csv", "p.csv"}}));
+  EXPECT_EQ(FilesOf(Parse({"--csv", "a", "--svg", "b", "--cs", "c"})),
+            (Files{{"svg", "b"}, {"csv", "c"}}));
 }
 
 TEST(ParseCommandLine, RefusalsNameWhatWasWrong) {

@@ -186,6 +186,41 @@ TEST(E2eFiles, WriteErrorLeavesNoPartialFile) {
   EXPECT_EQ(f.Entries(), std::vector<std::string>{"old.svg"});
 }
 
+// The files are taken in the order the command line gives them: the first
+// that cannot be made ready is the one told at start, the faults at the end
+// come in that order, and two naming one file are named in it.
+TEST(E2eFiles, TheFilesAreTakenInTheOrderGiven) {
+  TempFolder f;
+  WriteWholeFile(f / "old.svg", "old picture");
+  const std::pair<std::string, std::string> files[] = {{"--svg", "old.svg"}, {"--csv", "new.csv"}};
+  for (const bool reversed : {false, true}) {
+    const auto& [first, first_name] = files[reversed ? 1 : 0];
+    const auto& [second, second_name] = files[reversed ? 0 : 1];
+    const std::string first_path = f / first_name;
+    const std::string second_path = f / second_name;
+    const std::string first_missing = f / ("missing/" + first_name);
+    BatchResult r = RunBatch(
+        {.args = {"--batch", first, first_missing, second, f / "missing/x"}, .input = kAnswers});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(first_missing), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(f / "missing/x"), std::string::npos) << r.err;
+
+    r = RunBatch({.args = {"--batch", "--seed", "1", first, first_path, second, second_path},
+                  .input = "0\n0\n0.25\n1\n1000\n1.5\n",
+                  .file_size_limit = 4096});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(Lines(r.err), (std::vector<std::string>{
+                                "tochki: cannot write '" + first_path + "': File too large",
+                                "tochki: cannot write '" + second_path + "': File too large"}));
+
+    r = RunBatch({.args = {"--batch", first, f / "p", second, f / "p"}, .input = kAnswers});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(Lines(r.err)[0], "tochki: '" + first + "' and '" + second + "' name the same file '" +
+                                   (f / "p") + "'");
+  }
+  EXPECT_EQ(f.Entries(), std::vector<std::string>{"old.svg"});
+}
+
 // SIGTERM during the dialogue: no file yet, an old one as it was. SIGTERM at
 // the menu: both files whole. A stop at the display choice (106) comes after
 // the files too.

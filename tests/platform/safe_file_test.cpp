@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/child_process.h"
 
@@ -72,9 +73,12 @@ TEST(OutputFiles, ASignalNeverFindsOneNewFileBesideAnOldOne) {
   const std::string b = s / "b.svg";
   const auto write_both = [&] {
     OutputFiles files;
-    EXPECT_TRUE(files.Add(a).Ok());
-    EXPECT_TRUE(files.Add(b).Ok());
-    for (const FileResult& r : files.Write({first, second})) EXPECT_TRUE(r.Ok());
+    EXPECT_TRUE(files.Add(a, 0).Ok());
+    EXPECT_TRUE(files.Add(b, 1).Ok());
+    const std::vector<FileFault> faults =
+        files.Write([&](size_t what) { return what == 0 ? first : second; });
+    for (const FileFault& f : faults) EXPECT_TRUE(f.result.Ok()) << f.path;
+    EXPECT_TRUE(faults.empty());
   };
   // How long the writing takes here: the alarms fall across that time.
   const auto start = std::chrono::steady_clock::now();

@@ -1,0 +1,102 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
+// SPDX-License-Identifier: MIT
+#include "driver/exports.h"
+
+#include <cstring>
+#include <utility>
+
+#include "base/fill_in.h"
+#include "base/shown.h"
+#include "driver/command_line.h"
+#include "platform/batch_io.h"
+#include "platform/process_end.h"
+
+namespace tochki {
+
+std::string ExportsRefused(const std::vector<ExportFile>& files, bool batch) {
+  for (const ExportFile& f : files) {
+    if (f.path != "-") continue;
+    if (batch) {
+      return WithArg(Tr("'-' for '%s' names standard output, which holds the listing"), f.Option());
+    }
+    if (!StandardOutputTakesAFile()) {
+      return WithArg(Tr("'-' for '%s' names standard output, which is the terminal"), f.Option());
+    }
+  }
+  return "";
+}
+
+namespace {
+
+// Why files[k] cannot be written, as it goes to standard error, and the
+// exit code for it.
+std::pair<std::string, int> FileRefusal(const std::vector<ExportFile>& files, size_t k,
+                                        const FileResult& r) {
+  const ExportFile& f = files[k];
+  if (r.step != FileResult::Step::kSameFile) {
+    return {"tochki: " + FileFaultText(f.path, r) + "\n", 1};
+  }
+  // One file for two writers would keep only the last written: refused as
+  // a bad option.
+  if (r.same_as == FileResult::kStandardOutput) {
+    return {RefusalText(StandardOutputSameFileText(f.Option(), f.path)), 2};
+  }
+  return {RefusalText(SameFileText(files[r.same_as].Option(), f.Option(), f.path)), 2};
+}
+
+}  // namespace
+
+int ExportsReady(const std::vector<ExportFile>& files, bool batch, OutputFiles& out) {
+  // A batch run's standard output holds the listing.
+  if (batch) out.StandardOutputIsWritten();
+  // The files are added in the order of `files`, so the index of one added
+  // (FileResult::same_as, OpenDevices' `which`) is its index there.
+  for (size_t k = 0; k < files.size(); ++k) {
+    if (const FileResult r = out.Add(files[k].path, files[k].kind); !r.Ok()) {
+      const auto [text, code] = FileRefusal(files, k, r);
+      (void)WriteStandardError(text);
+      return code;
+    }
+  }
+  size_t which = 0;
+  if (const FileResult r = out.OpenDevices(which); !r.Ok()) {
+    (void)WriteStandardError(FileRefusal(files, which, r).first);
+    return 1;
+  }
+  return 0;
+}
+
+void WriteExports(const RunRecord& run, OutputFiles& out) {
+  if (out.Count() == 0) return;
+  for (const FileFault& f : out.Write([&run](size_t kind) { return kExports[kind].text(run); })) {
+    NoteLateFault("tochki: " + FileFaultText(f.path, f.result));
+  }
+}
+
+std::string FileFaultText(const std::string& path, const FileResult& fault) {
+  const std::string reason = std::strerror(fault.error);
+  std::string text;
+  switch (fault.step) {
+    case FileResult::Step::kFolder:
+      text = Tr("cannot write '%1': folder '%2': %3");
+      break;
+    case FileResult::Step::kCreate:
+      text = Tr("cannot write '%1': cannot create a file in folder '%2': %3");
+      break;
+    default:
+      text = Tr("cannot write '%1': %3");
+      break;
+  }
+  // The names as typed, their control characters escaped.
+  return FillIn(text, {Shown(path), Shown(fault.folder), reason});
+}
+
+std::string SameFileText(std::string_view first, std::string_view second, const std::string& path) {
+  return FillIn(Tr("'%1' and '%2' name the same file '%3'"), {first, second, Shown(path)});
+}
+
+std::string StandardOutputSameFileText(std::string_view option, const std::string& path) {
+  return FillIn(Tr("'%1' and standard output name the same file '%2'"), {option, Shown(path)});
+}
+
+}  // namespace tochki
