@@ -8,7 +8,6 @@
 
 #include "base/cp866.h"
 #include "base/digits.h"
-#include "base/stop.h"
 #include "export/estimate.h"
 #include "export/plot.h"
 #include "export/run_record.h"
@@ -64,7 +63,6 @@ void PlotPhase(const RunRecord& run, const PlotChoice& plot, Console& con) {
     return PlotScreen(run, plot.colour, cols, rows);
   };
   con.WaitEnterOnOwnScreen(draw);
-  ExitProgram(0);
 }
 
 }  // namespace tochki

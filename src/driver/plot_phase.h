@@ -33,7 +33,8 @@ std::string BatchPlotText(const RunRecord& run, const PlotChoice& plot);
 // "Нажмите Enter", the cursor on the line under it.
 std::string PlotScreen(const RunRecord& run, bool colour, int cols, int rows);
 
-// The picture screen until Enter, then the normal end (exit code 0).
-[[noreturn]] void PlotPhase(const RunRecord& run, const PlotChoice& plot, Console& con);
+// The picture screen until Enter; the run's normal end follows
+// (RunPhases).
+void PlotPhase(const RunRecord& run, const PlotChoice& plot, Console& con);
 
 }  // namespace tochki

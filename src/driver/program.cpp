@@ -39,6 +39,8 @@ void RunPhases(RunState& s, Console& con, FrontEnd& front, const RunOptions& o) 
   ReadChoice(s, con);
   front.List(s, con);
   if (o.plot.on) front.Plot(RunRecord{s, seed, o.version}, o.plot, con);
+  // The normal end, the same for every front end and with or without the
+  // picture.
   ExitProgram(0);
 }
 
