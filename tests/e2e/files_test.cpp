@@ -121,10 +121,9 @@ TEST(E2eFiles, UnwritableFoldersAreRefusedAtStart) {
   EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
-// --csv and --svg naming one entry of one folder would leave only the
-// picture: refused like a bad option (two lines, exit 2), nothing written.
-// Two names of one file by a hard link are two entries: each gets its own
-// file.
+// --csv and --svg naming one file would leave only the picture: refused
+// like a bad option (two lines, exit 2), nothing written, by whatever second
+// name (another path, a symbolic link, a hard link).
 TEST(E2eFiles, OneFileForBothIsRefused) {
   TempFolder f;
   ASSERT_EQ(mkdir((f / "sub").c_str(), 0755), 0);
@@ -141,16 +140,14 @@ TEST(E2eFiles, OneFileForBothIsRefused) {
 
   WriteWholeFile(f / "p", "old");
   ASSERT_EQ(link((f / "p").c_str(), (f / "hard_p").c_str()), 0);
-  const std::vector<std::string> seed = {"--batch", "--seed", "7"};
-  std::vector<std::string> args = seed;
-  args.insert(args.end(), {"--csv", f / "p", "--svg", f / "hard_p"});
-  const BatchResult both = RunBatch({.args = args, .input = kAnswers});
-  EXPECT_EQ(both.code, 0) << both.err;
-  args = seed;
-  args.insert(args.end(), {"--csv", f / "alone.csv", "--svg", f / "alone.svg"});
-  ASSERT_EQ(RunBatch({.args = args, .input = kAnswers}).code, 0);
-  EXPECT_EQ(ReadWholeFile(f / "p"), ReadWholeFile(f / "alone.csv"));
-  EXPECT_EQ(ReadWholeFile(f / "hard_p"), ReadWholeFile(f / "alone.svg"));
+  const BatchResult r =
+      RunBatch({.args = {"--batch", "--csv", f / "p", "--svg", f / "hard_p"}, .input = kAnswers});
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "tochki: '--csv' and '--svg' name the same file '" + (f / "hard_p") +
+                       "'\nTry 'tochki --help' for more information.\n");
+  EXPECT_EQ(ReadWholeFile(f / "p"), "old");
+  EXPECT_EQ(f.Entries(), (std::vector<std::string>{"hard_p", "p", "sub", "to_p"}));
 }
 
 // A file that outgrows the file size limit (a full disk, to the program):

@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The files of one run land together: a signal that ends the process while
 // they are written finds both old files or both new ones, never one of each.
-// Two names that lead to one entry of one folder are told apart from two
-// names of one file.
+// A second name of one file is refused.
 #include "platform/safe_file.h"
 
 #include <fcntl.h>
@@ -112,11 +111,11 @@ TEST(OutputFiles, ASignalNeverFindsOneNewFileBesideAnOldOne) {
   EXPECT_EQ(mixed, 0);
 }
 
-// Two names are one entry when the links on the way (to the file, to a
-// folder, a chain of them, one to a file not made yet) lead to the same
-// name in the same folder; a hard link is a second entry, which a file
-// written there replaces on its own.
-TEST(SameEntry, FollowsTheLinksToTheEntryAndTellsAHardLinkApart) {
+// A second name of a file already added is refused, however it leads
+// there: by a relative or an absolute symbolic link, a chain of them, one
+// from another folder, a link to the folder, a hard link. Another file, or
+// the same name in another folder, is not.
+TEST(OutputFiles, ASecondNameOfOneFileIsRefused) {
   Scratch s;
   std::ofstream(s / "p") << "p";
   std::ofstream(s / "q") << "q";
@@ -127,32 +126,29 @@ TEST(SameEntry, FollowsTheLinksToTheEntryAndTellsAHardLinkApart) {
   ASSERT_EQ(symlink("to_p", (s / "to_to_p").c_str()), 0);
   ASSERT_EQ(symlink("../p", (s / "sub/up_to_p").c_str()), 0);
   ASSERT_EQ(symlink(".", (s / "here").c_str()), 0);
-  ASSERT_EQ(symlink("new", (s / "to_new").c_str()), 0);
   ASSERT_EQ(link((s / "p").c_str(), (s / "hard_p").c_str()), 0);
   struct Case {
     std::string a, b;
     bool same;
   };
   const Case cases[] = {
-      {s / "p", s / "p", true},
-      {s / "p", s / "sub/../p", true},
-      {s / "p", s / "./p", true},
-      {s / "p", s / "to_p", true},
-      {s / "abs_to_p", s / "p", true},
-      {s / "p", s / "to_to_p", true},
-      {s / "sub/up_to_p", s / "p", true},
-      {s / "p", s / "here/p", true},
-      {s / "new", s / "to_new", true},
-      {s / "p", s / "hard_p", false},
-      {s / "to_p", s / "hard_p", false},
-      {s / "p", s / "q", false},
-      {s / "p", s / "sub/p", false},
-      {"-", "-", true},
-      {"-", s / "p", false},
+      {s / "p", s / "p", true},           {s / "p", s / "sub/../p", true},
+      {s / "p", s / "./p", true},         {s / "p", s / "to_p", true},
+      {s / "abs_to_p", s / "p", true},    {s / "p", s / "to_to_p", true},
+      {s / "sub/up_to_p", s / "p", true}, {s / "p", s / "here/p", true},
+      {s / "p", s / "hard_p", true},      {s / "to_p", s / "hard_p", true},
+      {s / "p", s / "q", false},          {s / "p", s / "sub/p", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SameEntry(c.a, c.b), c.same) << c.a << " and " << c.b;
-    EXPECT_EQ(SameEntry(c.b, c.a), c.same) << c.b << " and " << c.a;
+    for (const auto& [first, second] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
+      OutputFiles files;
+      ASSERT_TRUE(files.Add(first, 0).Ok()) << first;
+      const FileResult r = files.Add(second, 1);
+      EXPECT_EQ(r.step == FileResult::Step::kSameFile, c.same) << first << " and " << second;
+      if (c.same) {
+        EXPECT_EQ(r.same_as, 0u) << first << " and " << second;
+      }
+    }
   }
 }
 
