@@ -6,6 +6,8 @@
 #include <rapidjson/writer.h>
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "export/estimate.h"
@@ -15,97 +17,120 @@
 namespace tochki {
 namespace {
 
-using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+// RapidJSON's writer, which places the record's brackets, commas and
+// colons (and checks, in a debug build, that names and values alternate),
+// with one way in for a member's name and one for a number that copy the
+// program's own text whole. The writer's Key and RawValue take a text a
+// character at a time, Key looking at each for an escape: for a thousand
+// points that made the record a quarter slower to write than when each
+// point's object was built by hand. (Its RawNumber writes the text as a
+// string, in quotes.)
+class RecordWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
+ public:
+  explicit RecordWriter(rapidjson::StringBuffer& buffer) : Writer(buffer) {}
 
-// The numbers are the program's own text, handed to the writer as they are.
-void RealValue(Writer& w, Real value) {
+  // A member's name: one of this file's literals, none needing an escape.
+  void Name(std::string_view name) {
+    Prefix(rapidjson::kStringType);
+    char* at = os_->Push(name.size() + 2);
+    at[0] = '"';
+    std::memcpy(at + 1, name.data(), name.size());
+    at[name.size() + 1] = '"';
+  }
+
+  // A number's text, as the program writes it.
+  void Number(std::string_view text) {
+    Prefix(rapidjson::kNumberType);
+    std::memcpy(os_->Push(text.size()), text.data(), text.size());
+  }
+};
+
+// A Real as the CSV writes it: the shortest text that reads back as it.
+void RealValue(RecordWriter& w, Real value) {
   char text[kShortestMax];
-  w.RawValue(text, static_cast<size_t>(ShortestChars(value, text)), rapidjson::kNumberType);
+  w.Number({text, static_cast<size_t>(ShortestChars(value, text))});
 }
 
 // The shortest text that reads back as the same double. Every double here
 // comes from Reals (below 2^128) by a few operations, so it is finite.
-void DoubleValue(Writer& w, double value) {
+void DoubleValue(RecordWriter& w, double value) {
   char text[32];
   const char* end = std::to_chars(text, text + sizeof text, value == 0 ? 0.0 : value).ptr;
-  w.RawValue(text, static_cast<size_t>(end - text), rapidjson::kNumberType);
+  w.Number({text, static_cast<size_t>(end - text)});
 }
 
-void Key(Writer& w, const char* key) {
-  w.Key(key);
+// A count, in decimal.
+void CountValue(RecordWriter& w, uint32_t value) {
+  char text[16];
+  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  w.Number({text, static_cast<size_t>(end - text)});
 }
 
-void Inputs(Writer& w, const RunState& s) {
-  Key(w, "inputs");
+void Inputs(RecordWriter& w, const RunState& s) {
+  w.Name("inputs");
   w.StartObject();
-  Key(w, "Xc");
+  w.Name("Xc");
   RealValue(w, s.Xc);
-  Key(w, "Yc");
+  w.Name("Yc");
   RealValue(w, s.Yc);
-  Key(w, "Rc");
+  w.Name("Rc");
   RealValue(w, s.Rc);
-  Key(w, "a");
+  w.Name("a");
   RealValue(w, s.a);
   w.EndObject();
 }
 
 // The rectangle the points are drawn from (run/region_shape.h).
-void Rectangle(Writer& w, const SamplingRectangle& r, double area) {
-  Key(w, "rectangle");
+void Rectangle(RecordWriter& w, const SamplingRectangle& r, double area) {
+  w.Name("rectangle");
   w.StartObject();
-  Key(w, "x_min");
+  w.Name("x_min");
   DoubleValue(w, r.Left());
-  Key(w, "x_max");
+  w.Name("x_max");
   DoubleValue(w, r.Right());
-  Key(w, "y_min");
+  w.Name("y_min");
   DoubleValue(w, r.Bottom());
-  Key(w, "y_max");
+  w.Name("y_max");
   DoubleValue(w, r.Top());
-  Key(w, "area");
+  w.Name("area");
   DoubleValue(w, area);
   w.EndObject();
 }
 
-void Area(Writer& w, const AreaEstimate& e) {
-  Key(w, "area");
+// The keys are the record's own (docs/run-record.schema.json).
+void Area(RecordWriter& w, const AreaEstimate& e) {
+  w.Name("area");
   w.StartObject();
-  Key(w, "in_region");
-  w.Uint(e.in_region);
+  w.Name("in_region");
+  CountValue(w, e.in_region);
   for (const auto& [key, value] :
        {std::pair{"estimate", e.estimate}, std::pair{"low", e.low}, std::pair{"high", e.high},
         std::pair{"half_width", e.half_width}, std::pair{"confidence", 0.95},
         std::pair{"exact", e.exact}, std::pair{"standard_error", e.standard_error_at_exact},
         std::pair{"standard_errors", e.gap_in_standard_errors}}) {
-    Key(w, key);
+    w.Name(key);
     DoubleValue(w, value);
   }
   w.EndObject();
 }
 
-// Each point's object, {"index":1,"x":0.4268135429593,"y":0.578359148545,
-// "verdict":0}, is built in place as the CSV's row is, names and numbers
-// needing no escapes, and handed to the writer whole: half the cost of
-// writing its members one by one, for the bulk of the record.
-void Points(Writer& w, const RunState& s, uint32_t count) {
-  Key(w, "points");
+// Each point an object of four members, {"index":1,"x":0.4268135429593,
+// "y":0.578359148545,"verdict":0}, its coordinates the CSV's text.
+void Points(RecordWriter& w, const RunState& s, uint32_t count) {
+  w.Name("points");
   w.StartArray();
   for (uint32_t k = 1; k <= count; ++k) {
     const Dot& p = s.Tochka[static_cast<uint16_t>(k)];
-    char object[64 + 2 * kShortestMax];
-    char* at = object;
-    auto put = [&at](std::string_view text) {
-      for (const char c : text) *at++ = c;
-    };
-    put("{\"index\":");
-    at = std::to_chars(at, at + 16, k).ptr;
-    put(",\"x\":");
-    at += ShortestChars(p.X, at);
-    put(",\"y\":");
-    at += ShortestChars(p.Y, at);
-    put(",\"verdict\":");
-    *at++ = static_cast<char>('0' + p.Flag);
-    *at++ = '}';
-    w.RawValue(object, static_cast<size_t>(at - object), rapidjson::kObjectType);
+    w.StartObject();
+    w.Name("index");
+    CountValue(w, k);
+    w.Name("x");
+    RealValue(w, p.X);
+    w.Name("y");
+    RealValue(w, p.Y);
+    w.Name("verdict");
+    CountValue(w, p.Flag);
+    w.EndObject();
   }
   w.EndArray();
 }
@@ -117,22 +142,22 @@ std::string JsonText(const RunRecord& run) {
   const AreaEstimate e = EstimateArea(run);
   rapidjson::StringBuffer buffer;
   buffer.Reserve(512 + e.count * size_t{64});
-  Writer w(buffer);
+  RecordWriter w(buffer);
   w.StartObject();
-  Key(w, "program");
+  w.Name("program");
   w.String("tochki");
-  Key(w, "version");
+  w.Name("version");
   w.String(run.version.data(), static_cast<rapidjson::SizeType>(run.version.size()));
   Inputs(w, s);
-  Key(w, "seed");
-  w.Uint(run.seed);
-  Key(w, "count");
-  w.Uint(e.count);
-  Key(w, "verdicts");
+  w.Name("seed");
+  CountValue(w, run.seed);
+  w.Name("count");
+  CountValue(w, e.count);
+  w.Name("verdicts");
   w.StartObject();
   for (const char* verdict : {"0", "1", "2"}) {
-    Key(w, verdict);
-    w.Uint(e.verdicts[static_cast<size_t>(*verdict - '0')]);
+    w.Name(verdict);
+    CountValue(w, e.verdicts[static_cast<size_t>(*verdict - '0')]);
   }
   w.EndObject();
   Rectangle(w, ShapeOf(s).rectangle, e.rectangle_area);
