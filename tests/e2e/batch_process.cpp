@@ -63,12 +63,6 @@ TempFolder::~TempFolder() {
   (void)std::system(cmd.c_str());
 }
 
-namespace {
-
-// A copy of the program, with the translations found beside it, in the
-// folder `to` (under /tmp, open to every user): the build's own binary may
-// sit in a folder only its owner can enter (a 0700 home, a mktemp -d), and
-// there another user's execve fails. Returns the copy's path.
 std::string CopyOfTheProgram(const TempFolder& to) {
   namespace fs = std::filesystem;
   const fs::path binary = TOCHKI_BINARY;
@@ -83,6 +77,8 @@ std::string CopyOfTheProgram(const TempFolder& to) {
   }
   return copy.string();
 }
+
+namespace {
 
 // Says on standard error (the run's own) that the program could not be
 // started, with errno's number: only what is safe between fork and exec.

@@ -57,6 +57,12 @@ class TempFolder {
   std::string path_;
 };
 
+// A copy of the program, with the translations found beside it, in the
+// folder `to` (under /tmp, open to every user): the build's own binary may
+// sit in a folder only its owner can enter (a 0700 home, a mktemp -d), and
+// there another user's execve fails. Returns the copy's path.
+std::string CopyOfTheProgram(const TempFolder& to);
+
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 

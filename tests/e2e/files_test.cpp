@@ -86,7 +86,7 @@ TEST(E2eFiles, UnwritableFoldersAreRefusedAtStart) {
   ASSERT_EQ(mkdir((f / "ro").c_str(), 0555), 0);
   struct Case {
     std::string path;
-    const char* says;
+    std::string says;
     bool drop_file_powers = false;
   };
   const Case cases[] = {
@@ -94,6 +94,9 @@ TEST(E2eFiles, UnwritableFoldersAreRefusedAtStart) {
       {f / "plain/p.csv", "Not a directory"},
       {f / "sub", "Is a directory"},
       {f / "sub/", "Is a directory"},
+      // A folder's name that names no folder.
+      {f / "missing/", "folder '" + (f / "missing") + "': No such file or directory"},
+      {f / "plain/", "folder '" + (f / "plain") + "': Not a directory"},
       // Even root cannot make a file here.
       {"/sys/p.csv", "/sys"},
       // A read-only folder; when the tests run as root the program runs

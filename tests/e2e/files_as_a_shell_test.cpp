@@ -1,0 +1,543 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
+// SPDX-License-Identifier: MIT
+// --csv against a shell's '>' on the same kind of target: for each case two
+// scratch folders are set up alike, a shell writes into one and the program
+// into the other, each as root and as an unprivileged user, and the files
+// they leave are compared: refused by both or by neither; the same owner,
+// group, mode, ACL and extended attributes; the same inode where the file
+// must be written in place (a rename would lose something); no other entry
+// left. Then two writers of one file, and a file written in place that
+// cannot grow. Nothing outside the scratch folders is touched but
+// fs.protected_symlinks, which one test sets for itself and puts back; a
+// bind mount is made only in a private mount namespace.
+#include <acl/libacl.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+
+#include "batch_process.h"
+#include "run_model.h"
+
+namespace tochki::test {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr uid_t kOtherOwner = 4242;
+constexpr uid_t kAsTheTestsRun = static_cast<uid_t>(-1);
+
+// The display choice 1.5 lists nothing: the file is the run's result.
+constexpr const char* kRun =
+    "printf '0\\n0\\n0.25\\n1\\n100\\n1.5\\n' | \"$B\" --batch --seed 7 --csv \"$T\"";
+constexpr const char* kShell = "printf 'new\\n' > \"$T\"";
+
+bool Root() {
+  return geteuid() == 0;
+}
+
+uid_t Uid(uid_t user) {
+  return user == kAsTheTestsRun ? geteuid() : user;
+}
+
+// Root and an unprivileged user when the tests run as root; else the user
+// they run as.
+std::vector<uid_t> Users() {
+  if (Root()) return {kAsTheTestsRun, kNobody};
+  return {kAsTheTestsRun};
+}
+
+std::string UserName(uid_t user) {
+  return user == kAsTheTestsRun ? (Root() ? "root" : "the tests' user") : "unprivileged";
+}
+
+struct ShellResult {
+  int code = -1;
+  std::string out, err;
+};
+
+// What the runs share: the program (a copy another user can reach) and,
+// for a case that needs one, the mount namespace its runs are made in.
+struct Runner {
+  std::string binary;
+  pid_t name_space = 0;  // a process whose mount namespace the runs join; 0: the tests'
+};
+
+// Runs `script` under /bin/sh as `user` in the folder `cwd`, with $B the
+// program and $T the target's name; standard input empty, standard output
+// and standard error kept.
+ShellResult RunShell(const Runner& runner, const std::string& script, uid_t user,
+                     const std::string& cwd, const std::string& target) {
+  TempFolder io;
+  WriteWholeFile(io / "out", "");
+  WriteWholeFile(io / "err", "");
+  const std::string out = io / "out", err = io / "err";
+  std::string b = "B=" + runner.binary, t = "T=" + target;
+  std::string path = "PATH=/usr/bin:/bin", lang = "LANG=C.UTF-8";
+  std::vector<char*> env = {b.data(), t.data(), path.data(), lang.data()};
+  std::vector<std::string> kept;
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* v = std::getenv(name)) kept.push_back(std::string(name) + "=" + v);
+  }
+  for (std::string& k : kept) env.push_back(k.data());
+  env.push_back(nullptr);
+  const std::string ns = "/proc/" + std::to_string(runner.name_space) + "/ns/mnt";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd_in = open("/dev/null", O_RDONLY);
+    const int fd_out = open(out.c_str(), O_WRONLY);
+    const int fd_err = open(err.c_str(), O_WRONLY);
+    if (fd_in < 0 || fd_out < 0 || fd_err < 0) _exit(126);
+    dup2(fd_in, 0);
+    dup2(fd_out, 1);
+    dup2(fd_err, 2);
+    for (int fd = 3; fd < 256; ++fd) close(fd);
+    if (runner.name_space != 0) {
+      const int fd = open(ns.c_str(), O_RDONLY);
+      if (fd < 0 || setns(fd, CLONE_NEWNS) != 0) _exit(126);
+      close(fd);
+    }
+    if (user != kAsTheTestsRun &&
+        (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)) {
+      _exit(126);
+    }
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    execle("/bin/sh", "sh", "-c", script.c_str(), nullptr, env.data());
+    _exit(127);
+  }
+  ShellResult r;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = ReadWholeFile(out);
+  r.err = ReadWholeFile(err);
+  return r;
+}
+
+// A file as a comparison sees it (its links followed).
+struct Look {
+  bool exists = false;
+  ino_t ino = 0;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  mode_t mode = 0;
+  nlink_t links = 0;
+  std::map<std::string, std::string> attributes;  // every extended attribute, the ACL's too
+  std::string text;
+};
+
+Look LookAt(const std::string& path) {
+  Look l;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return l;
+  l = {true, st.st_ino, st.st_uid, st.st_gid, st.st_mode & 07777, st.st_nlink, {}, {}};
+  char names[4096];
+  const ssize_t n = listxattr(path.c_str(), names, sizeof names);
+  for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+    char value[4096];
+    const ssize_t v = getxattr(path.c_str(), names + at, value, sizeof value);
+    l.attributes[names + at] = std::string(value, v > 0 ? static_cast<size_t>(v) : 0);
+  }
+  l.text = ReadWholeFile(path);
+  return l;
+}
+
+// Every entry under `folder`, by its path there, sorted.
+std::vector<std::string> EntriesUnder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> all;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
+    all.push_back(e.path().string().substr(folder.size()));
+  }
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
+struct FileCase {
+  const char* name;
+  bool needs_root;  // the set-up gives files to other owners
+  // Makes the case in `f` for `user`; gives the name to write, as the
+  // shell and the program are given it (in `f`, their working folder).
+  std::function<std::string(const TempFolder& f, uid_t user)> set_up;
+  // The file must keep its inode, written in place as the shell writes it.
+  std::function<bool(uid_t user)> in_place;
+};
+
+void Own(const std::string& path, uid_t owner) {
+  ASSERT_EQ(lchown(path.c_str(), owner, owner), 0) << path;
+}
+
+// A file holding "old", of that mode and owner.
+void OldFile(const std::string& path, mode_t mode, uid_t owner) {
+  WriteWholeFile(path, "old\n");
+  Own(path, owner);
+  ASSERT_EQ(chmod(path.c_str(), mode), 0);
+}
+
+void SetAcl(const std::string& path, const char* text) {
+  acl_t acl = acl_from_text(text);
+  ASSERT_NE(acl, nullptr);
+  EXPECT_EQ(acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl), 0) << path;
+  acl_free(acl);
+}
+
+// A folder path of about `length` bytes (a byte less at most) in `f`, made
+// of folders of `user`.
+std::string DeepFolder(const TempFolder& f, size_t length, uid_t user) {
+  std::string path = f.Path();
+  while (path.size() + 1 < length) {
+    const size_t room = length - path.size() - 1;
+    path += "/" + std::string(room > 255 ? 200 : room, 'd');
+    EXPECT_EQ(mkdir(path.c_str(), 0755), 0) << path.size();
+    Own(path, Uid(user));
+  }
+  return path;
+}
+
+const FileCase kCases[] = {
+    {"a file with an ACL and an extended attribute keeps both", false,
+     [](const TempFolder& f, uid_t user) {
+       OldFile(f / "acl.csv", 0640, Uid(user));
+       SetAcl(f / "acl.csv", "u::rw-,u:4242:rw-,g::r--,m::rw-,o::---");
+       EXPECT_EQ(setxattr((f / "acl.csv").c_str(), "user.origin", "lab", 3, 0), 0);
+       return std::string("acl.csv");
+     },
+     [](uid_t) { return false; }},
+    {"another owner's file, writable by all, in the user's folder", true,
+     [](const TempFolder& f, uid_t user) {
+       OldFile(f / "theirs.csv", 0666, user == kAsTheTestsRun ? kOtherOwner : 0);
+       return std::string("theirs.csv");
+     },
+     [](uid_t user) { return user != kAsTheTestsRun; }},
+    {"a file with a second hard link", false,
+     [](const TempFolder& f, uid_t user) {
+       OldFile(f / "real", 0644, Uid(user));
+       EXPECT_EQ(link((f / "real").c_str(), (f / "hard").c_str()), 0);
+       return std::string("hard");
+     },
+     [](uid_t) { return true; }},
+    {"another owner's file, writable by all, in a sticky folder", true,
+     [](const TempFolder& f, uid_t) {
+       EXPECT_EQ(mkdir((f / "sticky").c_str(), 0777), 0);
+       EXPECT_EQ(chmod((f / "sticky").c_str(), 01777), 0);
+       OldFile(f / "sticky/theirs.csv", 0666, kOtherOwner);
+       return std::string("sticky/theirs.csv");
+     },
+     [](uid_t user) { return user != kAsTheTestsRun; }},
+    {"a path of 4,095 bytes to a file there", false,
+     [](const TempFolder& f, uid_t user) {
+       const std::string folder = DeepFolder(f, 4095 - 11, user);
+       const std::string path = folder + "/" + std::string(4095 - folder.size() - 1, 'p');
+       EXPECT_EQ(path.size(), 4095u);
+       OldFile(path, 0644, Uid(user));
+       return path;
+     },
+     [](uid_t) { return false; }},
+    {"a path of 4,095 bytes to a new name", false,
+     [](const TempFolder& f, uid_t user) {
+       const std::string folder = DeepFolder(f, 4095 - 11, user);
+       return folder + "/" + std::string(4095 - folder.size() - 1, 'n');
+     },
+     [](uid_t) { return false; }},
+    {"a file of a 255-byte name", false,
+     [](const TempFolder& f, uid_t user) {
+       OldFile(f / std::string(255, 'n'), 0600, Uid(user));
+       return std::string(255, 'n');
+     },
+     [](uid_t) { return false; }},
+};
+
+// Writes the case's target by the shell and by the program, as `user`, and
+// compares what they leave.
+void CompareWithShell(
+    const FileCase& c, uid_t user, const std::string& csv,
+    const std::function<Runner(const TempFolder&, const TempFolder&)>& runner_for) {
+  TempFolder shell_folder, program_folder;
+  for (const TempFolder* f : {&shell_folder, &program_folder}) Own(f->Path(), Uid(user));
+  const std::string shell_name = c.set_up(shell_folder, user);
+  const std::string program_name = c.set_up(program_folder, user);
+  const Runner runner = runner_for(shell_folder, program_folder);
+  // The files are looked at through the runs' mount namespace.
+  const std::string root =
+      runner.name_space != 0 ? "/proc/" + std::to_string(runner.name_space) + "/root" : "";
+  auto target = [&root](const TempFolder& f, const std::string& name) {
+    return root + (name.starts_with('/') ? name : f / name);
+  };
+  const Look shell_before = LookAt(target(shell_folder, shell_name));
+  const Look program_before = LookAt(target(program_folder, program_name));
+  const ShellResult shell = RunShell(runner, kShell, user, shell_folder.Path(), shell_name);
+  const ShellResult program = RunShell(runner, kRun, user, program_folder.Path(), program_name);
+  const Look shell_after = LookAt(target(shell_folder, shell_name));
+  const Look program_after = LookAt(target(program_folder, program_name));
+  if (shell.code != 0) {
+    EXPECT_EQ(program.code, 1) << "the shell was refused: " << shell.err << program.err;
+    EXPECT_EQ(program.out, "") << "refused at start, before the dialogue";
+    EXPECT_EQ(std::count(program.err.begin(), program.err.end(), '\n'), 1) << program.err;
+    EXPECT_EQ(program_after.text, program_before.text);
+    EXPECT_EQ(program_after.ino, program_before.ino);
+  } else {
+    EXPECT_EQ(program.code, 0) << program.err;
+    EXPECT_EQ(program.err, "");
+    EXPECT_TRUE(program_after.text == csv) << program_after.text.substr(0, 100);
+    EXPECT_EQ(shell_after.text, "new\n");
+    EXPECT_EQ(program_after.uid, shell_after.uid);
+    EXPECT_EQ(program_after.gid, shell_after.gid);
+    EXPECT_EQ(program_after.mode, shell_after.mode);
+    EXPECT_EQ(program_after.links, shell_after.links);
+    EXPECT_EQ(program_after.attributes, shell_after.attributes);
+    if (c.in_place(user)) {
+      EXPECT_EQ(shell_after.ino, shell_before.ino);
+      EXPECT_EQ(program_after.ino, program_before.ino) << "written in place, as the shell writes";
+    }
+  }
+  EXPECT_EQ(EntriesUnder(root + program_folder.Path()), EntriesUnder(root + shell_folder.Path()))
+      << "no other entry made or left";
+}
+
+// The CSV of the run, as the program writes it into a new file.
+std::string ReferenceCsv(const Runner& runner) {
+  TempFolder f;
+  const ShellResult r = RunShell(runner, kRun, kAsTheTestsRun, f.Path(), "p.csv");
+  EXPECT_EQ(r.code, 0) << r.err;
+  return ReadWholeFile(f / "p.csv");
+}
+
+Runner Plain(const TempFolder& program_copy) {
+  return {CopyOfTheProgram(program_copy), 0};
+}
+
+TEST(E2eFilesAsAShell, EachCaseAsRootAndAsAUser) {
+  TempFolder copy;
+  const Runner runner = Plain(copy);
+  const std::string csv = ReferenceCsv(runner);
+  ASSERT_FALSE(csv.empty());
+  for (const uid_t user : Users()) {
+    for (const FileCase& c : kCases) {
+      SCOPED_TRACE(UserName(user) + ": " + c.name);
+      if (c.needs_root && !Root()) {
+        std::cout << "skipped (its files need other owners, and the tests do not run as root): "
+                  << c.name << "\n";
+        continue;
+      }
+      CompareWithShell(c, user, csv,
+                       [&runner](const TempFolder&, const TempFolder&) { return runner; });
+    }
+  }
+}
+
+// A process of the test's own holding a private mount namespace, with the
+// given files bind-mounted over others in it; gone with the object.
+class MountNamespace {
+ public:
+  // The binds, source over target. False, with `why`, where the test may
+  // not make a namespace or a mount.
+  bool Make(const std::vector<std::pair<std::string, std::string>>& binds, std::string& why) {
+    int ready[2];
+    if (pipe(ready) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      int error = 0;
+      if (unshare(CLONE_NEWNS) != 0 ||
+          mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        error = errno;
+      }
+      for (const auto& [source, target] : binds) {
+        if (error == 0 && mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+          error = errno;
+        }
+      }
+      (void)!write(ready[1], &error, sizeof error);
+      if (error != 0) _exit(1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    int error = -1;
+    (void)!read(ready[0], &error, sizeof error);
+    close(ready[0]);
+    if (error != 0) why = std::string("no private mount namespace here: ") + std::strerror(error);
+    return error == 0;
+  }
+  ~MountNamespace() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  pid_t Pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// A file with another file bind-mounted over it is a mount point: no
+// rename can replace it, and a shell's '>' writes into it.
+TEST(E2eFilesAsAShell, ABindMountedFile) {
+  if (!Root()) GTEST_SKIP() << "a bind mount needs root's power to mount";
+  std::string why;
+  if (MountNamespace probe; !probe.Make({}, why)) GTEST_SKIP() << why;
+  TempFolder copy;
+  const Runner plain = Plain(copy);
+  const std::string csv = ReferenceCsv(plain);
+  const FileCase bound = {"a file bind-mounted over another", false,
+                          [](const TempFolder& f, uid_t) {
+                            OldFile(f / "target.csv", 0666, 0);
+                            OldFile(f / "source.csv", 0666, 0);
+                            return std::string("target.csv");
+                          },
+                          [](uid_t) { return true; }};
+  for (const uid_t user : Users()) {
+    SCOPED_TRACE(UserName(user));
+    std::optional<MountNamespace> ns;
+    CompareWithShell(bound, user, csv, [&](const TempFolder& a, const TempFolder& b) {
+      ns.emplace();
+      EXPECT_TRUE(ns->Make(
+          {{a / "source.csv", a / "target.csv"}, {b / "source.csv", b / "target.csv"}}, why))
+          << why;
+      return Runner{plain.binary, ns->Pid()};
+    });
+  }
+}
+
+// fs.protected_symlinks, set for as long as the object lives, then put back.
+class ProtectedSymlinks {
+ public:
+  static constexpr const char* kPath = "/proc/sys/fs/protected_symlinks";
+  bool Set(std::string& why) {
+    before_ = ReadWholeFile(kPath);
+    const int fd = open(kPath, O_WRONLY);
+    if (fd < 0 || write(fd, "1\n", 2) != 2) {
+      why = std::string("cannot set fs.protected_symlinks: ") + std::strerror(errno);
+      if (fd >= 0) close(fd);
+      before_.clear();
+      return false;
+    }
+    close(fd);
+    return true;
+  }
+  ~ProtectedSymlinks() {
+    if (before_.empty()) return;
+    const int fd = open(kPath, O_WRONLY);
+    if (fd >= 0) {
+      (void)!write(fd, before_.data(), before_.size());
+      close(fd);
+    }
+  }
+
+ private:
+  std::string before_;
+};
+
+// Another user's link in a sticky folder anyone may write, leading to
+// root's file: the kernel refuses to follow it for anyone but its owner,
+// root too, to the program as to a shell's '>'.
+TEST(E2eFilesAsAShell, ALinkThatProtectedSymlinksRefuses) {
+  if (!Root()) GTEST_SKIP() << "setting fs.protected_symlinks needs root";
+  ProtectedSymlinks guard;
+  std::string why;
+  if (!guard.Set(why)) GTEST_SKIP() << why;
+  TempFolder copy;
+  const Runner runner = Plain(copy);
+  const FileCase link = {"another user's link in a sticky folder to root's file", false,
+                         [](const TempFolder& f, uid_t) {
+                           OldFile(f / "roots.csv", 0666, 0);
+                           EXPECT_EQ(mkdir((f / "tmp").c_str(), 0777), 0);
+                           EXPECT_EQ(chmod((f / "tmp").c_str(), 01777), 0);
+                           Own(f / "tmp", 0);
+                           EXPECT_EQ(
+                               symlink((f / "roots.csv").c_str(), (f / "tmp/out.csv").c_str()), 0);
+                           Own(f / "tmp/out.csv", kOtherOwner);
+                           return std::string("tmp/out.csv");
+                         },
+                         [](uid_t) { return true; }};
+  for (const uid_t user : Users()) {
+    SCOPED_TRACE(UserName(user));
+    TempFolder f;
+    link.set_up(f, user);
+    const ShellResult shell = RunShell(runner, kShell, user, f.Path(), "tmp/out.csv");
+    EXPECT_NE(shell.code, 0) << "the kernel let the shell follow the link";
+    CompareWithShell(link, user, "",
+                     [&runner](const TempFolder&, const TempFolder&) { return runner; });
+  }
+}
+
+// Two writers of one file are refused at start, before anything is written
+// (exit 2, both named): the file of standard output, which holds a batch
+// run's listing, by its name, by ./, by a hard link and by /proc/self/fd/1
+// (as /dev/stdout is, but in the scratch folder), after '>' and '>>'; and
+// two options by a hard link.
+TEST(E2eFilesAsAShell, TwoWritersOfOneFileAreRefused) {
+  TempFolder copy;
+  const Runner runner = Plain(copy);
+  struct Clash {
+    const char* script;  // run in the scratch folder, where out.txt holds "old"
+    const char* says;
+    const char* out_txt;  // what out.txt holds after
+  };
+  constexpr const char* kInput = "printf '0\\n0\\n0.25\\n1\\n100\\n1\\n' | \"$B\" --batch ";
+  const Clash clashes[] = {
+      {"--csv out.txt > out.txt", "'--csv' and standard output name the same file 'out.txt'", ""},
+      {"--csv out.txt >> out.txt", "'--csv' and standard output name the same file 'out.txt'",
+       "old\n"},
+      {"--svg ./out.txt > out.txt", "'--svg' and standard output name the same file './out.txt'",
+       ""},
+      {"--json hard > out.txt", "'--json' and standard output name the same file 'hard'", ""},
+      {"--csv stdout > out.txt", "'--csv' and standard output name the same file 'stdout'", ""},
+      {"--csv out.txt --svg hard > listing.txt", "'--csv' and '--svg' name the same file 'hard'",
+       "old\n"},
+  };
+  for (const uid_t user : Users()) {
+    for (const Clash& c : clashes) {
+      SCOPED_TRACE(UserName(user) + ": " + c.script);
+      TempFolder f;
+      Own(f.Path(), Uid(user));
+      OldFile(f / "out.txt", 0644, Uid(user));
+      ASSERT_EQ(link((f / "out.txt").c_str(), (f / "hard").c_str()), 0);
+      ASSERT_EQ(symlink("/proc/self/fd/1", (f / "stdout").c_str()), 0);
+      Own(f / "stdout", Uid(user));
+      const ShellResult r = RunShell(runner, std::string(kInput) + c.script, user, f.Path(), "");
+      EXPECT_EQ(r.code, 2);
+      EXPECT_EQ(r.err,
+                "tochki: " + std::string(c.says) + "\nTry 'tochki --help' for more information.\n");
+      EXPECT_EQ(ReadWholeFile(f / "out.txt"), c.out_txt);
+      EXPECT_EQ(LookAt(f / "out.txt").links, 2u);
+    }
+  }
+}
+
+// A file written in place that the size limit (a full disk, to the
+// program) keeps from growing: the room is asked for before any old byte
+// is touched, so the file keeps its old text; told at the end, exit 1.
+TEST(E2eFilesAsAShell, AFileWrittenInPlaceThatCannotGrowKeepsItsText) {
+  TempFolder f;
+  WriteWholeFile(f / "real", "old picture");
+  ASSERT_EQ(link((f / "real").c_str(), (f / "hard").c_str()), 0);
+  struct stat before {};
+  ASSERT_EQ(stat((f / "real").c_str(), &before), 0);
+  const BatchResult r = RunBatch({.args = {"--batch", "--seed", "1", "--csv", f / "hard"},
+                                  .input = "0\n0\n0.25\n1\n1000\n1.5\n",
+                                  .file_size_limit = 4096});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, kHeader + "\n");
+  EXPECT_NE(r.err.find("'" + (f / "hard") + "': File too large"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadWholeFile(f / "real"), "old picture");
+  EXPECT_EQ(LookAt(f / "hard").ino, before.st_ino);
+  EXPECT_EQ(f.Entries(), (std::vector<std::string>{"hard", "real"}));
+}
+
+}  // namespace
+}  // namespace tochki::test
