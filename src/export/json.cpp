@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "export/estimate.h"
 #include "real/shortest.h"
@@ -69,14 +70,11 @@ void CountValue(RecordWriter& w, uint32_t value) {
 void Inputs(RecordWriter& w, const RunState& s) {
   w.Name("inputs");
   w.StartObject();
-  w.Name("Xc");
-  RealValue(w, s.Xc);
-  w.Name("Yc");
-  RealValue(w, s.Yc);
-  w.Name("Rc");
-  RealValue(w, s.Rc);
-  w.Name("a");
-  RealValue(w, s.a);
+  for (const auto& [name, value] :
+       {std::pair{"Xc", s.Xc}, std::pair{"Yc", s.Yc}, std::pair{"Rc", s.Rc}, std::pair{"a", s.a}}) {
+    w.Name(name);
+    RealValue(w, value);
+  }
   w.EndObject();
 }
 
@@ -84,31 +82,27 @@ void Inputs(RecordWriter& w, const RunState& s) {
 void Rectangle(RecordWriter& w, const SamplingRectangle& r, double area) {
   w.Name("rectangle");
   w.StartObject();
-  w.Name("x_min");
-  DoubleValue(w, r.Left());
-  w.Name("x_max");
-  DoubleValue(w, r.Right());
-  w.Name("y_min");
-  DoubleValue(w, r.Bottom());
-  w.Name("y_max");
-  DoubleValue(w, r.Top());
-  w.Name("area");
-  DoubleValue(w, area);
+  for (const auto& [name, value] :
+       {std::pair{"x_min", r.Left()}, std::pair{"x_max", r.Right()}, std::pair{"y_min", r.Bottom()},
+        std::pair{"y_max", r.Top()}, std::pair{"area", area}}) {
+    w.Name(name);
+    DoubleValue(w, value);
+  }
   w.EndObject();
 }
 
-// The keys are the record's own (docs/run-record.schema.json).
+// The names are the record's own (docs/run-record.schema.json).
 void Area(RecordWriter& w, const AreaEstimate& e) {
   w.Name("area");
   w.StartObject();
   w.Name("in_region");
   CountValue(w, e.in_region);
-  for (const auto& [key, value] :
+  for (const auto& [name, value] :
        {std::pair{"estimate", e.estimate}, std::pair{"low", e.low}, std::pair{"high", e.high},
         std::pair{"half_width", e.half_width}, std::pair{"confidence", 0.95},
         std::pair{"exact", e.exact}, std::pair{"standard_error", e.standard_error_at_exact},
         std::pair{"standard_errors", e.gap_in_standard_errors}}) {
-    w.Name(key);
+    w.Name(name);
     DoubleValue(w, value);
   }
   w.EndObject();
