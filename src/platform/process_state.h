@@ -29,8 +29,8 @@ namespace tochki {
 template <class T>
 requires(std::atomic<T>::is_always_lock_free) using HandlerShared = std::atomic<T>;
 
-// The terminal's part: its descriptor and the modes found on it, and what the
-// handlers note for the program's flow to act on (platform/terminal.h).
+// The terminal's part: its descriptor and the modes found on it
+// (platform/terminal.h).
 struct TerminalState {
   // Sets the terminal's modes; works from a background process group too.
   // False (errno set) when the terminal took none of them: it has gone away.
@@ -40,15 +40,10 @@ struct TerminalState {
   termios RawModes() const;
 
   int tty = -1;                         // -1: no terminal (a batch run, or before Open)
-  int pipe[2] = {-1, -1};               // self-pipe: handlers write, the main flow reads
   termios saved{};                      // the modes found at start
   HandlerShared<bool> started{false};   // the run has taken the terminal
   HandlerShared<bool> put_back{false};  // the restore has run
   HandlerShared<bool> raw{false};       // the modes are this run's raw ones, to be put back
-  HandlerShared<int> conts{0};          // SIGCONTs so far
-  HandlerShared<bool> winch{false};
-  HandlerShared<bool> tstp{false};
-  HandlerShared<bool> cont{false};
   // The frame under way to the terminal and how many of its bytes the
   // terminal has taken (platform/frame_out.h).
   HandlerShared<const std::string*> frame{nullptr};

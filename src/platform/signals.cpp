@@ -86,19 +86,19 @@ bool TakenEvenIfIgnored(int sig) {
   }
 }
 
-void Note(int sig) {
-  TerminalState& t = ProcessState::The().terminal;
-  int saved_errno = errno;
-  if (sig == SIGWINCH) t.winch = true;
-  if (sig == SIGTSTP) t.tstp = true;
-  if (sig == SIGCONT) {
-    t.cont = true;
-    t.conts.fetch_add(1);
-  }
-  char b = static_cast<char>(sig);
-  (void)!write(t.pipe[1], &b, 1);
-  errno = saved_errno;
-}
+// What the handlers that only note a signal hand the program's flow, and
+// nothing else touches: a flag for each such signal, taken as it is handed
+// out (TakeNoted), so none is acted on twice nor lost between a look and a
+// clear; the count of SIGCONTs, by which WaitForeground tells that a stop
+// it asked for happened; and the descriptor a byte goes to for each noted
+// signal, so that a wait in poll wakes (the terminal's self-pipe).
+struct NotedState {
+  // Indexed by Noted.
+  HandlerShared<bool> flags[3] = {false, false, false};
+  HandlerShared<int> conts{0};
+  HandlerShared<int> wake_fd{-1};
+};
+constinit NotedState noted;
 
 void OnInterrupt(int) {
   RestoreTerminal();
@@ -113,6 +113,19 @@ void OnEnd(int sig) {
 void OnDivideError(int) {
   RestoreTerminal();
   RuntimeStop(200, Site::Here());
+}
+
+void Note(int sig) {
+  int saved_errno = errno;
+  if (sig == SIGTSTP) noted.flags[static_cast<int>(Noted::kStop)] = true;
+  if (sig == SIGCONT) {
+    noted.flags[static_cast<int>(Noted::kContinued)] = true;
+    noted.conts.fetch_add(1);
+  }
+  if (sig == SIGWINCH) noted.flags[static_cast<int>(Noted::kResized)] = true;
+  char b = static_cast<char>(sig);
+  (void)!write(noted.wake_fd, &b, 1);
+  errno = saved_errno;
 }
 
 // The process ends by `sig` itself, with its default action (a core dump,
@@ -263,7 +276,8 @@ void TakeSignal(SignalState& t, int sig) {
 
 }  // namespace
 
-void InstallSignalHandlers() {
+void InstallSignalHandlers(int wake_fd) {
+  noted.wake_fd = wake_fd;
   SignalState& t = ProcessState::The().signals;
   UseAlternateStack(t);
   for (int sig = 1; sig < SignalState::kSlots; ++sig) TakeSignal(t, sig);
@@ -273,6 +287,10 @@ void InstallSignalHandlers() {
 void InstallBatchSignalHandlers() {
   SignalState& t = ProcessState::The().signals;
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) TakeSignal(t, sig);
+}
+
+bool TakeNoted(Noted which) {
+  return noted.flags[static_cast<int>(which)].exchange(false);
 }
 
 void RemoveSignalHandlers() {
@@ -333,11 +351,10 @@ void LetSignalsEndTheProcess() {
 }
 
 bool WaitForeground() {
-  TerminalState& t = ProcessState::The().terminal;
   while (!Foreground()) {
-    const int conts = t.conts;
+    const int conts = noted.conts;
     (void)raise(SIGTTIN);
-    if (t.conts == conts) return false;  // not stopped
+    if (noted.conts == conts) return false;  // not stopped
   }
   return true;
 }

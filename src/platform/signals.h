@@ -29,12 +29,23 @@
 namespace tochki {
 
 // Installs the handlers, saving those they replace in the ProcessState.
-void InstallSignalHandlers();
+// The handlers of the signals that do not end the run note them (TakeNoted)
+// and write a byte on `wake_fd`, for a wait to see.
+void InstallSignalHandlers(int wake_fd);
 // The batch run's, which has no terminal: SIGINT ends it with 255, SIGTERM
 // and SIGHUP with 128 + the signal, as on the terminal (each unless ignored
 // at start), and SIGPIPE is ignored, so a closed standard stream is a failed
 // write and never takes the exit code.
 void InstallBatchSignalHandlers();
+// The signals that are only noted, for the program's own flow to act on.
+enum class Noted {
+  kStop,       // SIGTSTP
+  kContinued,  // SIGCONT
+  kResized,    // SIGWINCH
+};
+// Whether `which` came since it was last taken; it is taken.
+bool TakeNoted(Noted which);
+
 // Puts the handlers back as they were found (a run that never started).
 void RemoveSignalHandlers();
 

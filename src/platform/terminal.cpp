@@ -68,14 +68,14 @@ bool Terminal::Start(Screen& screen, std::string& error) {
     error = WithArg(Tr("/dev/tty is not a terminal: %s"), std::strerror(errno));
     return false;
   }
-  if (pipe2(state_.pipe, O_NONBLOCK | O_CLOEXEC) < 0) {
+  if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) < 0) {
     error = WithArg(Tr("cannot create a pipe: %s"), std::strerror(errno));
     return false;
   }
-  for (int& fd : state_.pipe) fd = AboveStdio(fd);
+  for (int& fd : wake_) fd = AboveStdio(fd);
   screen_ = &screen;
   SetRestoreHook(&FinishFrameAndRestore);
-  InstallSignalHandlers();
+  InstallSignalHandlers(wake_[1]);
   // Started in the background ("tochki &"): nothing is touched until the
   // job is in the foreground, and the modes saved are the ones it gets there.
   // A job that cannot be stopped to wait (an orphaned process group, SIGTTIN
@@ -156,7 +156,7 @@ uint8_t Terminal::WaitKey() {
     const int timeout = WaitTimeoutMs();
     // About to wait: the user sees the screen as it is.
     WritePlanned();
-    pollfd fds[2] = {{state_.tty, POLLIN, 0}, {state_.pipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{state_.tty, POLLIN, 0}, {wake_[0], POLLIN, 0}};
     int r = poll(fds, 2, timeout);
     if (r < 0) {
       if (errno == EINTR) continue;
@@ -173,7 +173,7 @@ uint8_t Terminal::WaitKey() {
 
 void Terminal::DrainSignalPipe() {
   char buf[64];
-  while (read(state_.pipe[0], buf, sizeof buf) > 0) {
+  while (read(wake_[0], buf, sizeof buf) > 0) {
   }
 }
 
@@ -227,13 +227,14 @@ void Terminal::WritePlanned() {
   pacing_.Sent();
 }
 
-// The handlers' flags are read on every key and every piece of output; the
-// self-pipe only wakes the wait in WaitKey, which empties it when poll says
-// it holds bytes, so the flags are looked at again right after.
+// What the handlers noted is asked for on every key and every piece of
+// output; the self-pipe only wakes the wait in WaitKey, which empties it
+// when poll says it holds bytes, so the signals are asked for again right
+// after. A continue is asked for after a stop is acted on, so the SIGCONT
+// that ends the stop is taken with it.
 void Terminal::ActOnSignals() {
   bool repaint = false;
-  if (state_.tstp) {
-    state_.tstp = 0;
+  if (TakeNoted(Noted::kStop)) {
     WritePlanned();
     Suspend();
     repaint = true;
@@ -241,15 +242,11 @@ void Terminal::ActOnSignals() {
   // Continued (after a stop of its own or one from outside): the modes may
   // have been changed meanwhile, and the screen drawn over. In the
   // background, the run waits for the foreground first.
-  if (state_.cont || repaint) {
-    state_.cont = 0;
+  if (TakeNoted(Noted::kContinued) || repaint) {
     TakeTerminal();
     repaint = true;
   }
-  if (state_.winch) {
-    state_.winch = 0;
-    repaint = true;
-  }
+  if (TakeNoted(Noted::kResized)) repaint = true;
   if (repaint) Repaint();
 }
 

@@ -110,7 +110,8 @@ class Terminal : public ConsoleIo {
   // Bytes to the terminal as the frame under way, whole.
   void Send(std::string_view bytes);
 
-  TerminalState& state_;  // the process's one
+  TerminalState& state_;    // the process's one
+  int wake_[2] = {-1, -1};  // the self-pipe: the noting handlers write, WaitKey reads
   Screen* screen_ = nullptr;
   std::optional<Renderer> renderer_;
   MonotonicClock clock_ = &MonotonicUs;
