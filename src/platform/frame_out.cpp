@@ -3,7 +3,6 @@
 #include "platform/frame_out.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -54,28 +53,27 @@ void PublishFrame(const std::string* frame) {
 bool WriteFrameUnderWay(int timeout_ms) {
   TerminalState& t = ProcessState::The().terminal;
   const int saved_errno = errno;
-  sigset_t all, callers;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, &callers);
-  const int64_t deadline = timeout_ms < 0 ? -1 : NowMs() + timeout_ms;
   bool ok = true;
-  // Nothing is drawn while another job has the terminal.
-  const std::string* frame = t.raw ? t.frame.load() : nullptr;
-  while (ok && frame != nullptr && t.frame_sent < frame->size()) {
-    const size_t done = t.frame_sent;
-    const ssize_t n = write(t.tty, frame->data() + done, frame->size() - done);
-    if (n > 0) {
-      t.frame_sent = done + static_cast<size_t>(n);
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      ok = WaitWritable(t.tty, deadline, callers);
-      // A handler that ran meanwhile may have finished the frame.
-      frame = t.frame.load();
-    } else if (!(n < 0 && errno == EINTR)) {
-      ok = false;
+  {
+    const EverySignalHeld held;
+    const int64_t deadline = timeout_ms < 0 ? -1 : NowMs() + timeout_ms;
+    // Nothing is drawn while another job has the terminal.
+    const std::string* frame = t.raw ? t.frame.load() : nullptr;
+    while (ok && frame != nullptr && t.frame_sent < frame->size()) {
+      const size_t done = t.frame_sent;
+      const ssize_t n = write(t.tty, frame->data() + done, frame->size() - done);
+      if (n > 0) {
+        t.frame_sent = done + static_cast<size_t>(n);
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        ok = WaitWritable(t.tty, deadline, held.Callers());
+        // A handler that ran meanwhile may have finished the frame.
+        frame = t.frame.load();
+      } else if (!(n < 0 && errno == EINTR)) {
+        ok = false;
+      }
     }
+    t.frame.store(nullptr);
   }
-  t.frame.store(nullptr);
-  sigprocmask(SIG_SETMASK, &callers, nullptr);
   errno = saved_errno;
   return ok;
 }

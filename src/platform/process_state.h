@@ -32,13 +32,6 @@ requires(std::atomic<T>::is_always_lock_free) using HandlerShared = std::atomic<
 // The terminal's part: its descriptor and the modes found on it
 // (platform/terminal.h).
 struct TerminalState {
-  // Sets the terminal's modes; works from a background process group too.
-  // False (errno set) when the terminal took none of them: it has gone away.
-  [[nodiscard]] bool SetModes(const termios& t) const;
-  // The modes found at start, made raw: no echo, no line editing, no
-  // signals from keys, no output processing, 8-bit bytes, one byte a read.
-  termios RawModes() const;
-
   int tty = -1;                         // -1: no terminal (a batch run, or before Open)
   termios saved{};                      // the modes found at start
   HandlerShared<bool> started{false};   // the run has taken the terminal

@@ -3,7 +3,6 @@
 #include "platform/safe_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "platform/replace_rule.h"
+#include "platform/signals.h"
 #include "platform/write_all.h"
 
 namespace tochki {
@@ -141,43 +141,6 @@ bool WriteIntoFile(int fd, std::string_view text) {
   }
   return lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, text) && ftruncate(fd, size) == 0;
 }
-
-// Holds back the signals that end the process (not the ones a fault raises
-// at once) for as long as it lives.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t all;
-    sigfillset(&all);
-    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS, SIGXFSZ}) {
-      sigdelset(&all, sig);
-    }
-    sigprocmask(SIG_BLOCK, &all, &old_mask_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &old_mask_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t old_mask_{};
-};
-
-// Ignores SIGXFSZ for as long as it lives: a file that outgrows the size
-// limit is a write error (EFBIG), told like any other.
-class SizeLimitIsAnError {
- public:
-  SizeLimitIsAnError() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &old_);
-  }
-  ~SizeLimitIsAnError() { sigaction(SIGXFSZ, &old_, nullptr); }
-  SizeLimitIsAnError(const SizeLimitIsAnError&) = delete;
-  SizeLimitIsAnError& operator=(const SizeLimitIsAnError&) = delete;
-
- private:
-  struct sigaction old_ {};
-};
 
 }  // namespace
 
@@ -383,7 +346,7 @@ std::vector<FileFault> OutputFiles::Write(const TextOf& text_of) {
   std::vector<FileResult> results(files_.size());
   SizeLimitIsAnError size_limit;
   {
-    SignalsHeld held;
+    EndingSignalsHeld held;
     for (size_t k = 0; k < files_.size(); ++k) {
       if (files_[k].kind == Kind::kReplace) results[k] = WriteNew(files_[k], texts[k]);
     }

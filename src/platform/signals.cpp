@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/mman.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -90,8 +91,7 @@ bool TakenEvenIfIgnored(int sig) {
 // nothing else touches: a flag for each such signal, taken as it is handed
 // out (TakeNoted), so none is acted on twice nor lost between a look and a
 // clear; the count of SIGCONTs, by which WaitForeground tells that a stop
-// it asked for happened; and the descriptor a byte goes to for each noted
-// signal, so that a wait in poll wakes (the terminal's self-pipe).
+// happened; and the descriptor a byte goes to for each, to wake a poll.
 struct NotedState {
   // Indexed by Noted.
   HandlerShared<bool> flags[3] = {false, false, false};
@@ -126,6 +126,38 @@ void Note(int sig) {
   char b = static_cast<char>(sig);
   (void)!write(noted.wake_fd, &b, 1);
   errno = saved_errno;
+}
+
+// Sets the terminal's modes; works from a background process group too
+// (SIGTTOU held meanwhile). False (errno set) when the terminal took none of
+// them: it has gone away.
+[[nodiscard]] bool SetModes(const TerminalState& t, const termios& modes) {
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &old);
+  int r;
+  while ((r = tcsetattr(t.tty, TCSANOW, &modes)) < 0 && errno == EINTR) {
+  }
+  const int saved_errno = errno;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  errno = saved_errno;
+  return r == 0;
+}
+
+// The modes found at start, made raw: no echo, no line editing, no signals
+// from keys, no output processing, 8-bit bytes, one byte a read.
+termios RawModes(const TerminalState& t) {
+  termios raw = t.saved;
+  raw.c_iflag &=
+      ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
+  raw.c_oflag &= ~OPOST;
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
 }
 
 // The process ends by `sig` itself, with its default action (a core dump,
@@ -321,7 +353,7 @@ void RestoreTerminal() {
     // Only modes this run set: continued in the background, the terminal
     // belongs to another job, whose modes stay. Where the terminal takes
     // none of them it has gone away, and nothing is left to put back.
-    if (t.raw) (void)t.SetModes(t.saved);
+    if (t.raw) (void)SetModes(t, t.saved);
     // SIGPIPE stays ignored: the run-time report that may follow must not
     // be cut short by a closed standard output, nor lose the exit code.
     SignalState& s = p.signals;
@@ -367,7 +399,7 @@ void TakeTerminal() {
   TerminalState& t = ProcessState::The().terminal;
   if (!WaitForeground()) CannotWait();
   t.raw = true;
-  if (!t.SetModes(t.RawModes())) {
+  if (!SetModes(t, RawModes(t))) {
     RestoreTerminal();
     ExitProgram(129);
   }
@@ -377,7 +409,7 @@ void TakeTerminal() {
 // ahead, and the first read once continued finds the hang-up.
 void Suspend() {
   TerminalState& t = ProcessState::The().terminal;
-  (void)t.SetModes(t.saved);
+  (void)SetModes(t, t.saved);
   t.raw = false;
   struct sigaction dfl {
   }, mine{};
@@ -391,6 +423,39 @@ void Suspend() {
   // returns at once; the run then simply goes on.
   (void)raise(SIGTSTP);
   sigaction(SIGTSTP, &mine, nullptr);
+}
+
+EverySignalHeld::EverySignalHeld() {
+  sigset_t all;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &callers_);
+}
+
+EverySignalHeld::~EverySignalHeld() {
+  sigprocmask(SIG_SETMASK, &callers_, nullptr);
+}
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t ending;
+  sigfillset(&ending);
+  for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS, SIGXFSZ}) {
+    sigdelset(&ending, sig);
+  }
+  sigprocmask(SIG_BLOCK, &ending, &old_mask_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+  sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
+}
+
+SizeLimitIsAnError::SizeLimitIsAnError() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old_);
+}
+
+SizeLimitIsAnError::~SizeLimitIsAnError() {
+  sigaction(SIGXFSZ, &old_, nullptr);
 }
 
 }  // namespace tochki

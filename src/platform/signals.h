@@ -22,7 +22,13 @@
 // handlers of the signals a fault raises (SIGSEGV, SIGBUS, SIGILL, SIGABRT)
 // run on an alternate signal stack, so a stack overflow still puts the
 // terminal back.
+//
+// The signal mask and the signals' actions are changed here and nowhere
+// else; what another part needs held or ignored for a while it asks for
+// with one of the guards below, each of which puts back what it found.
 #pragma once
+
+#include <signal.h>
 
 #include "platform/messages.h"
 
@@ -72,6 +78,49 @@ void LetSignalsEndTheProcess();
 bool WaitForeground();
 void TakeTerminal();
 void Suspend();
+
+// Every signal held for as long as it lives, so that bytes a handler may
+// finish are written without one cutting in (platform/frame_out.h).
+// Callers() is the mask it found, for a wait that lets the signals in as the
+// caller had them (ppoll). Async-signal-safe.
+class EverySignalHeld {
+ public:
+  EverySignalHeld();
+  ~EverySignalHeld();
+  EverySignalHeld(const EverySignalHeld&) = delete;
+  EverySignalHeld& operator=(const EverySignalHeld&) = delete;
+  const sigset_t& Callers() const { return callers_; }
+
+ private:
+  sigset_t callers_{};
+};
+
+// The signals that end the process held for as long as it lives, not the
+// ones a fault raises at once (nor SIGXFSZ, which SizeLimitIsAnError
+// ignores): a run's files are put in place together (platform/safe_file.h).
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t old_mask_{};
+};
+
+// SIGXFSZ ignored for as long as it lives: a file that outgrows the size
+// limit is a write error (EFBIG), told like any other.
+class SizeLimitIsAnError {
+ public:
+  SizeLimitIsAnError();
+  ~SizeLimitIsAnError();
+  SizeLimitIsAnError(const SizeLimitIsAnError&) = delete;
+  SizeLimitIsAnError& operator=(const SizeLimitIsAnError&) = delete;
+
+ private:
+  struct sigaction old_ {};
+};
 
 // The cause, in one line, of a job that cannot wait for the foreground
 // (untranslated: Tr() gives it in the user's language).
