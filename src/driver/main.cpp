@@ -165,8 +165,8 @@ int main(int argc, char** argv) {
 
   // The run's values, owned here for the whole run: a run ends in the exit
   // sequence (base/stop.h), never by returning, so they live until the
-  // process ends. What signal handlers and the exit sequence reach is the
-  // ProcessState (platform/process_state.h), not these.
+  // process ends. What signal handlers and the exit sequence reach is kept
+  // by its owners in platform/ (platform/handler_shared.h), not these.
   tochki::OutputFiles output_files;
   tochki::RunOptions options{cl.seed, TOCHKI_VERSION, &output_files, PlotChoiceFor(cl)};
   tochki::RunState run_state{};

@@ -9,12 +9,19 @@
 #include <cerrno>
 
 #include "platform/clock.h"
-#include "platform/process_state.h"
+#include "platform/handler_shared.h"
 #include "platform/signals.h"
 
 namespace tochki {
 
 namespace {
+
+// The frame under way, and how many of its bytes the terminal has taken.
+struct FrameUnderWay {
+  HandlerShared<const std::string*> frame{nullptr};
+  HandlerShared<size_t> sent{0};
+};
+constinit FrameUnderWay under_way;
 
 int64_t NowMs() {
   return MonotonicUs() / 1000;
@@ -45,27 +52,27 @@ bool WaitWritable(int tty, int64_t deadline_ms, const sigset_t& callers) {
 }  // namespace
 
 void PublishFrame(const std::string* frame) {
-  TerminalState& t = ProcessState::The().terminal;
-  t.frame_sent = 0;
-  t.frame.store(frame);
+  under_way.sent = 0;
+  under_way.frame.store(frame);
 }
 
 bool WriteFrameUnderWay(int timeout_ms) {
-  TerminalState& t = ProcessState::The().terminal;
+  FrameUnderWay& t = under_way;
+  const int tty = TerminalFd();
   const int saved_errno = errno;
   bool ok = true;
   {
     const EverySignalHeld held;
     const int64_t deadline = timeout_ms < 0 ? -1 : NowMs() + timeout_ms;
     // Nothing is drawn while another job has the terminal.
-    const std::string* frame = t.raw ? t.frame.load() : nullptr;
-    while (ok && frame != nullptr && t.frame_sent < frame->size()) {
-      const size_t done = t.frame_sent;
-      const ssize_t n = write(t.tty, frame->data() + done, frame->size() - done);
+    const std::string* frame = TerminalIsRaw() ? t.frame.load() : nullptr;
+    while (ok && frame != nullptr && t.sent < frame->size()) {
+      const size_t done = t.sent;
+      const ssize_t n = write(tty, frame->data() + done, frame->size() - done);
       if (n > 0) {
-        t.frame_sent = done + static_cast<size_t>(n);
+        t.sent = done + static_cast<size_t>(n);
       } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        ok = WaitWritable(t.tty, deadline, held.Callers());
+        ok = WaitWritable(tty, deadline, held.Callers());
         // A handler that ran meanwhile may have finished the frame.
         frame = t.frame.load();
       } else if (!(n < 0 && errno == EINTR)) {
@@ -79,7 +86,7 @@ bool WriteFrameUnderWay(int timeout_ms) {
 }
 
 void FinishFrameAndRestore() {
-  if (!ProcessState::The().terminal.put_back) (void)WriteFrameUnderWay(-1);
+  if (!TerminalPutBack()) (void)WriteFrameUnderWay(-1);
   RestoreTerminal();
 }
 

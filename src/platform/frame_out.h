@@ -5,11 +5,11 @@
 // the run showed, never half of one.
 //
 // The main flow publishes each frame it plans (PublishFrame) and sends it
-// when the user can see it (WriteFrameUnderWay). A signal that ends the run
-// finds the frame in the ProcessState, with the count of its bytes the
-// terminal has taken, and writes the rest: the bytes are written with every
-// signal held, and signals are let in only while the writer waits for the
-// terminal, so that count is always exact when a handler looks.
+// when the user can see it (WriteFrameUnderWay). The frame and the count of
+// its bytes the terminal has taken are this file's own; a signal that ends
+// the run finds them here and writes the rest: the bytes are written with
+// every signal held, and signals are let in only while the writer waits for
+// the terminal, so that count is always exact when a handler looks.
 #pragma once
 
 #include <string>

@@ -14,12 +14,29 @@
 
 #include "base/stop.h"
 #include "base/utf8.h"
-#include "platform/process_state.h"
+#include "platform/handler_shared.h"
 #include "platform/signals.h"
 
 namespace tochki {
 
 namespace {
+
+// The exit sequence's part: what it runs first, where the report goes, and
+// the late faults' lines.
+struct ExitState {
+  static constexpr size_t kLateFaultsSize = 4096;
+
+  // Run once, first, by the exit sequence: the terminal's restore.
+  HandlerShared<void (*)()> restore{nullptr};
+  // Where the run-time report goes: standard output, or standard error.
+  HandlerShared<int> report_fd{1};
+  // The late faults' lines. Written in the main flow only, the bytes first
+  // and then, behind a signal fence, the length that covers them, so the
+  // exit sequence (which may run in a handler) reads only whole lines.
+  char late_faults[kLateFaultsSize] = {};
+  HandlerShared<size_t> late_length{0};
+};
+constinit ExitState exit_state;
 
 // Text to `fd`, whole where it takes it: partial writes are continued, and a
 // failed write (a closed or full descriptor) loses the rest of the text,
@@ -28,7 +45,7 @@ namespace {
 // process with their exit codes, every other deadly signal by itself, and a
 // hang-up of the terminal with 129.
 void WriteWhole(int fd, const char* text, size_t total) {
-  int tty = ProcessState::The().terminal.tty;  // -1 where there is none: poll skips it
+  int tty = TerminalFd();  // -1 where there is none: poll skips it
   size_t done = 0;
   LetSignalsEndTheProcess();
   while (done < total) {
@@ -53,7 +70,7 @@ void WriteWhole(int fd, const char* text, size_t total) {
 }
 
 void EndProcess(int code, const char* report, int length) {
-  ExitState& e = ProcessState::The().exit;
+  ExitState& e = exit_state;
   if (RestoreHook restore = e.restore.exchange(nullptr)) restore();
   const int fd = e.report_fd;
   auto size = static_cast<size_t>(length > 0 ? length : 0);
@@ -100,15 +117,15 @@ void InstallProcessEnd() {
 }
 
 void SetRestoreHook(RestoreHook hook) {
-  ProcessState::The().exit.restore.store(hook);
+  exit_state.restore.store(hook);
 }
 
 void ReportToStandardError() {
-  ProcessState::The().exit.report_fd.store(STDERR_FILENO);
+  exit_state.report_fd.store(STDERR_FILENO);
 }
 
 void NoteLateFault(std::string_view line) {
-  ExitState& e = ProcessState::The().exit;
+  ExitState& e = exit_state;
   const size_t at = e.late_length.load(std::memory_order_relaxed);
   // A full buffer drops the line, but its earlier lines end the run with 1
   // already; no line takes more than a share of it, so several always fit.

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 // The process end of the exit sequence (base/stop.h): the terminal put back
 // through the restore hook, the run-time report written to standard output,
-// then _exit with the code modulo 256. What it reads is the exit part of the
-// ProcessState (platform/process_state.h).
+// then _exit with the code modulo 256. What it reads is its own (the hook,
+// where the report goes, the late faults), and the terminal's descriptor,
+// which it asks platform/signals.h for.
 //
 // Two additions for the runs that write files or run without a terminal:
 // the report can go to standard error instead (the batch run, whose standard

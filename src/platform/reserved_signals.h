@@ -14,9 +14,13 @@
 // in the record is known, to tell the default action.
 #pragma once
 
-#include "platform/process_state.h"
-
 namespace tochki {
+
+// A signal's action as the kernel holds it, copied whole: its layout is the
+// architecture's.
+struct KernelAction {
+  alignas(16) unsigned char bytes[64] = {};
+};
 
 // sigaction refuses `sig` as one the C library keeps.
 bool IsReservedSignal(int sig);

@@ -13,8 +13,8 @@
 
 #include "base/stop.h"
 #include "platform/frame_out.h"
+#include "platform/handler_shared.h"
 #include "platform/process_end.h"
-#include "platform/process_state.h"
 #include "platform/reserved_signals.h"
 
 namespace tochki {
@@ -128,6 +128,36 @@ void Note(int sig) {
   errno = saved_errno;
 }
 
+// The handlers replaced, so that each can be put back, and the alternate
+// stack the crash signals' handlers run on.
+struct SignalState {
+  // Every signal number the system has, real-time ones included, is a
+  // slot: signal sig's saved handler is old_actions[sig].
+  static constexpr int kSlots = NSIG;
+  // So that a stack overflow can still put the terminal back.
+  static constexpr size_t kAltStackSize = size_t{64} * 1024;
+
+  struct sigaction old_actions[kSlots] = {};
+  bool replaced[kSlots] = {};
+  // The numbers the C library keeps for itself, taken through the system
+  // call (platform/reserved_signals.h): the actions found, as the kernel
+  // holds them, and which were replaced.
+  KernelAction kernel_old[kSlots] = {};
+  bool kernel_replaced[kSlots] = {};
+  void* alt_stack = nullptr;  // mapped when the handlers are installed
+};
+constinit SignalState taken;
+
+// The terminal as job control and the restore keep it.
+struct TerminalState {
+  int tty = -1;                         // -1: no terminal (a batch run, or before UseTerminal)
+  termios saved{};                      // the modes found at start
+  HandlerShared<bool> started{false};   // the run has taken the terminal
+  HandlerShared<bool> put_back{false};  // the restore has run
+  HandlerShared<bool> raw{false};       // the modes are this run's raw ones, to be put back
+};
+constinit TerminalState terminal;
+
 // Sets the terminal's modes; works from a background process group too
 // (SIGTTOU held meanwhile). False (errno set) when the terminal took none of
 // them: it has gone away.
@@ -165,9 +195,8 @@ termios RawModes(const TerminalState& t) {
 [[noreturn]] void DieOf(int sig) {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
-  const SignalState& t = ProcessState::The().signals;
-  if (t.kernel_replaced[sig]) {
-    (void)SetKernelAction(sig, t.kernel_old[sig]);  // taken only where it was the default
+  if (taken.kernel_replaced[sig]) {
+    (void)SetKernelAction(sig, taken.kernel_old[sig]);  // taken only where it was the default
   } else {
     sigaction(sig, &dfl, nullptr);
   }
@@ -279,7 +308,7 @@ void TakeReservedSignals(SignalState& t) {
 // The process group is the terminal's foreground one (or the terminal
 // cannot tell, which the next read or write then shows).
 bool Foreground() {
-  pid_t fg = tcgetpgrp(ProcessState::The().terminal.tty);
+  pid_t fg = tcgetpgrp(terminal.tty);
   return fg < 0 || fg == getpgrp();
 }
 
@@ -308,17 +337,35 @@ void TakeSignal(SignalState& t, int sig) {
 
 }  // namespace
 
+void UseTerminal(int tty) {
+  terminal.tty = tty;
+}
+
+void KeepModes(const termios& found) {
+  terminal.saved = found;
+}
+
+int TerminalFd() {
+  return terminal.tty;
+}
+
+bool TerminalIsRaw() {
+  return terminal.raw;
+}
+
+bool TerminalPutBack() {
+  return terminal.put_back;
+}
+
 void InstallSignalHandlers(int wake_fd) {
   noted.wake_fd = wake_fd;
-  SignalState& t = ProcessState::The().signals;
-  UseAlternateStack(t);
-  for (int sig = 1; sig < SignalState::kSlots; ++sig) TakeSignal(t, sig);
-  TakeReservedSignals(t);
+  UseAlternateStack(taken);
+  for (int sig = 1; sig < SignalState::kSlots; ++sig) TakeSignal(taken, sig);
+  TakeReservedSignals(taken);
 }
 
 void InstallBatchSignalHandlers() {
-  SignalState& t = ProcessState::The().signals;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) TakeSignal(t, sig);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) TakeSignal(taken, sig);
 }
 
 bool TakeNoted(Noted which) {
@@ -326,7 +373,7 @@ bool TakeNoted(Noted which) {
 }
 
 void RemoveSignalHandlers() {
-  SignalState& t = ProcessState::The().signals;
+  SignalState& t = taken;
   for (int sig = 1; sig < SignalState::kSlots; ++sig) {
     if (t.kernel_replaced[sig]) (void)SetKernelAction(sig, t.kernel_old[sig]);
     t.kernel_replaced[sig] = false;
@@ -341,8 +388,7 @@ void RemoveSignalHandlers() {
 // a failed read found first, say) cannot take the exit code with its
 // default action.
 void RestoreTerminal() {
-  ProcessState& p = ProcessState::The();
-  TerminalState& t = p.terminal;
+  TerminalState& t = terminal;
   int saved_errno = errno;
   HoldEverySignal();
   if (t.started && !t.put_back) {
@@ -356,7 +402,7 @@ void RestoreTerminal() {
     if (t.raw) (void)SetModes(t, t.saved);
     // SIGPIPE stays ignored: the run-time report that may follow must not
     // be cut short by a closed standard output, nor lose the exit code.
-    SignalState& s = p.signals;
+    SignalState& s = taken;
     for (int sig = 1; sig < SignalState::kSlots; ++sig) {
       if (s.replaced[sig] && ActFor(sig) != Act::kIgnore)
         sigaction(sig, &s.old_actions[sig], nullptr);
@@ -396,7 +442,8 @@ bool WaitForeground() {
 // away (the foreground job's tcsetattr fails for nothing else): the end of
 // a hang-up, exit code 129.
 void TakeTerminal() {
-  TerminalState& t = ProcessState::The().terminal;
+  TerminalState& t = terminal;
+  t.started = true;
   if (!WaitForeground()) CannotWait();
   t.raw = true;
   if (!SetModes(t, RawModes(t))) {
@@ -408,7 +455,7 @@ void TakeTerminal() {
 // A terminal that takes none of the modes here has gone away; the stop goes
 // ahead, and the first read once continued finds the hang-up.
 void Suspend() {
-  TerminalState& t = ProcessState::The().terminal;
+  TerminalState& t = terminal;
   (void)SetModes(t, t.saved);
   t.raw = false;
   struct sigaction dfl {

@@ -29,12 +29,25 @@
 #pragma once
 
 #include <signal.h>
+#include <termios.h>
 
 #include "platform/messages.h"
 
 namespace tochki {
 
-// Installs the handlers, saving those they replace in the ProcessState.
+// The terminal job control and the restore work on: its descriptor, from
+// when it is opened, and the modes to put back, found on it at start (and
+// again once in the foreground). TerminalFd() is -1 without one (a batch
+// run). Async-signal-safe, but for UseTerminal and KeepModes.
+void UseTerminal(int tty);
+void KeepModes(const termios& found);
+int TerminalFd();
+// The run's raw modes are set (the terminal is this run's to draw on).
+bool TerminalIsRaw();
+// The restore has run.
+bool TerminalPutBack();
+
+// Installs the handlers, saving those they replace.
 // The handlers of the signals that do not end the run note them (TakeNoted)
 // and write a byte on `wake_fd`, for a wait to see.
 void InstallSignalHandlers(int wake_fd);
@@ -71,7 +84,8 @@ void LetSignalsEndTheProcess();
 // job that reads its terminal, until continued in the foreground. It returns
 // false where the stop is refused (an orphaned process group, SIGTTIN
 // ignored): such a job cannot wait for the terminal and must not touch it.
-// TakeTerminal sets raw mode from the foreground; a job that cannot wait
+// TakeTerminal sets raw mode from the foreground (from its first call on the
+// restore puts the terminal back); a job that cannot wait
 // for it says so on standard error and exits with 1, the terminal as it
 // found it. Suspend stops the process with the terminal put back, for a
 // SIGTSTP, and returns when continued.

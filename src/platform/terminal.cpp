@@ -15,7 +15,6 @@
 #include "platform/frame_out.h"
 #include "platform/messages.h"
 #include "platform/process_end.h"
-#include "platform/process_state.h"
 #include "platform/signals.h"
 
 namespace tochki {
@@ -41,22 +40,21 @@ int AboveStdio(int fd) {
 
 }  // namespace
 
-Terminal::Terminal() : state_(ProcessState::The().terminal) {}
-
 bool Terminal::Open(std::string& error) {
-  state_.tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (state_.tty < 0) {
+  tty_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (tty_ < 0) {
     error = WithArg(Tr("no controlling terminal (cannot open /dev/tty: %s)"), std::strerror(errno));
     return false;
   }
-  state_.tty = AboveStdio(state_.tty);
+  tty_ = AboveStdio(tty_);
+  UseTerminal(tty_);
   return true;
 }
 
 TerminalSize Terminal::Size() const {
   winsize ws{};
   TerminalSize s{80, 25};
-  if (ioctl(state_.tty, TIOCGWINSZ, &ws) == 0) {
+  if (ioctl(tty_, TIOCGWINSZ, &ws) == 0) {
     if (ws.ws_col > 0) s.cols = ws.ws_col;
     if (ws.ws_row > 0) s.rows = ws.ws_row;
   }
@@ -64,7 +62,8 @@ TerminalSize Terminal::Size() const {
 }
 
 bool Terminal::Start(Screen& screen, std::string& error) {
-  if (tcgetattr(state_.tty, &state_.saved) < 0) {
+  termios found{};
+  if (tcgetattr(tty_, &found) < 0) {
     error = WithArg(Tr("/dev/tty is not a terminal: %s"), std::strerror(errno));
     return false;
   }
@@ -74,6 +73,7 @@ bool Terminal::Start(Screen& screen, std::string& error) {
   }
   for (int& fd : wake_) fd = AboveStdio(fd);
   screen_ = &screen;
+  KeepModes(found);
   SetRestoreHook(&FinishFrameAndRestore);
   InstallSignalHandlers(wake_[1]);
   // Started in the background ("tochki &"): nothing is touched until the
@@ -89,10 +89,9 @@ bool Terminal::Start(Screen& screen, std::string& error) {
   // readable (the terminal hung up meanwhile), the ones read above stay:
   // they are this terminal's, and the first read of a key finds the hang-up
   // and ends the run with them put back.
-  if (termios foreground{}; tcgetattr(state_.tty, &foreground) == 0) state_.saved = foreground;
+  if (termios foreground{}; tcgetattr(tty_, &foreground) == 0) KeepModes(foreground);
   TerminalSize s = Size();
   renderer_.emplace(s.cols, s.rows);
-  state_.started = 1;
   TakeTerminal();
   return true;
 }
@@ -104,7 +103,7 @@ bool Terminal::ReadInput() {
   uint8_t buf[256];
   ssize_t n;
   do {
-    n = read(state_.tty, buf, sizeof buf);
+    n = read(tty_, buf, sizeof buf);
   } while (n < 0 && errno == EINTR);
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
   if (n <= 0) HangUp();
@@ -156,7 +155,7 @@ uint8_t Terminal::WaitKey() {
     const int timeout = WaitTimeoutMs();
     // About to wait: the user sees the screen as it is.
     WritePlanned();
-    pollfd fds[2] = {{state_.tty, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    pollfd fds[2] = {{tty_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
     int r = poll(fds, 2, timeout);
     if (r < 0) {
       if (errno == EINTR) continue;

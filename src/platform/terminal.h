@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 // Terminal: the console's keyboard and screen on the controlling terminal
 // (/dev/tty), over termios and poll; the signal handling and job control it
-// sets up are in platform/signals.h, the state both share in
-// platform/process_state.h.
+// sets up are in platform/signals.h, which keeps what the handlers reach of
+// the terminal (its descriptor, the modes to put back).
 //
 //   Open()    opens /dev/tty and reads its size; changes nothing yet
 //   Start()   for the run: saves the terminal's modes and the signal
@@ -55,8 +55,6 @@
 
 namespace tochki {
 
-struct TerminalState;
-
 struct TerminalSize {
   int cols = 0;
   int rows = 0;
@@ -64,7 +62,7 @@ struct TerminalSize {
 
 class Terminal : public ConsoleIo {
  public:
-  Terminal();
+  Terminal() = default;
 
   // Opens the controlling terminal. On failure: false, and `error` names the
   // cause in one line. Only one Terminal may be open in a process.
@@ -110,7 +108,7 @@ class Terminal : public ConsoleIo {
   // Bytes to the terminal as the frame under way, whole.
   void Send(std::string_view bytes);
 
-  TerminalState& state_;    // the process's one
+  int tty_ = -1;
   int wake_[2] = {-1, -1};  // the self-pipe: the noting handlers write, WaitKey reads
   Screen* screen_ = nullptr;
   std::optional<Renderer> renderer_;
