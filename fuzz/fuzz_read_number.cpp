@@ -193,17 +193,17 @@ std::string Describe(bool ok, int32_t v) {
 void CheckReal(std::string_view token) {
   RealResult want = RefReal(token);
   tochki::ParsedReal got = tochki::ParseReal(token);
-  if (want.ok != got.ok || (want.ok && !(want.value == got.value)))
-    Fail("ParseReal", token, Describe(want.ok, want.value), Describe(got.ok, got.value));
-  if (got.ok && got.value.IsZero() && got.value.Negative())
+  if (want.ok != got.Ok() || (want.ok && !(want.value == got.value)))
+    Fail("ParseReal", token, Describe(want.ok, want.value), Describe(got.Ok(), got.value));
+  if (got.Ok() && got.value.IsZero() && got.value.Negative())
     Fail("ParseReal negative zero", token, "+0", "-0");
 }
 
 void CheckInt(std::string_view token) {
   IntResult want = RefInt(token);
   tochki::ParsedInt got = tochki::ParseInt(token);
-  if (want.ok != got.ok || (want.ok && want.value != got.value))
-    Fail("ParseInt", token, Describe(want.ok, want.value), Describe(got.ok, got.value));
+  if (want.ok != got.Ok() || (want.ok && want.value != got.value))
+    Fail("ParseInt", token, Describe(want.ok, want.value), Describe(got.Ok(), got.value));
 }
 
 }  // namespace

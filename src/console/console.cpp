@@ -115,13 +115,29 @@ void Console::DiscardLine() {
   }
 }
 
+// InOutRes 106, and the hook told why. A word cut short by the token's
+// limit whose whole is a number was refused for its length alone.
+void Console::Refuse(std::string_view token, NumberFault fault, bool whole_number) {
+  in_out_res_ = 106;
+  if (!on_refused_) return;
+  const int start = line_.pos - static_cast<int>(token.size());
+  int stop = line_.pos;
+  while (stop < line_.end && line_.bytes[static_cast<size_t>(stop)] > 32) ++stop;
+  const std::string_view word(reinterpret_cast<const char*>(line_.bytes.data()) + start,
+                              static_cast<size_t>(stop - start));
+  if (word.size() > token.size() && (whole_number ? ParseInt(word).Ok() : ParseReal(word).Ok())) {
+    fault = NumberFault::kTooLong;
+  }
+  on_refused_(Refusal{word, fault, whole_number});
+}
+
 Real Console::ReadReal() {
   if (in_out_res_ != 0) return Real();
   SkipBlanks();
-  ParsedReal r = ParseReal(Token(kRealToken));
-  if (!r.ok) {
-    in_out_res_ = 106;
-    if (on_refused_) on_refused_(line_, false);
+  const std::string_view token = Token(kRealToken);
+  const ParsedReal r = ParseReal(token);
+  if (!r.Ok()) {
+    Refuse(token, r.fault, false);
     return Real();
   }
   DiscardLine();
@@ -131,10 +147,10 @@ Real Console::ReadReal() {
 int32_t Console::ReadCount() {
   if (in_out_res_ != 0) return 0;
   SkipBlanks();
-  ParsedInt r = ParseInt(Token(kCountToken));
-  if (!r.ok) {
-    in_out_res_ = 106;
-    if (on_refused_) on_refused_(line_, true);
+  const std::string_view token = Token(kCountToken);
+  const ParsedInt r = ParseInt(token);
+  if (!r.Ok()) {
+    Refuse(token, r.fault, true);
     return 0;
   }
   DiscardLine();

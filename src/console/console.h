@@ -22,6 +22,7 @@
 #include "base/site.h"
 #include "console/console_io.h"
 #include "console/line_editor.h"
+#include "console/number_syntax.h"
 #include "console/screen.h"
 #include "real/real.h"
 
@@ -52,10 +53,17 @@ class Console {
 
   int InOutRes() const { return in_out_res_; }
   // Told when ReadReal or ReadCount refuses its answer (InOutRes 106),
-  // before the caller's check stops the run: the line the answer stands
-  // on, and whether a whole number was asked for. The batch run names the
-  // answer on standard error.
-  using RefusedHook = std::function<void(const LineBuffer& line, bool whole_number)>;
+  // before the caller's check stops the run: the word typed (the token and
+  // what follows it up to a blank: a word longer than the token is
+  // kTooLong when the whole of it is a number), why the number syntax
+  // refused it, and whether a whole number was asked for. The batch run
+  // names the answer on standard error.
+  struct Refusal {
+    std::string_view word;
+    NumberFault fault;
+    bool whole_number;
+  };
+  using RefusedHook = std::function<void(const Refusal& refusal)>;
   void OnRefused(RefusedHook hook) { on_refused_ = std::move(hook); }
   LineBuffer& Line() { return line_; }
 
@@ -65,6 +73,7 @@ class Console {
   void TakeLine();
   void SkipBlanks();
   std::string_view Token(int limit);
+  void Refuse(std::string_view token, NumberFault fault, bool whole_number);
   void DiscardLine();
 
   Screen& screen_;

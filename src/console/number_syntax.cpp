@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "console/number_syntax.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "base/digits.h"
@@ -26,22 +28,53 @@ bool TakeSign(std::string_view t, size_t& i) {
   return t[0] == '-';
 }
 
-}  // namespace
-
-ParsedInt ParseInt(std::string_view t) {
+// The integer syntax alone, for the count and for a real's exponent.
+ParsedInt ReadInteger(std::string_view t) {
   size_t i = 0;
   const bool neg = TakeSign(t, i);
   if (i == t.size()) return {};
   // Decimal digits, or "$" and hexadecimal ones, where no digit may push
   // bits out of 32.
   const bool hex = t[i] == '$';
-  const std::optional<uint32_t> v = ParseUnsigned32(t.substr(hex ? i + 1 : i), hex ? 16 : 10);
+  const std::string_view digits = t.substr(hex ? i + 1 : i);
+  const std::optional<uint32_t> v = ParseUnsigned32(digits, hex ? 16 : 10);
+  if (!v) {
+    // Refused for its digits' value, or for a byte that is not a digit.
+    const bool all_digits =
+        !digits.empty() && std::all_of(digits.begin(), digits.end(), [hex](char c) {
+          return (hex ? HexValue(c) : DecimalValue(c)) >= 0;
+        });
+    return {0, all_digits ? NumberFault::kOutOfRange : NumberFault::kNotANumber};
+  }
   // A decimal value must keep the sign written, so at most 2^31 - 1, or 2^31
   // for "-". (A reader that refuses a digit after 268435456 or more refuses
   // the same tokens: every one of them ends above 2^31.) Hexadecimal takes
   // the 32 bits as a signed number, negated for "-" (wrapping at -2^31).
-  if (!v || (!hex && *v > (neg ? 0x80000000u : 0x7FFFFFFFu))) return {};
-  return {true, static_cast<int32_t>(neg ? 0u - *v : *v)};
+  if (!hex && *v > (neg ? 0x80000000u : 0x7FFFFFFFu)) return {0, NumberFault::kOutOfRange};
+  return {static_cast<int32_t>(neg ? 0u - *v : *v), NumberFault::kNone};
+}
+
+// The scale k outside its range: above it, the value is beyond the largest
+// Real unless it is 0 (then only the exponent is too large); below it, more
+// than 74 places after the point are too long a number, and fewer leave the
+// exponent too small.
+NumberFault ScaleFault(const Mantissa& m, int64_t k) {
+  if (k > kMaxScale) {
+    return m.digits != 0 || m.too_big ? NumberFault::kOutOfRange : NumberFault::kExponentOutOfRange;
+  }
+  return m.after_point > static_cast<size_t>(-kMinScale) ? NumberFault::kTooLong
+                                                         : NumberFault::kExponentOutOfRange;
+}
+
+}  // namespace
+
+ParsedInt ParseInt(std::string_view t) {
+  ParsedInt r = ReadInteger(t);
+  // Not in the integer syntax, but in the real one: a fraction or an
+  // exponent where a whole number was asked for.
+  if (r.fault == NumberFault::kNotANumber && ParseReal(t).fault != NumberFault::kNotANumber)
+    r.fault = NumberFault::kNotAWholeNumber;
+  return r;
 }
 
 ParsedReal ParseReal(std::string_view t) {
@@ -55,18 +88,21 @@ ParsedReal ParseReal(std::string_view t) {
   int exponent = 0;
   if (i < t.size()) {
     if (t[i] != 'E' && t[i] != 'e') return {};
-    ParsedInt e = ParseInt(t.substr(i + 1));
-    if (!e.ok || e.value < -kMaxExponent || e.value > kMaxExponent) return {};
+    const ParsedInt e = ReadInteger(t.substr(i + 1));
+    if (e.fault == NumberFault::kNotANumber) return {};
+    if (!e.Ok() || e.value < -kMaxExponent || e.value > kMaxExponent)
+      return {Real(), NumberFault::kExponentOutOfRange};
     exponent = e.value;
   }
-  // Only 63 + 74 digits after the point can leave k in range.
-  if (m.after_point > static_cast<size_t>(kMaxExponent - kMinScale)) return {};
-  const int k = exponent - static_cast<int>(m.after_point);
-  if (k < kMinScale || k > kMaxScale) return {};
+  const int64_t k =
+      int64_t{exponent} - static_cast<int64_t>(std::min<size_t>(m.after_point, INT32_MAX));
+  if (k < kMinScale || k > kMaxScale) return {Real(), ScaleFault(m, k)};
 
   const RoundedReal r = MantissaToReal(m, exponent);
-  if (r.overflow) return {};
-  return {true, neg ? -r.value : r.value};
+  // With k < 0 only the digits themselves can be beyond the largest Real
+  // (the scale brings the value down): too many digits, not too large.
+  if (r.overflow) return {Real(), k < 0 ? NumberFault::kTooLong : NumberFault::kOutOfRange};
+  return {neg ? -r.value : r.value, NumberFault::kNone};
 }
 
 }  // namespace tochki

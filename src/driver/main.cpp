@@ -139,8 +139,7 @@ tochki::PlotChoice PlotChoiceFor(const tochki::CommandLine& cl) {
   tochki::BatchRun batch;
   tochki::Screen screen(80, 25);
   tochki::Console console(screen, batch.Io());
-  console.OnRefused(
-      [&batch](const tochki::LineBuffer& line, bool whole) { batch.Refused(line, whole); });
+  console.OnRefused([&batch](const tochki::Console::Refusal& r) { batch.Refused(r); });
   tochki::RunPhases(run_state, console, batch, options);
 }
 

@@ -52,13 +52,10 @@ void TerminalRun::Plot(const RunRecord& run, const PlotChoice& plot, Console& co
   PlotPhase(run, plot, con);
 }
 
-void BatchRun::Refused(const LineBuffer& line, bool whole_number) const {
+void BatchRun::Refused(const Console::Refusal& refusal) const {
   // Every read is announced first (Reading), so an answer is in hand.
   if (reading_ == nullptr) std::abort();
-  const std::string_view word = AnswerWord(line);
-  (void)WriteStandardError(
-      "tochki: " + BadAnswerText(io_.LineNumber(), *reading_, word, FaultOf(word, whole_number)) +
-      "\n");
+  (void)WriteStandardError("tochki: " + BadAnswerText(io_.LineNumber(), *reading_, refusal) + "\n");
 }
 
 void BatchRun::List(RunState& s, Console& /*con*/) {

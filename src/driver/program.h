@@ -57,7 +57,7 @@ class BatchRun final : public FrontEnd {
   void Reading(const AnswerName& answer) override { reading_ = &answer; }
   // Says on standard error which line and answer was refused, and why
   // (Console::OnRefused).
-  void Refused(const LineBuffer& line, bool whole_number) const;
+  void Refused(const Console::Refusal& refusal) const;
   void List(RunState& s, Console& con) override;
   void Plot(const RunRecord& run, const PlotChoice& plot, Console& con) override;
 

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/report_line.h"
 #include "support/scripted_io.h"
@@ -96,6 +97,50 @@ TEST_F(ConsoleTest, AFailedReadLeavesItsLineAndStopsEveryLaterOperation) {
   EXPECT_EQ(io.shows, shows);
   EXPECT_EQ(Row(screen, 2), "");
   EXPECT_EQ(con.InOutRes(), 106);
+}
+
+// The hook of a refused read gets the word as typed and the reason the
+// number syntax gave; a word cut short by the token's limit is too long
+// when the whole of it is a number, else it keeps the token's reason.
+TEST_F(ConsoleTest, ARefusalTellsTheWordAndWhy) {
+  struct Case {
+    std::string typed;
+    bool whole_number;
+    std::string word;
+    NumberFault fault;
+  };
+  const std::string cut_in_exponent = std::string(62, '0') + "1e5";  // the token ends "1e"
+  const std::string cut_mantissa = std::string(64, '5') + "x";       // 64 digits, then no number
+  const Case cases[] = {
+      {"5,5 7", false, "5,5", NumberFault::kNotANumber},
+      {"  \t1e3 junk", true, "1e3", NumberFault::kNotAWholeNumber},
+      {".", true, ".", NumberFault::kNotAWholeNumber},
+      {"1e64", false, "1e64", NumberFault::kExponentOutOfRange},
+      {"2e38", false, "2e38", NumberFault::kOutOfRange},
+      {"3000000000", true, "3000000000", NumberFault::kOutOfRange},
+      {cut_in_exponent + " 7", false, cut_in_exponent, NumberFault::kTooLong},
+      {cut_mantissa, false, cut_mantissa, NumberFault::kOutOfRange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ScriptedIo keys;
+    Screen s{80, 25};
+    Console console{s, keys};
+    std::vector<std::string> told;
+    console.OnRefused([&](const Console::Refusal& r) {
+      EXPECT_EQ(r.fault, c.fault);
+      EXPECT_EQ(r.whole_number, c.whole_number);
+      told.emplace_back(r.word);
+    });
+    keys.Type(c.typed + "\r");
+    if (c.whole_number) {
+      console.ReadCount();
+    } else {
+      console.ReadReal();
+    }
+    EXPECT_EQ(console.InOutRes(), 106);
+    EXPECT_EQ(told, std::vector<std::string>{c.word});
+  }
 }
 
 TEST_F(ConsoleTest, WaitEnterDiscardsTheNextWholeLine) {

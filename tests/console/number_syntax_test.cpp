@@ -23,6 +23,7 @@ TEST(ParseInt, Table) {
     const char* token;
     bool ok;
     int32_t value;
+    NumberFault fault = NumberFault::kNone;  // why a refused token is refused
   };
   const Case cases[] = {
       {"0", true, 0},
@@ -42,28 +43,35 @@ TEST(ParseInt, Table) {
       {"$000000000001", true, 1},  // leading zeros push no bits out
       {"2147483647", true, 2147483647},
       {"-2147483648", true, -2147483647 - 1},
-      {"2684354559", false, 0},  // fits 32 bits, but not the sign written
-      {"2147483648", false, 0},
-      {"-2147483649", false, 0},
-      {"4294967295", false, 0},
-      {"10000000000", false, 0},  // v >= 2^28 before a digit
-      {"$100000000", false, 0},   // a ninth hex digit that is not 0
-      {"", false, 0},
-      {"+", false, 0},
-      {"-", false, 0},
-      {"$", false, 0},
-      {"-$", false, 0},
-      {"$G", false, 0},
-      {"1000.0", false, 0},
-      {"1e3", false, 0},
-      {"+-1", false, 0},
-      {"0x10", false, 0},
-      {"12a", false, 0},
-      {"1 2", false, 0},
+      {"2684354559", false, 0, NumberFault::kOutOfRange},  // fits 32 bits, but not the sign written
+      {"2147483648", false, 0, NumberFault::kOutOfRange},
+      {"-2147483649", false, 0, NumberFault::kOutOfRange},
+      {"4294967295", false, 0, NumberFault::kOutOfRange},
+      {"10000000000", false, 0, NumberFault::kOutOfRange},  // v >= 2^28 before a digit
+      {"$100000000", false, 0, NumberFault::kOutOfRange},   // a ninth hex digit that is not 0
+      {"", false, 0, NumberFault::kNotANumber},
+      {"+", false, 0, NumberFault::kNotANumber},
+      {"-", false, 0, NumberFault::kNotANumber},
+      {"$", false, 0, NumberFault::kNotANumber},
+      {"-$", false, 0, NumberFault::kNotANumber},
+      {"$G", false, 0, NumberFault::kNotANumber},
+      {"1000.0", false, 0, NumberFault::kNotAWholeNumber},
+      {"1e3", false, 0, NumberFault::kNotAWholeNumber},
+      {"+-1", false, 0, NumberFault::kNotANumber},
+      {"0x10", false, 0, NumberFault::kNotANumber},
+      {"12a", false, 0, NumberFault::kNotANumber},
+      {"1 2", false, 0, NumberFault::kNotANumber},
+      {"99999999999x", false, 0, NumberFault::kNotANumber},  // a byte that is no digit, late
+      {"$123456789", false, 0, NumberFault::kOutOfRange},
+      // In the real syntax, or beyond its range only: not whole numbers.
+      {".", false, 0, NumberFault::kNotAWholeNumber},
+      {"-.5", false, 0, NumberFault::kNotAWholeNumber},
+      {"1e99", false, 0, NumberFault::kNotAWholeNumber},
   };
   for (const Case& c : cases) {
     ParsedInt r = ParseInt(c.token);
-    EXPECT_EQ(r.ok, c.ok) << '"' << c.token << '"';
+    EXPECT_EQ(r.Ok(), c.ok) << '"' << c.token << '"';
+    EXPECT_EQ(r.fault, c.fault) << '"' << c.token << '"';
     if (c.ok) {
       EXPECT_EQ(r.value, c.value) << '"' << c.token << '"';
     }
@@ -73,7 +81,8 @@ TEST(ParseInt, Table) {
 TEST(ParseReal, Table) {
   struct Case {
     const char* token;
-    const char* value;  // nullptr: invalid
+    const char* value;                       // nullptr: refused
+    NumberFault fault = NumberFault::kNone;  // and why
   };
   const Case cases[] = {
       {"-12.5e-1", "-1.25"},
@@ -102,44 +111,49 @@ TEST(ParseReal, Table) {
       // The largest Real, the decimal just below the midpoint to 2^127, the midpoint.
       {"170141183460314489226776631181521715200", "1.70141183460314489226776631181521715200e38"},
       {"170141183460391860479231967448702910463", "1.70141183460314489226776631181521715200e38"},
-      {"170141183460391860479231967448702910464", nullptr},
-      {"170141183460469231731687303715884105727", nullptr},  // 2^127 - 1
+      {"170141183460391860479231967448702910464", nullptr, NumberFault::kOutOfRange},
+      {"170141183460469231731687303715884105727", nullptr, NumberFault::kOutOfRange},  // 2^127 - 1
       {"2.9387358771e-39", "2.9387358771e-39"},
-      {"1e63", nullptr},
+      {"1e63", nullptr, NumberFault::kOutOfRange},
       {"1e-63", "0"},
       {"1.e38", "1e38"},
-      {"+", nullptr},
-      {"-", nullptr},
-      {"", nullptr},
-      {"e5", nullptr},
-      {"-e5", nullptr},
-      {"1e64", nullptr},
-      {"1e-64", nullptr},
-      {"2e38", nullptr},
-      {"1e", nullptr},
-      {"1e+", nullptr},
-      {"1e$", nullptr},
-      {"1e5.0", nullptr},
-      {"5,5", nullptr},
-      {"abc", nullptr},
-      {"0x10", nullptr},
-      {"1.2.3", nullptr},
-      {"..", nullptr},
-      {"1..", nullptr},
-      {"1ee5", nullptr},
-      {"$10", nullptr},
-      {"1e39", nullptr},  // k = 39
-      {"10e38", nullptr},
-      {"0.0e-74", nullptr},  // k = -75, even for 0
+      {"+", nullptr, NumberFault::kNotANumber},
+      {"-", nullptr, NumberFault::kNotANumber},
+      {"", nullptr, NumberFault::kNotANumber},
+      {"e5", nullptr, NumberFault::kNotANumber},
+      {"-e5", nullptr, NumberFault::kNotANumber},
+      {"1e64", nullptr, NumberFault::kExponentOutOfRange},
+      {"1e-64", nullptr, NumberFault::kExponentOutOfRange},
+      {"2e38", nullptr, NumberFault::kOutOfRange},
+      {"1e", nullptr, NumberFault::kNotANumber},
+      {"1e+", nullptr, NumberFault::kNotANumber},
+      {"1e$", nullptr, NumberFault::kNotANumber},
+      {"1e5.0", nullptr, NumberFault::kNotANumber},
+      {"5,5", nullptr, NumberFault::kNotANumber},
+      {"abc", nullptr, NumberFault::kNotANumber},
+      {"0x10", nullptr, NumberFault::kNotANumber},
+      {"1.2.3", nullptr, NumberFault::kNotANumber},
+      {"..", nullptr, NumberFault::kNotANumber},
+      {"1..", nullptr, NumberFault::kNotANumber},
+      {"1ee5", nullptr, NumberFault::kNotANumber},
+      {"$10", nullptr, NumberFault::kNotANumber},
+      {"1e39", nullptr, NumberFault::kOutOfRange},  // k = 39
+      {"10e38", nullptr, NumberFault::kOutOfRange},
+      {"0.0e-74", nullptr, NumberFault::kExponentOutOfRange},        // even for 0
+      {"0e39", nullptr, NumberFault::kExponentOutOfRange},           // k = 39: only 0 is that small
+      {"1e99999999999", nullptr, NumberFault::kExponentOutOfRange},  // beyond 32 bits
+      {"1e-$41", nullptr, NumberFault::kExponentOutOfRange},
+      {"1e5x", nullptr, NumberFault::kNotANumber},
       {"0e38", "0"},
       // D itself beyond the largest Real, though the value is small.
-      {"1000000000000000000000000000000000000000e-10", nullptr},
-      {"170141183460469231731687303715884105728", nullptr},  // 2^127
+      {"1000000000000000000000000000000000000000e-10", nullptr, NumberFault::kTooLong},
+      {"170141183460469231731687303715884105728", nullptr, NumberFault::kOutOfRange},  // 2^127
   };
   for (const Case& c : cases) {
     ParsedReal r = ParseReal(c.token);
-    EXPECT_EQ(r.ok, c.value != nullptr) << '"' << c.token << '"';
-    if (c.value != nullptr && r.ok) {
+    EXPECT_EQ(r.Ok(), c.value != nullptr) << '"' << c.token << '"';
+    EXPECT_EQ(r.fault, c.fault) << '"' << c.token << '"';
+    if (c.value != nullptr && r.Ok()) {
       EXPECT_EQ(Hex(r.value), Hex(Nearest(c.value))) << '"' << c.token << '"';
     }
   }
@@ -149,14 +163,19 @@ TEST(ParseReal, Table) {
 // as long as k stays in range, and a long run of digits before it is not.
 TEST(ParseReal, LongTokens) {
   std::string zeros(100000, '0');
-  EXPECT_TRUE(ParseReal(zeros + "1").ok);
+  EXPECT_TRUE(ParseReal(zeros + "1").Ok());
   EXPECT_EQ(ParseReal(zeros + "1.5").value, Nearest("1.5"));
-  EXPECT_FALSE(ParseReal("1" + zeros).ok);
-  EXPECT_FALSE(ParseReal("0." + zeros + "1").ok);
-  EXPECT_TRUE(ParseReal("0." + std::string(73, '0') + "1").ok);
-  EXPECT_FALSE(ParseReal("0." + std::string(74, '0') + "1").ok);
-  EXPECT_TRUE(ParseReal("0." + std::string(40, '0') + "1e-33").ok);  // k = -74
-  EXPECT_FALSE(ParseReal("0." + std::string(41, '0') + "1e-33").ok);
+  EXPECT_EQ(ParseReal("1" + zeros).fault, NumberFault::kOutOfRange);
+  EXPECT_EQ(ParseReal("0." + zeros + "1").fault, NumberFault::kTooLong);
+  EXPECT_TRUE(ParseReal("0." + std::string(73, '0') + "1").Ok());
+  EXPECT_EQ(ParseReal("0." + std::string(74, '0') + "1").fault, NumberFault::kTooLong);
+  EXPECT_TRUE(ParseReal("0." + std::string(40, '0') + "1e-33").Ok());  // k = -74
+  // k = -75 with 42 places: the exponent is what takes it out.
+  EXPECT_EQ(ParseReal("0." + std::string(41, '0') + "1e-33").fault,
+            NumberFault::kExponentOutOfRange);
+  // Digits beyond the largest Real, whatever the scale brings them down to.
+  EXPECT_EQ(ParseReal(std::string(40, '9') + ".5").fault, NumberFault::kTooLong);
+  EXPECT_EQ(ParseReal(std::string(40, '9') + "e-30").fault, NumberFault::kTooLong);
 }
 
 // A random token and what it must read as, from MPFR.
@@ -283,7 +302,7 @@ TEST(ParseReal, RandomTokensMatchMpfr) {
   for (long c = 0; c < cases && mismatches < 10; ++c) {
     Token t = RandomToken(rng);
     ParsedReal r = ParseReal(t.text);
-    Read got{r.ok, r.ok ? r.value : Real()};
+    Read got{r.Ok(), r.Ok() ? r.value : Real()};
     valid += t.want.ok;
     if (!(got == t.want)) {
       ++mismatches;
@@ -305,7 +324,7 @@ TEST(ParseReal, ReadsTheShortestTexts) {
   for (Real x : values) {
     const std::string text = ShortestText(x);
     const ParsedReal r = ParseReal(text);
-    ASSERT_TRUE(r.ok && r.value == x) << Hex(x) << " -> " << text;
+    ASSERT_TRUE(r.Ok() && r.value == x) << Hex(x) << " -> " << text;
   }
 }
 

@@ -29,12 +29,21 @@ struct Fault {
   const char* word;
   const char* what;
 };
-// For the four reals, and for the count.
-const Fault kRealFaults[] = {{"5,5", "is not a number"},
-                             {"1e39", "is out of the range of numbers"},
-                             {"-1e-64", "is out of the range of numbers"}};
+// Each reason the number syntax gives, for the four reals and the display
+// choice, and for the count. A point alone is the real 0, so it is refused
+// only where a whole number is asked for.
+const std::string kCutInExponent = std::string(62, '0') + "1e5";  // its first 64 bytes end "1e"
+const Fault kRealFaults[] = {
+    {"5,5", "is not a number"},
+    {"1e39", "is out of the range of numbers"},
+    {"-1e-64", "has an exponent out of range"},
+    {"0e39", "has an exponent out of range"},
+    {"1000000000000000000000000000000000000000e-10", "is too long a number"},
+    {kCutInExponent.c_str(), "is too long a number"}};
 const Fault kCountFaults[] = {{"abc", "is not a number"},
+                              {".", "is not a whole number"},
                               {"12.5", "is not a whole number"},
+                              {"1e99", "is not a whole number"},
                               {"3000000000", "is beyond -2147483648 to 2147483647"}};
 
 // The lines on standard error: the answer's, then the report.
@@ -54,7 +63,8 @@ TEST(E2eBatchAnswers, EachAnswerAndEachFaultIsNamedBeforeTheReport) {
   std::string reports[6];
   for (int answer = 0; answer < 6; ++answer) {
     const std::string prefix = kBefore[answer];
-    for (const Fault& f : answer == 4 ? std::span(kCountFaults) : std::span(kRealFaults)) {
+    for (const Fault& f :
+         answer == 4 ? std::span<const Fault>(kCountFaults) : std::span<const Fault>(kRealFaults)) {
       const std::string input = prefix + "  " + f.word + " more words\n1\n1\n";
       const BatchResult r = RunBatch({.args = {"--batch"}, .input = input});
       const std::string line = "tochki: line " + std::to_string(kLineOfRefused[answer]) + ", " +
