@@ -31,6 +31,7 @@
 #include "base/stop.h"
 #include "export/estimate.h"
 #include "export/plot.h"
+#include "export/plot_raster.h"
 #include "export/run_record.h"
 #include "fuzz_check.h"
 #include "fuzz_run_input.h"
@@ -102,7 +103,13 @@ std::string LineFault(std::string_view line, int width, tochki::PlotStyle style)
 
 void CheckPicture(std::string_view input, const tochki::RunState& s, int cols, int max_rows,
                   bool classified) {
-  const tochki::PlotWindow w = tochki::FitWindow(s, cols, max_rows);
+  const tochki::PlotGrid grid = tochki::FitGrid(s, cols, max_rows);
+  // The window by its edges, with the grid's size.
+  const struct {
+    double left, right, bottom, top;
+    int cols, rows;
+  } w = {grid.window.Left(), grid.window.Right(), grid.window.Bottom(),
+         grid.window.Top(),  grid.cols,           grid.rows};
   auto fail = [&](const std::string& what, const std::string& want, const std::string& got) {
     tochki::fuzz::Fail(("plot: " + what).c_str(), input, want, got);
   };
@@ -112,7 +119,7 @@ void CheckPicture(std::string_view input, const tochki::RunState& s, int cols, i
   if (!(std::isfinite(w.left) && std::isfinite(w.right) && std::isfinite(w.bottom) &&
         std::isfinite(w.top) && w.left < w.right && w.bottom < w.top))
     fail("window", "finite, of some size", "not");
-  const tochki::PlotPicture pic = tochki::DrawPicture(s, tochki::CountVerdicts(s), w);
+  const tochki::PlotPicture pic = tochki::DrawPicture(s, tochki::CountVerdicts(s), grid);
   if (pic.cells.size() != static_cast<size_t>(w.cols) * static_cast<size_t>(w.rows))
     fail("cells", std::to_string(w.cols * w.rows), std::to_string(pic.cells.size()));
   std::vector<std::array<bool, 3>> holds(pic.cells.size());
@@ -180,8 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const tochki::RunRecord run{s, seed, "1.0.0"};
   const tochki::AreaEstimate estimate = tochki::EstimateArea(run);
-  const std::vector<std::string> lines =
-      tochki::PlotLines(run, estimate, width, max_rows, picture_rows, style);
+  const std::vector<std::string> lines = tochki::PlotLines(
+      run, estimate, {.width = width, .rows = max_rows, .picture_rows = picture_rows}, style);
   if (lines.size() > static_cast<size_t>(max_rows))
     tochki::fuzz::Fail("plot: lines", input, "at most " + std::to_string(max_rows),
                        std::to_string(lines.size()));

@@ -35,8 +35,8 @@ int PlotColumns(const char* columns) {
 std::string BatchPlotText(const RunRecord& run, const PlotChoice& plot) {
   const AreaEstimate estimate = EstimateArea(run);
   std::string text;
-  for (const std::string& line : PlotLines(run, estimate, plot.columns, kBatchPictureRows + 100,
-                                           kBatchPictureRows, PlotStyle{plot.colour, false})) {
+  const PlotSize size{.width = plot.columns, .picture_rows = kBatchPictureRows};
+  for (const std::string& line : PlotLines(run, estimate, size, PlotStyle{plot.colour, false})) {
     text += line;
     text += '\n';
   }
@@ -48,8 +48,8 @@ std::string PlotScreen(const RunRecord& run, bool colour, int cols, int rows) {
   std::string out;
   // Rows 1 to rows - 2 for the picture and its caption, the prompt on the
   // next and the cursor under it, so nothing scrolls.
-  for (const std::string& line :
-       PlotLines(run, estimate, cols, rows - 2, rows, PlotStyle{colour, true})) {
+  const PlotSize size{.width = cols, .rows = rows - 2, .picture_rows = rows};
+  for (const std::string& line : PlotLines(run, estimate, size, PlotStyle{colour, true})) {
     out += line;
     out += "\r\n";
   }

@@ -3,27 +3,10 @@
 #include "export/csv.h"
 
 #include <charconv>
-#include <utility>
 
 #include "real/shortest.h"
 
 namespace tochki {
-
-std::string RunInputsText(const RunRecord& run) {
-  const RunState& s = run.state;
-  std::string text;
-  for (const auto& [name, value] : {std::pair{"Xc=", s.Xc}, std::pair{" Yc=", s.Yc},
-                                    std::pair{" Rc=", s.Rc}, std::pair{" a=", s.a}}) {
-    text.append(name);
-    char number[kShortestMax];
-    text.append(number, static_cast<size_t>(ShortestChars(value, number)));
-  }
-  text.append(" count=");
-  text.append(std::to_string(s.max));
-  text.append(" seed=");
-  text.append(std::to_string(run.seed));
-  return text;
-}
 
 std::string CsvText(const RunRecord& run) {
   const RunState& s = run.state;

@@ -18,8 +18,4 @@ namespace tochki {
 
 std::string CsvText(const RunRecord& run);
 
-// "Xc=... Yc=... Rc=... a=... count=... seed=...": the inputs and the seed,
-// as the picture's caption gives them.
-std::string RunInputsText(const RunRecord& run);
-
 }  // namespace tochki

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/cp866.h"
-#include "export/area.h"
-#include "export/csv.h"
 #include "export/estimate.h"
 #include "export/number_text.h"
+#include "export/plane_window.h"
 #include "export/svg_draw.h"
 #include "export/svg_running.h"
 #include "export/verdict_colours.h"
@@ -19,6 +19,24 @@
 
 namespace tochki {
 namespace {
+
+// "Xc=... Yc=... Rc=... a=... count=... seed=...": the inputs and the
+// seed, for the caption, each Real as its shortest text.
+std::string RunInputsText(const RunRecord& run) {
+  const RunState& s = run.state;
+  std::string text;
+  for (const auto& [name, value] : {std::pair{"Xc=", s.Xc}, std::pair{" Yc=", s.Yc},
+                                    std::pair{" Rc=", s.Rc}, std::pair{" a=", s.a}}) {
+    text.append(name);
+    char number[kShortestMax];
+    text.append(number, static_cast<size_t>(ShortestChars(value, number)));
+  }
+  text.append(" count=");
+  text.append(std::to_string(s.max));
+  text.append(" seed=");
+  text.append(std::to_string(run.seed));
+  return text;
+}
 
 // The page, the scatter plot, the legend beside it and the running
 // estimate's panel below, in pixels.
@@ -37,25 +55,22 @@ constexpr const char* kRectangleStyle =
 constexpr const char* kTriangleStyle =
     "fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\" stroke-linejoin=\"round\"";
 
-// Where the plot's centre lies in the plane, and pixels per unit.
-struct View {
-  double cx = 0, cy = 0, scale = 1;
-  double X(double x) const { return kPlotLeft + kPlotWidth / 2 + (x - cx) * scale; }
-  double Y(double y) const { return kPlotTop + kPlotHeight / 2 - (y - cy) * scale; }
-  double Left() const { return cx - kPlotWidth / 2 / scale; }
-  double Right() const { return cx + kPlotWidth / 2 / scale; }
-  double Bottom() const { return cy - kPlotHeight / 2 / scale; }
-  double Top() const { return cy + kPlotHeight / 2 / scale; }
+// The plot's window, the part of the plane its box shows, and its scale in
+// pixels per unit: the window's centre at the box's centre.
+struct PlotPlacement {
+  PlaneWindow window;
+  double scale = 1;
+  double X(double x) const { return kPlotLeft + kPlotWidth / 2 + (x - window.cx) * scale; }
+  double Y(double y) const { return kPlotTop + kPlotHeight / 2 - (y - window.cy) * scale; }
 };
 
-// The sampling window (area.h) at the scale that fits it both ways; its
-// floor also keeps the tick labels apart in double precision.
-View MakeView(const RegionShape& shape) {
+// The sampling window (plane_window.h) at the scale that fits it both
+// ways; its floor also keeps the tick labels apart in double precision.
+PlotPlacement PlaceWindow(const RegionShape& shape) {
   const PlaneWindow w = SamplingWindow(shape);
-  View v;
-  v.cx = w.cx;
-  v.cy = w.cy;
+  PlotPlacement v;
   v.scale = std::min(kPlotWidth / w.width, kPlotHeight / w.height);
+  v.window = {w.cx, w.cy, kPlotWidth / v.scale, kPlotHeight / v.scale};
   return v;
 }
 
@@ -67,20 +82,20 @@ std::string Triangle(std::string_view cls, double left, double base, double righ
 
 // The plot's frame, ticks on its lower and left edges, their labels, and the
 // names of the axes.
-void Axes(std::string& out, const View& v) {
+void Axes(std::string& out, const PlotPlacement& v) {
   out += Rect("frame", kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight,
               "fill=\"none\" stroke=\"#444444\"");
   out += "<g class=\"ticks\" fill=\"#222222\" stroke=\"#444444\" font-size=\"11\">\n";
-  AppendTicks(out, {.lo = v.Left(),
-                    .hi = v.Right(),
-                    .map = {v.cx, kPlotLeft + kPlotWidth / 2, v.scale},
+  AppendTicks(out, {.lo = v.window.Left(),
+                    .hi = v.window.Right(),
+                    .map = {v.window.cx, kPlotLeft + kPlotWidth / 2, v.scale},
                     .horizontal = true,
                     .edge = kPlotBottom,
                     .tick_class = "tick-x",
                     .label_class = "label-x"});
-  AppendTicks(out, {.lo = v.Bottom(),
-                    .hi = v.Top(),
-                    .map = {v.cy, kPlotTop + kPlotHeight / 2, -v.scale},
+  AppendTicks(out, {.lo = v.window.Bottom(),
+                    .hi = v.window.Top(),
+                    .map = {v.window.cy, kPlotTop + kPlotHeight / 2, -v.scale},
                     .horizontal = false,
                     .edge = kPlotLeft,
                     .tick_class = "tick-y",
@@ -94,11 +109,11 @@ void Axes(std::string& out, const View& v) {
 
 // The disc of radius Rc about (Xc, Yc): a circle, or, when it reaches past
 // every corner of the view, the whole plot (not a circle of unbounded size).
-void Disc(std::string& out, const RegionShape& shape, const View& v) {
+void Disc(std::string& out, const RegionShape& shape, const PlotPlacement& v) {
   if (!shape.HasDisc()) return;
   const double xc = shape.centre.x, yc = shape.centre.y, rc = shape.radius;
-  const double dx = std::max(xc - v.Left(), v.Right() - xc);
-  const double dy = std::max(yc - v.Bottom(), v.Top() - yc);
+  const double dx = std::max(xc - v.window.Left(), v.window.Right() - xc);
+  const double dy = std::max(yc - v.window.Bottom(), v.window.Top() - yc);
   if (rc >= std::hypot(dx, dy)) {
     out += Rect("disc", kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight, kDiscFill);
     return;
@@ -111,7 +126,7 @@ void Disc(std::string& out, const RegionShape& shape, const View& v) {
 // order (the triangle's edges stay visible over the dots), all clipped to
 // the plot. The triangle is drawn for a positive side only: with a side of
 // 0 or below the region holds no triangle.
-void Plot(std::string& out, const RunState& s, const RegionShape& shape, const View& v) {
+void Plot(std::string& out, const RunState& s, const RegionShape& shape, const PlotPlacement& v) {
   out += "<defs><clipPath id=\"plot\"><rect x=\"" + PixelText(kPlotLeft) + "\" y=\"" +
          PixelText(kPlotTop) + "\" width=\"" + PixelText(kPlotWidth) + "\" height=\"" +
          PixelText(kPlotHeight) + "\"/></clipPath></defs>\n<g clip-path=\"url(#plot)\">\n";
@@ -251,7 +266,7 @@ void Legend(std::string& out, const RunState& s, const AreaEstimate& e) {
 std::string SvgText(const RunRecord& run) {
   const RunState& s = run.state;
   const RegionShape shape = ShapeOf(s);
-  const View v = MakeView(shape);
+  const PlotPlacement v = PlaceWindow(shape);
   const AreaEstimate e = EstimateArea(run);
   const std::string caption = "tochki " + std::string(run.version) + " · " + RunInputsText(run);
   const std::string title =

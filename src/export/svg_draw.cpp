@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/digits.h"
 #include "export/number_text.h"
 
 namespace tochki {
 
 std::string ColourText(uint32_t rgb) {
   std::string text = "#";
-  for (int shift = 20; shift >= 0; shift -= 4) text += "0123456789ABCDEF"[rgb >> shift & 0xF];
+  for (int shift = 20; shift >= 0; shift -= 4) text += HexDigit(rgb >> shift);
   return text;
 }
 

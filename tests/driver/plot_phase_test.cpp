@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "export/plot.h"
+#include "export/plot_raster.h"
+#include "export/text_cells.h"
 #include "region/classify.h"
+#include "run/verdict.h"
 #include "support/run_inputs.h"
 #include "support/text_lines.h"
 
@@ -27,20 +29,51 @@ TEST(PlotPhase, ColumnsFromTheEnvironment) {
   }
 }
 
-TEST(PlotPhase, TheBatchTextIsThePicturesLinesAtMost40RowsTall) {
+// What stdout shows: the picture, as many rows as its width needs at the
+// equal scale (the window of 1.8 x 1.039 about the sampling rectangle of
+// 1.5 x 0.866: ceil(columns x 0.2887) rows), at most 40, each row the
+// raster's cells as braille or the verdict's digit; then the whole
+// caption, however narrow the width.
+TEST(PlotPhase, TheBatchTextIsThePictureAtMost40RowsTallThenTheWholeCaption) {
   RunState s = MakeState({0, 0, 0.25, 1}, 500);
   Classify(s, 7);
-  for (int columns : {80, 40, 400}) {
+  for (const auto& [columns, rows] : {std::pair{80, 24}, std::pair{40, 12}, std::pair{400, 40},
+                                      std::pair{3, 1}, std::pair{1, 1}}) {
     const std::string text =
         BatchPlotText(RunRecord{s, 7, "1.0.0"}, PlotChoice{true, false, columns});
     ASSERT_TRUE(text.ends_with("\n"));
     const std::vector<std::string> lines = Split(text.substr(0, text.size() - 1), "\n");
-    const RunRecord run{s, 7, "1.0.0"};
-    EXPECT_EQ(lines, PlotLines(run, EstimateArea(run), columns, 140, 40, PlotStyle{false, false}));
-    const int picture_rows = FitWindow(s, columns, 40).rows;
-    EXPECT_LE(picture_rows, 40);
-    EXPECT_EQ(picture_rows, std::min(40, RowsForWidth(s, columns))) << columns;
     for (const std::string& line : lines) EXPECT_LE(CellsOf(line), columns) << line;
+    ASSERT_GT(lines.size(), static_cast<size_t>(rows)) << columns;
+    const PlotPicture p = DrawPicture(s, CountVerdicts(s), FitGrid(s, columns, 40));
+    ASSERT_EQ(p.grid.rows, rows) << columns;
+    for (int row = 0; row < rows; ++row) {
+      std::string want;
+      for (int col = 0; col < p.grid.cols; ++col) {
+        const PlotCell& c = p.At(col, row);
+        if (c.verdict >= 0) {
+          want += static_cast<char>('0' + c.verdict);
+        } else if (c.dots == 0) {
+          want += ' ';
+        } else {
+          want += {'\xE2', static_cast<char>(0xA0 | (c.dots >> 6)),
+                   static_cast<char>(0x80 | (c.dots & 0x3F))};
+        }
+      }
+      while (want.ends_with(' ')) want.pop_back();
+      EXPECT_EQ(lines[static_cast<size_t>(row)], want) << columns << " columns, row " << row;
+    }
+    // The caption, its blanks aside (a narrow width cuts its words too).
+    std::string caption;
+    for (size_t k = static_cast<size_t>(rows); k < lines.size(); ++k) caption += lines[k];
+    std::erase(caption, ' ');
+    EXPECT_TRUE(caption.starts_with("x:−")) << columns << ": " << caption;
+    for (const char* part : {"0-точкиневошедшиевобласть", "1-точкилежащиевзаданнойобласти",
+                             "2-точкилежащиенаграницеобласти", "площадьпоточкам(1и2):", ",95%:"}) {
+      EXPECT_NE(caption.find(part), std::string::npos) << columns << ": " << part;
+    }
+    // sqrt(3) / 4 - pi / 32, to five digits, ends it.
+    EXPECT_TRUE(caption.ends_with("точно:0.33484")) << columns << ": " << caption;
   }
 }
 

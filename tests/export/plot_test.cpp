@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "export/estimate.h"
+#include "export/plot_raster.h"
+#include "export/text_cells.h"
 #include "region/classify.h"
 #include "run/verdict.h"
 #include "support/run_inputs.h"
@@ -38,9 +40,21 @@ struct DotPos {
   bool inside = false;
 };
 
+// A grid's window by its edges, and its size in cells: all that the
+// checks below work from.
+struct Edges {
+  double left, right, bottom, top;
+  int cols, rows;
+};
+
+Edges EdgesOf(const PlotGrid& g) {
+  return {g.window.Left(), g.window.Right(), g.window.Bottom(), g.window.Top(), g.cols, g.rows};
+}
+
 // The dot a plane point falls on, worked out from the window's ranges
 // alone.
-DotPos DotOf(const PlotWindow& w, double x, double y) {
+DotPos DotOf(const PlotGrid& grid, double x, double y) {
+  const Edges w = EdgesOf(grid);
   const double fu = (x - w.left) / (w.right - w.left) * (2.0 * w.cols);
   const double fv = (w.top - y) / (w.top - w.bottom) * (4.0 * w.rows);
   DotPos d;
@@ -53,7 +67,7 @@ DotPos DotOf(const PlotWindow& w, double x, double y) {
 }
 
 bool DotSet(const PlotPicture& p, long u, long v) {
-  if (u < 0 || v < 0 || u >= 2L * p.window.cols || v >= 4L * p.window.rows) return false;
+  if (u < 0 || v < 0 || u >= 2L * p.grid.cols || v >= 4L * p.grid.rows) return false;
   const PlotCell& c = p.At(static_cast<int>(u / 2), static_cast<int>(v / 4));
   return (c.dots & BrailleBit(static_cast<int>(u % 2), static_cast<int>(v % 4))) != 0;
 }
@@ -61,7 +75,7 @@ bool DotSet(const PlotPicture& p, long u, long v) {
 // The dot on the line, or, for a point within a millionth of a dot of a
 // dot's edge, one of the dots beside it (the two roundings may differ there).
 bool DotSetNear(const PlotPicture& p, double x, double y) {
-  const PlotWindow& w = p.window;
+  const Edges w = EdgesOf(p.grid);
   const double fu = (x - w.left) / (w.right - w.left) * (2.0 * w.cols);
   const double fv = (w.top - y) / (w.top - w.bottom) * (4.0 * w.rows);
   const auto u = static_cast<long>(std::floor(fu)), v = static_cast<long>(std::floor(fv));
@@ -105,7 +119,7 @@ std::vector<Segment> RegionSegments(const RunState& s) {
 
 // Distance in dots from the middle of dot (u, v) to the nearest line of the
 // region (circle included).
-double DistanceToRegionLines(const RunState& s, const PlotWindow& w, long u, long v) {
+double DistanceToRegionLines(const RunState& s, const Edges& w, long u, long v) {
   const double per_x = 2.0 * w.cols / (w.right - w.left);
   const double per_y = 4.0 * w.rows / (w.top - w.bottom);
   const double px = u + 0.5, py = v + 0.5;
@@ -143,14 +157,15 @@ std::array<int, 3> Counts(const RunState& s) {
 
 // Every point's dot set, every cell's colour by the rule from the points
 // in it, and every other dot set lies on a line of the region.
-void ExpectPictureOfPoints(const RunState& s, const PlotWindow& w, const std::string& name) {
-  const PlotPicture p = DrawPicture(s, CountVerdicts(s), w);
+void ExpectPictureOfPoints(const RunState& s, const PlotGrid& grid, const std::string& name) {
+  const PlotPicture p = DrawPicture(s, CountVerdicts(s), grid);
+  const Edges w = EdgesOf(grid);
   ASSERT_EQ(p.cells.size(), static_cast<size_t>(w.cols) * static_cast<size_t>(w.rows)) << name;
   std::vector<std::set<int>> present(p.cells.size());
   std::set<std::pair<long, long>> point_dots;
   for (uint16_t k = 1; k <= s.max; ++k) {
     const Dot& d = s.Tochka[k];
-    const DotPos at = DotOf(w, d.X.ToDouble(), d.Y.ToDouble());
+    const DotPos at = DotOf(grid, d.X.ToDouble(), d.Y.ToDouble());
     ASSERT_TRUE(at.inside) << name << ": point " << k << " outside the picture";
     EXPECT_TRUE(DotSet(p, at.u, at.v)) << name << ": point " << k;
     present[static_cast<size_t>(at.v / 4 * w.cols + at.u / 2)].insert(d.Flag);
@@ -193,7 +208,7 @@ TEST(PlotPicture, EachPointsDotAndCellColourFromTheWindowsRangesAlone) {
   };
   for (const Case& c : cases) {
     const RunState s = Classified(c.in, c.count, 7);
-    const PlotWindow w = FitWindow(s, c.cols, c.max_rows);
+    const PlotGrid w = FitGrid(s, c.cols, c.max_rows);
     EXPECT_LE(w.cols, c.cols) << c.name;
     EXPECT_LE(w.rows, c.max_rows) << c.name;
     ExpectPictureOfPoints(s, w, c.name);
@@ -203,7 +218,7 @@ TEST(PlotPicture, EachPointsDotAndCellColourFromTheWindowsRangesAlone) {
 TEST(PlotPicture, TheScaleIsTheSameAcrossAndDown) {
   const RunState s = Classified({0, 0, 0.25, 1}, 10, 7);
   for (const auto& [cols, rows] : {std::pair{80, 40}, std::pair{40, 40}, std::pair{200, 10}}) {
-    const PlotWindow w = FitWindow(s, cols, rows);
+    const Edges w = EdgesOf(FitGrid(s, cols, rows));
     const double across = 2.0 * w.cols / (w.right - w.left),
                  down = 4.0 * w.rows / (w.top - w.bottom);
     EXPECT_NEAR(across / down, 1, 1e-12) << cols << "x" << rows;
@@ -214,8 +229,7 @@ TEST(PlotPicture, TheScaleIsTheSameAcrossAndDown) {
     EXPECT_GE(w.top, sqrt3 / 2);
   }
   // Unbounded rows: those of the rectangle's shape with its margin, 1.5 : 0.866.
-  EXPECT_EQ(FitWindow(s, 80, 1000).rows, RowsForWidth(s, 80));
-  EXPECT_NEAR(RowsForWidth(s, 80), 160 / (1.5 / (sqrt3 / 2)) / 4, 1);
+  EXPECT_NEAR(FitGrid(s, 80, 1000).rows, 160 / (1.5 / (sqrt3 / 2)) / 4, 1);
 }
 
 // A point on the boundary is never hidden, whatever the counts; between 0
@@ -234,7 +248,7 @@ TEST(PlotPicture, ACellWithTwoVerdictsShowsTheBoundaryElseTheRarer) {
   put(-0.6, 0.7, 0);
   put(-0.6001, 0.7001, 0);
   put(-0.6002, 0.7002, 1);
-  const PlotWindow w = FitWindow(s, 80, 40);
+  const PlotGrid w = FitGrid(s, 80, 40);
   const PlotPicture p = DrawPicture(s, CountVerdicts(s), w);
   const DotPos a = DotOf(w, 0.4, 0.1), b = DotOf(w, -0.6, 0.7);
   EXPECT_EQ(p.At(static_cast<int>(a.u / 2), static_cast<int>(a.v / 4)).verdict, 2);
@@ -251,7 +265,7 @@ TEST(PlotPicture, TheTrianglesSidesAndTheCircleWhereTheGeometryPutsThem) {
        {std::tuple{Inputs{0, 0, 0.25, 1}, 80, 40}, std::tuple{Inputs{0, 0, 0.25, 1}, 40, 40},
         std::tuple{Inputs{3, 4, 0.6, 1}, 157, 40}, std::tuple{Inputs{0, 0, 0.1, 1}, 300, 9}}) {
     const RunState s = MakeState(in, 0);
-    const PlotPicture p = DrawPicture(s, CountVerdicts(s), FitWindow(s, cols, rows));
+    const PlotPicture p = DrawPicture(s, CountVerdicts(s), FitGrid(s, cols, rows));
     const double xc = in.Xc, yc = in.Yc, a = in.a, h = a * sqrt3 / 2;
     const Segment sides[] = {{xc - a / 2, yc, xc + a / 2, yc},
                              {xc - a / 2, yc, xc, yc + h},
@@ -268,13 +282,13 @@ TEST(PlotPicture, TheTrianglesSidesAndTheCircleWhereTheGeometryPutsThem) {
     for (int k = 0; k < 1000; ++k) {
       const double angle = 2 * std::numbers::pi * k / 1000;
       const double x = xc + in.Rc * std::cos(angle), y = yc + in.Rc * std::sin(angle);
-      if (!DotOf(p.window, x, y).inside) continue;
+      if (!DotOf(p.grid, x, y).inside) continue;
       EXPECT_TRUE(DotSetNear(p, x, y)) << cols << " columns: circle point " << x << "," << y;
       ++sampled;
     }
     EXPECT_GT(sampled, 3000);
     // Only lines here: every dot drawn lies on one.
-    ExpectPictureOfPoints(s, p.window, "lines only");
+    ExpectPictureOfPoints(s, p.grid, "lines only");
   }
 }
 
@@ -348,19 +362,19 @@ TEST(PlotLines, EveryKindOfRunFitsItsWidthAndRowsWithFiniteNumbers) {
       for (const bool colour : {true, false}) {
         const std::string name = std::string(c.name) + " at " + std::to_string(width) + "x" +
                                  std::to_string(rows) + (colour ? "" : ", no colour");
-        const PlotWindow w = FitWindow(s, width, rows);
+        const Edges w = EdgesOf(FitGrid(s, width, rows));
         EXPECT_TRUE(std::isfinite(w.left) && std::isfinite(w.right) && std::isfinite(w.bottom) &&
                     std::isfinite(w.top))
             << name;
         EXPECT_LT(w.left, w.right) << name;
         EXPECT_LT(w.bottom, w.top) << name;
-        const std::vector<std::string> lines =
-            PlotLines(run, e, width, rows, 40, PlotStyle{colour, !colour});
+        const std::vector<std::string> lines = PlotLines(
+            run, e, {.width = width, .rows = rows, .picture_rows = 40}, PlotStyle{colour, !colour});
         ExpectSoundLines(lines, width, rows, colour, name);
       }
     }
     // The points all inside the picture, their dots and colours by the rule.
-    ExpectPictureOfPoints(s, FitWindow(s, 80, 40), c.name);
+    ExpectPictureOfPoints(s, FitGrid(s, 80, 40), c.name);
   }
 }
 
@@ -378,12 +392,25 @@ std::string Plain(std::string line) {
   return std::regex_replace(line, kColour, "");
 }
 
+// A positive number written with five significant digits (zeros kept),
+// within half a unit of the last of them of `value`.
+void ExpectFiveDigitsOf(const std::string& text, double value) {
+  std::string digits;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits += c;
+  }
+  EXPECT_EQ(digits.size(), 5u) << text;
+  const double unit = std::pow(10.0, std::floor(std::log10(value)) - 4);
+  EXPECT_NEAR(std::stod(text), value, unit / 2 * (1 + 1e-9)) << text << " for " << value;
+}
+
 TEST(PlotLines, TheLegendTheEstimateAndTheExactArea) {
   const RunState s = Classified({0, 0, 0.25, 1}, 1000, 7);
   const RunRecord run{s, 7, "1.0.0"};
   const AreaEstimate e = EstimateArea(run);
-  const std::vector<std::string> lines = PlotLines(run, e, 80, 100, 40, PlotStyle{false, false});
-  const int rows = FitWindow(s, 80, 40).rows;
+  const std::vector<std::string> lines =
+      PlotLines(run, e, {.width = 80, .rows = 100, .picture_rows = 40}, PlotStyle{false, false});
+  const int rows = FitGrid(s, 80, 40).rows;
   ASSERT_EQ(lines.size(), static_cast<size_t>(rows) + 6);
   const std::array<int, 3> counts = Counts(s);
   const char* menu[] = {"0 - точки не вошедшие в область", "1 - точки лежащие в заданной области",
@@ -393,12 +420,23 @@ TEST(PlotLines, TheLegendTheEstimateAndTheExactArea) {
     EXPECT_EQ(line.rfind(menu[v], 0), 0u) << line;
     EXPECT_TRUE(line.ends_with(" " + std::to_string(counts[v]))) << line;
   }
-  char want[160];
-  std::snprintf(want, sizeof want, "площадь по точкам (1 и 2): %#.5g, 95 %%: %#.5g … %#.5g",
-                e.estimate, e.low, e.high);
-  EXPECT_EQ(lines[static_cast<size_t>(rows) + 4], want);
-  std::snprintf(want, sizeof want, "точно: %#.5g", e.exact);
-  EXPECT_EQ(lines[static_cast<size_t>(rows) + 5], want);
+  // The numbers as a reader takes them: five significant digits, the last
+  // within half a unit of the run's value. The estimate is the share of
+  // points 1 and 2 of the 1.5 x sqrt(3) / 2 rectangle; the exact area the
+  // triangle less the half disc of radius 0.25 inside it.
+  const std::regex estimate_line(
+      "площадь по точкам \\(1 и 2\\): ([0-9.]+), 95 %: ([0-9.]+) … ([0-9.]+)");
+  std::smatch m;
+  const std::string& shown = lines[static_cast<size_t>(rows) + 4];
+  ASSERT_TRUE(std::regex_match(shown, m, estimate_line)) << shown;
+  const double share = (counts[1] + counts[2]) / 1000.0;
+  ExpectFiveDigitsOf(m[1], share * 1.5 * sqrt3 / 2);
+  ExpectFiveDigitsOf(m[2], e.low);
+  ExpectFiveDigitsOf(m[3], e.high);
+  const std::string& exact = lines[static_cast<size_t>(rows) + 5];
+  ASSERT_TRUE(exact.starts_with("точно: ")) << exact;
+  ExpectFiveDigitsOf(exact.substr(std::string_view("точно: ").size()),
+                     sqrt3 / 4 - std::numbers::pi / 32);
   EXPECT_EQ(lines[static_cast<size_t>(rows)].rfind("x: −", 0), 0u)
       << lines[static_cast<size_t>(rows)];
 }
@@ -410,20 +448,21 @@ TEST(PlotLines, DigitsWithoutColourAndTheSameCellsEitherWay) {
   const RunState s = Classified({0, 0, 0.25, 1}, 400, 3);
   const RunRecord run{s, 3, "1.0.0"};
   const AreaEstimate e = EstimateArea(run);
-  const auto plain = PlotLines(run, e, 80, 40, 40, PlotStyle{false, false});
-  const auto moved = PlotLines(run, e, 80, 40, 40, PlotStyle{false, true});
-  const auto coloured = PlotLines(run, e, 80, 40, 40, PlotStyle{true, true});
+  const PlotSize size{.width = 80, .rows = 40, .picture_rows = 40};
+  const auto plain = PlotLines(run, e, size, PlotStyle{false, false});
+  const auto moved = PlotLines(run, e, size, PlotStyle{false, true});
+  const auto coloured = PlotLines(run, e, size, PlotStyle{true, true});
   ASSERT_EQ(plain.size(), moved.size());
   ASSERT_EQ(plain.size(), coloured.size());
-  const PlotPicture p = DrawPicture(s, CountVerdicts(s), FitWindow(s, 80, 40 - 6));
+  const PlotPicture p = DrawPicture(s, CountVerdicts(s), FitGrid(s, 80, 40 - 6));
   const std::array<int, 3> palette = VerdictPaletteEntries();
   EXPECT_EQ(palette, (std::array<int, 3>{166, 35, 25}));
-  for (int row = 0; row < p.window.rows; ++row) {
+  for (int row = 0; row < p.grid.rows; ++row) {
     const auto r = static_cast<size_t>(row);
     EXPECT_EQ(Plain(moved[r]), plain[r]);
     EXPECT_LE(moved[r].size(), plain[r].size());
     std::string want_plain, want_dots;
-    for (int col = 0; col < p.window.cols; ++col) {
+    for (int col = 0; col < p.grid.cols; ++col) {
       const PlotCell& c = p.At(col, row);
       const std::string braille = {'\xE2', static_cast<char>(0xA0 | (c.dots >> 6)),
                                    static_cast<char>(0x80 | (c.dots & 0x3F))};
@@ -476,13 +515,55 @@ TEST(PlotLines, NearestPaletteEntries) {
   EXPECT_EQ(NearestPaletteEntry(0xD55E00), 166);  // vermillion: #D75F00
 }
 
+// The ranges written under the picture are those of the picture drawn: a
+// grid of as many rows as the picture has, at that width. At small sizes a
+// grid with fewer rows can have ranges of more digits, and so a caption of
+// more lines, than the grid the rows first allowed.
+TEST(PlotLines, TheRangesUnderThePictureAreThoseOfThePictureDrawn) {
+  for (const double a : {1.0, -1.0}) {
+    const RunState s = Classified({0, 0, 0.25, a}, 300, 7);
+    const RunRecord run{s, 7, "1.0.0"};
+    const AreaEstimate e = EstimateArea(run);
+    for (int width = 10; width <= 45; ++width) {
+      for (int rows = 1; rows <= 40; ++rows) {
+        const std::string name = std::to_string(width) + "x" + std::to_string(rows);
+        const auto lines =
+            PlotLines(run, e, {.width = width, .rows = rows, .picture_rows = 40}, PlotStyle{});
+        ASSERT_LE(static_cast<int>(lines.size()), rows) << name;
+        int drawn = 0;
+        while (drawn < static_cast<int>(lines.size()) &&
+               !lines[static_cast<size_t>(drawn)].starts_with("x:"))
+          ++drawn;
+        if (drawn == 0) continue;
+        std::string caption;
+        for (size_t k = static_cast<size_t>(drawn); k < lines.size(); ++k) {
+          caption += Plain(lines[k]) + " ";
+        }
+        caption = std::regex_replace(std::regex_replace(caption, std::regex("−"), "-"),
+                                     std::regex(" +"), " ");
+        std::smatch m;
+        ASSERT_TRUE(
+            std::regex_search(caption, m, std::regex("^x: (\\S+) … (\\S+) y: (\\S+) … (\\S+) ")))
+            << name << ": " << caption;
+        const Edges w = EdgesOf(FitGrid(s, width, drawn));
+        const double dx = (w.right - w.left) / 1000, dy = (w.top - w.bottom) / 1000;
+        EXPECT_NEAR(std::stod(m[1]), w.left, dx) << name;
+        EXPECT_NEAR(std::stod(m[2]), w.right, dx) << name;
+        EXPECT_NEAR(std::stod(m[3]), w.bottom, dy) << name;
+        EXPECT_NEAR(std::stod(m[4]), w.top, dy) << name;
+      }
+    }
+  }
+}
+
 // A long caption line on a narrow screen is wrapped at a blank, the count
 // of a legend line kept on its line where it fits.
 TEST(PlotLines, NarrowScreensWrapAtBlanks) {
   const RunState s = Classified({0, 0, 0.25, 1}, 1000, 7);
   const RunRecord run{s, 7, "1.0.0"};
   const AreaEstimate e = EstimateArea(run);
-  const auto lines = PlotLines(run, e, 40, 100, 40, PlotStyle{false, false});
+  const auto lines =
+      PlotLines(run, e, {.width = 40, .rows = 100, .picture_rows = 40}, PlotStyle{false, false});
   std::string all;
   for (const auto& line : lines) {
     EXPECT_LE(CellsOf(line), 40) << line;

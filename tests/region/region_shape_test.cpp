@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "region/classify.h"
@@ -19,6 +20,8 @@
 namespace tochki::test {
 namespace {
 
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
 double Cross(PlanePoint o, PlanePoint p, PlanePoint q) {
   return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
 }
@@ -26,7 +29,7 @@ double Cross(PlanePoint o, PlanePoint p, PlanePoint q) {
 // The least distance from p into the triangle past one of its sides:
 // positive inside, negative outside (the corners run anticlockwise).
 double DepthInTriangle(const std::array<PlanePoint, 3>& t, PlanePoint p) {
-  double depth = INFINITY;
+  double depth = kInfinity;
   for (size_t k = 0; k < 3; ++k) {
     const PlanePoint from = t[k], to = t[(k + 1) % 3];
     depth = std::min(depth, Cross(from, to, p) / std::hypot(to.x - from.x, to.y - from.y));
@@ -59,7 +62,7 @@ TEST(RegionShape, TheClassificationsPointsFillTheRectangleAndTheirVerdictsFitThe
     // A few units of a Real's 40 bits at the inputs' magnitude.
     const double slack =
         1e-11 * (std::fabs(c.in.Xc) + std::fabs(c.in.Yc) + std::fabs(c.in.a) + std::fabs(c.in.Rc));
-    double low_x = INFINITY, high_x = -INFINITY, low_y = INFINITY, high_y = -INFINITY;
+    double low_x = kInfinity, high_x = -kInfinity, low_y = kInfinity, high_y = -kInfinity;
     for (uint16_t k = 1; k <= kCount; ++k) {
       const Dot& d = s.Tochka[k];
       const PlanePoint p{d.X.ToDouble(), d.Y.ToDouble()};
@@ -67,7 +70,7 @@ TEST(RegionShape, TheClassificationsPointsFillTheRectangleAndTheirVerdictsFitThe
       low_x = std::min(low_x, p.x), high_x = std::max(high_x, p.x);
       low_y = std::min(low_y, p.y), high_y = std::max(high_y, p.y);
       const double beyond_disc = std::hypot(p.x - shape.centre.x, p.y - shape.centre.y) -
-                                 (shape.HasDisc() ? shape.radius : -INFINITY);
+                                 (shape.HasDisc() ? shape.radius : -kInfinity);
       if (!shape.triangle) {
         // No region but, for a side of 0, the centre itself.
         EXPECT_EQ(d.Flag, c.in.a == 0 && !shape.HasDisc() ? 2 : 0) << where;
