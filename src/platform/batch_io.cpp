@@ -93,4 +93,8 @@ bool WriteStandardError(std::string_view text) {
   return WriteAll(STDERR_FILENO, text);
 }
 
+bool StandardOutputIsATerminal() {
+  return isatty(STDOUT_FILENO) != 0;
+}
+
 }  // namespace tochki

@@ -76,5 +76,8 @@ class BatchIo : public ConsoleIo {
 bool WriteStandardOutput(std::string_view text);
 // The same for standard error.
 bool WriteStandardError(std::string_view text);
+// Standard output is a terminal (a batch run's picture is drawn in colour
+// only there).
+bool StandardOutputIsATerminal();
 
 }  // namespace tochki
