@@ -83,9 +83,10 @@ struct Runner {
 ShellResult RunShell(const Runner& runner, const std::string& script, uid_t user,
                      const std::string& cwd, const std::string& target) {
   TempFolder io;
+  WriteWholeFile(io / "in", "");
   WriteWholeFile(io / "out", "");
   WriteWholeFile(io / "err", "");
-  const std::string out = io / "out", err = io / "err";
+  const std::string in = io / "in", out = io / "out", err = io / "err";
   std::string b = "B=" + runner.binary, t = "T=" + target;
   std::string path = "PATH=/usr/bin:/bin", lang = "LANG=C.UTF-8";
   std::vector<char*> env = {b.data(), t.data(), path.data(), lang.data()};
@@ -98,7 +99,7 @@ ShellResult RunShell(const Runner& runner, const std::string& script, uid_t user
   const std::string ns = "/proc/" + std::to_string(runner.name_space) + "/ns/mnt";
   const pid_t pid = fork();
   if (pid == 0) {
-    const int fd_in = open("/dev/null", O_RDONLY);
+    const int fd_in = open(in.c_str(), O_RDONLY);
     const int fd_out = open(out.c_str(), O_WRONLY);
     const int fd_err = open(err.c_str(), O_WRONLY);
     if (fd_in < 0 || fd_out < 0 || fd_err < 0) _exit(126);
