@@ -69,7 +69,7 @@ PlotChoice PlotChoiceFor(const CommandLine& cl) {
   BatchRun batch;
   Screen screen(80, 25);
   Console console(screen, batch.Io());
-  console.OnRefused([&batch](const LineBuffer& line, bool whole) { batch.Refused(line, whole); });
+  console.OnRefused([&batch](const Console::Refusal& r) { batch.Refused(r); });
   RunPhases(run_state, console, batch, options);
 }
 
