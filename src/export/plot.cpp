@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "base/cp866.h"
+#include "export/number_text.h"
 #include "export/plot_raster.h"
 #include "export/text_cells.h"
 #include "run/verdict.h"
@@ -72,23 +72,18 @@ std::string PictureRow(const PlotPicture& p, int row, PlotStyle style,
   return out;
 }
 
-// A number for the caption: `digits` significant digits, a true minus sign.
-std::string Number(double v, int digits, bool keep_zeros) {
-  if (!std::isfinite(v)) v = 0;
-  char buf[48];
-  (void)std::snprintf(buf, sizeof buf, keep_zeros ? "%#.*g" : "%.*g", digits, v + 0.0);
-  std::string text = buf;
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  if (!text.empty() && text[0] == '-') text.replace(0, 1, "\xE2\x88\x92");
-  return text;
-}
-
 // Significant digits that tell a range's two ends apart: 4, or more for a
 // range narrow against the magnitude of its ends (a tiny triangle far out).
 int RangeDigits(double lo, double hi) {
   const double big = std::max(std::fabs(lo), std::fabs(hi)), width = hi - lo;
   if (!(big > 0 && width > 0)) return 4;
   return static_cast<int>(std::clamp(std::ceil(std::log10(big / width)) + 3, 4.0, 17.0));
+}
+
+// An area in the caption: five significant digits, the zeros kept, so
+// that the estimate, its interval and the exact area show the same precision.
+std::string AreaText(double area) {
+  return SignificantText(area, 5, TrailingZeros::kKept);
 }
 
 std::string Utf8(std::string_view cp866_text) {
@@ -104,9 +99,11 @@ std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, const PlaneWind
   std::vector<std::string> lines;
   const double left = w.Left(), right = w.Right(), bottom = w.Bottom(), top = w.Top();
   const int x_digits = RangeDigits(left, right), y_digits = RangeDigits(bottom, top);
-  lines.push_back("x: " + Number(left, x_digits, false) + " \xE2\x80\xA6 " +
-                  Number(right, x_digits, false) + "   y: " + Number(bottom, y_digits, false) +
-                  " \xE2\x80\xA6 " + Number(top, y_digits, false));
+  constexpr TrailingZeros kEnds = TrailingZeros::kDropped;
+  lines.push_back("x: " + SignificantText(left, x_digits, kEnds) + " \xE2\x80\xA6 " +
+                  SignificantText(right, x_digits, kEnds) +
+                  "   y: " + SignificantText(bottom, y_digits, kEnds) + " \xE2\x80\xA6 " +
+                  SignificantText(top, y_digits, kEnds));
   const std::array<uint32_t, 3>& counts = e.verdicts;
   constexpr std::array<int, 3> kPalette = VerdictPaletteEntries();
   size_t widest = 0;
@@ -126,11 +123,11 @@ std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, const PlaneWind
   if (e.count == 0) {
     estimate += "нет точек";
   } else {
-    estimate += Number(e.estimate, 5, true) + ", 95 %: " + Number(e.low, 5, true) +
-                " \xE2\x80\xA6 " + Number(e.high, 5, true);
+    estimate +=
+        AreaText(e.estimate) + ", 95 %: " + AreaText(e.low) + " \xE2\x80\xA6 " + AreaText(e.high);
   }
   lines.push_back(estimate);
-  lines.push_back("точно: " + Number(e.exact, 5, true));
+  lines.push_back("точно: " + AreaText(e.exact));
   return lines;
 }
 
