@@ -171,9 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, SignalRange, ::testing::ValuesIn(CatchableSigna
 
 // ---- a real stack overflow ----------------------------------------------------
 
-// The tests' build of the program (TOCHKI_TEST_HOOKS) sets raw mode and,
-// with TOCHKI_TEST_STACK_OVERFLOW set, overflows its stack at the first key;
-// the program users get has no such hook.
+// The tests' build of the program (its entry: tests/e2e/hooked/main.cpp)
+// sets raw mode and, with TOCHKI_TEST_STACK_OVERFLOW set, overflows its
+// stack at the first key; the program users get has no such hook.
 TEST(FaultCrash, StackOverflowPutsTheTerminalBack) {
   NoCoreFiles();
   RunOptions o;
