@@ -11,6 +11,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <tuple>
+
 #include "faults_support.h"
 #include "support/eventually.h"
 #include "support/report_line.h"
@@ -91,14 +93,18 @@ void PrintTo(const Ending& c, std::ostream* os) {
   *os << c.name;
 }
 
-class StuckReport : public ::testing::TestWithParam<Ending> {};
+// Each ending with the clock running, and under the frozen clock the README
+// runs with (the monotonic clock stands still too): no wait of the report
+// needs the clock to move.
+class StuckReport : public ::testing::TestWithParam<std::tuple<Ending, bool>> {};
 
 TEST_P(StuckReport, EndsOnTheSignal) {
-  const Ending& e = GetParam();
+  const auto& [e, frozen] = GetParam();
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   FullPipe out;
   RunOptions o;
+  if (frozen) o = FrozenClock(o);
   o.stdout_fd = out.WriteEnd();
   if (e.sighup_ignored) o.ignored_signals = {SIGHUP};
   PtyProcess p(o);
@@ -119,17 +125,20 @@ TEST_P(StuckReport, EndsOnTheSignal) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, StuckReport,
-                         ::testing::Values(Ending{"Terminate", SIGTERM, false, 143, 0},
-                                           Ending{"Interrupt", SIGINT, false, 255, 0},
-                                           Ending{"HangUpSignal", SIGHUP, false, 129, 0},
-                                           Ending{"Quit", SIGQUIT, false, 0, SIGQUIT},
-                                           Ending{"RealTime", SIGRTMIN, false, 0, SIGRTMIN},
-                                           Ending{"TerminalHangsUp", 0, false, 129, 0},
-                                           Ending{"TerminalHangsUpUnderNohup", 0, true, 129, 0}),
-                         [](const ::testing::TestParamInfo<Ending>& c) {
-                           return std::string(c.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StuckReport,
+    ::testing::Combine(::testing::Values(Ending{"Terminate", SIGTERM, false, 143, 0},
+                                         Ending{"Interrupt", SIGINT, false, 255, 0},
+                                         Ending{"HangUpSignal", SIGHUP, false, 129, 0},
+                                         Ending{"Quit", SIGQUIT, false, 0, SIGQUIT},
+                                         Ending{"RealTime", SIGRTMIN, false, 0, SIGRTMIN},
+                                         Ending{"TerminalHangsUp", 0, false, 129, 0},
+                                         Ending{"TerminalHangsUpUnderNohup", 0, true, 129, 0}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<Ending, bool>>& c) {
+      return std::string(std::get<0>(c.param).name) +
+             (std::get<1>(c.param) ? "UnderAFrozenClock" : "");
+    });
 
 // Once the reader drains the pipe, the report follows what was in it, whole,
 // and the run ends with the error's exit code.
