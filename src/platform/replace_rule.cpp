@@ -6,6 +6,8 @@
 #include <attr/libattr.h>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -82,8 +84,18 @@ std::map<std::string, std::string> Attributes(int fd, bool& ok) {
   return all;
 }
 
+// The file's inode flags that a user sets (chattr's: no dump, no atime
+// updates, synchronous...; not the file system's own, such as its way of
+// keeping the data), 0 where the file system has none.
+unsigned InodeFlags(int fd) {
+  int flags = 0;
+  if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return 0;
+  return static_cast<unsigned>(flags) & FS_FL_USER_MODIFIABLE;
+}
+
 // Gives `to` the owner, group, mode, ACL and extended attributes of the
-// target; true when every one of them is now the target's.
+// target; true when every one of them, and the inode flags, are now the
+// target's.
 bool CopyAttributes(const FileTarget& t, int to) {
   const struct stat& st = t.st;
   if (fchown(to, st.st_uid, st.st_gid) != 0) return false;
@@ -101,7 +113,10 @@ bool CopyAttributes(const FileTarget& t, int to) {
   bool to_ok = false;
   const auto from_attributes = Attributes(t.file, from_ok);
   const auto to_attributes = Attributes(to, to_ok);
-  return from_ok && to_ok && from_attributes == to_attributes;
+  // The inode flags are not copied (few may be set without privilege):
+  // a file whose flags differ from a new one's is written in place.
+  return from_ok && to_ok && from_attributes == to_attributes &&
+         InodeFlags(t.file) == InodeFlags(to);
 }
 
 }  // namespace

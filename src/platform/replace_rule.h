@@ -4,9 +4,9 @@
 // editor uses to choose between writing a new copy and writing into the
 // file itself. A rename loses something when the file has more than one
 // hard link, is a mount point, sits in a sticky folder where the process may
-// not rename it, or has an owner, a group, permission bits, an ACL or an
-// extended attribute the new file cannot be given: those files are written
-// in place.
+// not rename it, or has an owner, a group, permission bits, an ACL, an
+// extended attribute or inode flags (chattr's) the new file cannot be
+// given: those files are written in place.
 #pragma once
 
 #include "platform/file_target.h"

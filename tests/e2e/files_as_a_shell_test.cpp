@@ -4,18 +4,20 @@
 // scratch folders are set up alike, a shell writes into one and the program
 // into the other, each as root and as an unprivileged user, and the files
 // they leave are compared: refused by both or by neither; the same owner,
-// group, mode, ACL and extended attributes; the same inode where the file
-// must be written in place (a rename would lose something); no other entry
-// left. Then two writers of one file, and a file written in place that
-// cannot grow. Nothing outside the scratch folders is touched but
-// fs.protected_symlinks, which one test sets for itself and puts back; a
-// bind mount is made only in a private mount namespace.
+// group, mode, ACL, extended attributes and inode flags; the same inode
+// where the file must be written in place (a rename would lose something);
+// no other entry left. Then two writers of one file, and a file written in
+// place that cannot grow. Nothing outside the scratch folders is touched
+// but fs.protected_symlinks, which one test sets for itself and puts back;
+// a bind mount is made only in a private mount namespace.
 #include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -138,14 +140,25 @@ struct Look {
   mode_t mode = 0;
   nlink_t links = 0;
   std::map<std::string, std::string> attributes;  // every extended attribute, the ACL's too
+  unsigned flags = 0;                             // the inode flags a user sets (chattr's)
   std::string text;
 };
+
+unsigned InodeFlags(const std::string& path) {
+  int flags = 0;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return 0;
+  if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = 0;
+  close(fd);
+  return static_cast<unsigned>(flags) & FS_FL_USER_MODIFIABLE;
+}
 
 Look LookAt(const std::string& path) {
   Look l;
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return l;
-  l = {true, st.st_ino, st.st_uid, st.st_gid, st.st_mode & 07777, st.st_nlink, {}, {}};
+  l = {true, st.st_ino, st.st_uid, st.st_gid, st.st_mode & 07777, st.st_nlink, {}, 0, {}};
+  l.flags = InodeFlags(path);
   char names[4096];
   const ssize_t n = listxattr(path.c_str(), names, sizeof names);
   for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
@@ -224,6 +237,20 @@ const FileCase kCases[] = {
        return std::string("theirs.csv");
      },
      [](uid_t user) { return user != kAsTheTestsRun; }},
+    // Where the file system has no such flags, the case is a plain file.
+    {"a file with an inode flag (chattr +d, no dump)", false,
+     [](const TempFolder& f, uid_t user) {
+       OldFile(f / "nodump.csv", 0644, Uid(user));
+       const int fd = open((f / "nodump.csv").c_str(), O_RDONLY);
+       int flags = 0;
+       if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+         flags |= FS_NODUMP_FL;
+         (void)ioctl(fd, FS_IOC_SETFLAGS, &flags);
+       }
+       close(fd);
+       return std::string("nodump.csv");
+     },
+     [](uid_t) { return false; }},
     {"a file with a second hard link", false,
      [](const TempFolder& f, uid_t user) {
        OldFile(f / "real", 0644, Uid(user));
@@ -300,6 +327,7 @@ void CompareWithShell(
     EXPECT_EQ(program_after.mode, shell_after.mode);
     EXPECT_EQ(program_after.links, shell_after.links);
     EXPECT_EQ(program_after.attributes, shell_after.attributes);
+    EXPECT_EQ(program_after.flags, shell_after.flags);
     if (c.in_place(user)) {
       EXPECT_EQ(shell_after.ino, shell_before.ino);
       EXPECT_EQ(program_after.ino, program_before.ino) << "written in place, as the shell writes";
