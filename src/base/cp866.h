@@ -315,8 +315,7 @@ void AppendUtf8(std::string_view text, std::string& out);
 
 // Length in bytes of the UTF-8 of the byte's glyph (1 for ASCII, 2 or 3).
 constexpr int Utf8Length(uint8_t byte) {
-  char32_t cp = kToUnicode[byte];
-  return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+  return utf8::EncodedLength(kToUnicode[byte]);
 }
 
 // A UTF-8 literal as code page 866 bytes, converted at compile time.

@@ -21,10 +21,13 @@
 //   Characters(text)          the characters of well-formed UTF-8 (the
 //                             columns it takes where each is one wide):
 //                             its bytes that are not continuation bytes
+//   EncodedLength(cp)         the bytes of code point cp in UTF-8, 1 to 4
+//   Append(cp, out)           appends cp in UTF-8 to out; the bytes added
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tochki::utf8 {
@@ -72,6 +75,26 @@ constexpr size_t SequenceLength(std::string_view text, size_t at) {
 constexpr size_t Characters(std::string_view text) {
   size_t n = 0;
   for (const char c : text) n += IsContinuation(c) ? 0 : 1;
+  return n;
+}
+
+// For a code point up to U+10FFFF that is not a surrogate.
+constexpr int EncodedLength(char32_t cp) {
+  return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
+
+inline int Append(char32_t cp, std::string& out) {
+  const int n = EncodedLength(cp);
+  if (n == 1) {
+    out.push_back(static_cast<char>(cp));
+    return 1;
+  }
+  // The lead byte: n ones, a zero, then the code point's top bits.
+  static constexpr uint8_t kLeadMark[5] = {0, 0, 0xC0, 0xE0, 0xF0};
+  out.push_back(static_cast<char>(kLeadMark[n] | (cp >> (6 * (n - 1)))));
+  for (int k = n - 2; k >= 0; --k) {
+    out.push_back(static_cast<char>(0x80 | ((cp >> (6 * k)) & 0x3F)));
+  }
   return n;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/cp866.h"
+#include "base/utf8.h"
 #include "export/number_text.h"
 #include "export/plot_raster.h"
 #include "export/text_cells.h"
@@ -21,11 +22,9 @@ std::string ColourOn(int entry) {
   return "\x1b[38;5;" + std::to_string(entry) + "m";
 }
 
+// The Braille pattern of the eight dots: U+2800 + dots.
 void AppendBraille(uint8_t dots, std::string& out) {
-  // U+2800 + dots, in UTF-8: E2, A0 + the top two bits, 80 + the other six.
-  out += '\xE2';
-  out += static_cast<char>(0xA0 | (dots >> 6));
-  out += static_cast<char>(0x80 | (dots & 0x3F));
+  utf8::Append(0x2800 + dots, out);
 }
 
 // Blank cells before the next glyph: blanks, or a cursor move where it is

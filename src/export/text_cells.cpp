@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/digits.h"
+#include "base/utf8.h"
 
 namespace tochki {
 namespace {
@@ -40,7 +41,7 @@ int CellsOf(std::string_view line) {
       k = end;
       continue;
     }
-    if ((c & 0xC0) != 0x80) ++cells;
+    if (!utf8::IsContinuation(line[k])) ++cells;
   }
   return cells;
 }
@@ -61,7 +62,7 @@ std::vector<std::string> Wrapped(const std::string& line, int width) {
       if (rest[k] == ' ' && k > 0) blank = k;
       if (cells == width) break;
       size_t next = k + 1;
-      while (next < rest.size() && (static_cast<uint8_t>(rest[next]) & 0xC0) == 0x80) ++next;
+      while (next < rest.size() && utf8::IsContinuation(rest[next])) ++next;
       ++cells;
       k = next;
       cut = k;

@@ -4,7 +4,8 @@
 // overlong forms, the surrogates, what lies above U+10FFFF, a wrong or a
 // missing continuation byte; then every sequence of up to three bytes (and
 // every four-byte start) against a reference that decodes loosely and asks
-// whether the code point is a character and the sequence its shortest form.
+// whether the code point is a character and the sequence its shortest form;
+// every character written back.
 #include "base/utf8.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,24 @@ TEST(Utf8, EveryFourByteStartIsReadAsTheReferenceReadsIt) {
       }
     }
   }
+}
+
+// Every character written and read back: the bytes Append adds are one
+// well-formed sequence, EncodedLength long, of that very code point.
+TEST(Utf8, EveryCharacterAppendedReadsBack) {
+  std::string s;
+  for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+    if (cp == 0xD800) cp = 0xE000;  // the surrogates are no characters
+    s.clear();
+    const int n = utf8::Append(cp, s);
+    ASSERT_EQ(n, utf8::EncodedLength(cp)) << static_cast<uint32_t>(cp);
+    ASSERT_EQ(s.size(), static_cast<size_t>(n)) << static_cast<uint32_t>(cp);
+    ASSERT_EQ(utf8::SequenceLength(s, 0), s.size()) << static_cast<uint32_t>(cp);
+    ASSERT_EQ(Decoded(s), cp) << static_cast<uint32_t>(cp);
+  }
+  s.clear();
+  utf8::Append(0x2800 + 0xFF, s);  // the last Braille pattern, as the plot draws it
+  EXPECT_EQ(s, "\xe2\xa3\xbf");
 }
 
 TEST(Utf8, CharactersCountsWhatIsNotAContinuationByte) {
