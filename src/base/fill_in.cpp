@@ -11,8 +11,8 @@ std::string FillIn(std::string_view text, std::initializer_list<std::string_view
   s.reserve(text.size());
   for (size_t k = 0; k < text.size(); ++k) {
     const char next = k + 1 < text.size() ? text[k + 1] : '\0';
-    const size_t n = next == 's' ? 0 : static_cast<size_t>(next - '1');
-    if (text[k] == '%' && (next == 's' || (next >= '1' && next <= '9')) && n < args.size()) {
+    const auto n = static_cast<size_t>(next - '1');
+    if (text[k] == '%' && next >= '1' && next <= '9' && n < args.size()) {
       s += args.begin()[n];
       ++k;
     } else {

@@ -14,6 +14,8 @@
 #include "base/fill_in.h"
 #include "base/shown.h"
 #include "base/utf8.h"
+#include "platform/batch_io.h"
+#include "platform/complaint.h"
 #include "platform/messages.h"
 
 namespace tochki {
@@ -79,17 +81,17 @@ const OptionSpec* FindOption(int id) {
   return it == kOptions.end() ? nullptr : &*it;
 }
 
-// `format` with its "%s" replaced by `arg`, shown safely. (Not printf: an
+// `format` with its "%1" replaced by `arg`, shown safely. (Not printf: an
 // argument's own '%' is text.)
 std::string Say(const char* format, std::string_view arg) {
-  return WithArg(format, Shown(arg));
+  return FillIn(format, {Shown(arg)});
 }
 
 // A file's option: the last one given of each kind counts, and stands
 // where it was given among the files.
 bool ApplyExport(int id, const char* arg, CommandLine& cl, std::string& error) {
   if (*arg == '\0') {
-    error = Say(Tr("an empty file name for '%s'"), std::string("--") + FindOption(id)->name);
+    error = Say(Tr("an empty file name for '%1'"), std::string("--") + FindOption(id)->name);
     return false;
   }
   const auto kind = static_cast<size_t>(id - kFirstExport);
@@ -111,7 +113,7 @@ bool ApplyOption(int id, const char* arg, CommandLine& cl, std::string& error) {
     case kSeed:
       cl.seed = ParseSeed(arg);
       if (!cl.seed) {
-        error = Say(Tr("invalid seed '%s': a number from 0 to 4294967295, or 0x and up to 8 "
+        error = Say(Tr("invalid seed '%1': a number from 0 to 4294967295, or 0x and up to 8 "
                        "hexadecimal digits"),
                     arg);
       }
@@ -140,9 +142,10 @@ std::string UnknownLongOption(std::string_view arg) {
       ++count;
     }
   }
-  if (count < 2) return Say(Tr("unrecognized option '%s'"), arg);
-  return Say(Tr("option '%s' is ambiguous; possibilities:"), arg.substr(0, name.size() + 2)) +
-         matches;
+  if (count < 2) return Say(Tr("unrecognized option '%1'"), arg);
+  // The possibilities are the table's own names, shown as they are.
+  return FillIn(Tr("option '%1' is ambiguous; possibilities:%2"),
+                {Shown(arg.substr(0, name.size() + 2)), matches});
 }
 
 // What getopt_long refused: `c` is what it returned (':' or '?'), `arg` the
@@ -150,11 +153,11 @@ std::string UnknownLongOption(std::string_view arg) {
 std::string Refusal(int c, std::string_view arg) {
   if (const OptionSpec* o = FindOption(optopt)) {
     std::string name = std::string("--") + o->name;
-    if (c == ':') return Say(Tr("option '%s' requires an argument"), name);
-    return Say(Tr("option '%s' doesn't allow an argument"), name);
+    if (c == ':') return Say(Tr("option '%1' requires an argument"), name);
+    return Say(Tr("option '%1' doesn't allow an argument"), name);
   }
   if (optopt != 0) {
-    return Say(Tr("invalid option -- '%s'"), std::string(1, static_cast<char>(optopt)));
+    return Say(Tr("invalid option -- '%1'"), std::string(1, static_cast<char>(optopt)));
   }
   return UnknownLongOption(arg);
 }
@@ -212,7 +215,7 @@ CommandLine ParseCommandLine(int argc, char* const* argv) {
   }
   if (optind < argc) {
     cl.action = CommandLine::Action::kRefuse;
-    cl.error = Say(Tr("extra operand '%s'"), argv[optind]);
+    cl.error = Say(Tr("extra operand '%1'"), argv[optind]);
   }
   return cl;
 }
@@ -268,7 +271,7 @@ std::string UsageText() {
 
 std::string VersionText(std::string_view version) {
   std::string s = "tochki " + std::string(version) + "\n";
-  s += Say(Tr("Copyright (C) %s The tochki developers.\n"), kCopyrightYears);
+  s += Say(Tr("Copyright (C) %1 The tochki developers.\n"), kCopyrightYears);
   s +=
       Tr("License MIT: <https://opensource.org/licenses/MIT>.\n"
          "This is free software: you are free to change and redistribute it.\n"
@@ -277,7 +280,11 @@ std::string VersionText(std::string_view version) {
 }
 
 std::string RefusalText(std::string_view error) {
-  return "tochki: " + std::string(error) + "\n" + Tr("Try 'tochki --help' for more information.\n");
+  return ComplaintLine(error) + "\n" + Tr("Try 'tochki --help' for more information.\n");
+}
+
+void Refuse(std::string_view error) {
+  (void)WriteStandardError(RefusalText(error));
 }
 
 }  // namespace tochki

@@ -51,8 +51,10 @@ std::string UsageText();
 // licence, in the usual GNU form.
 std::string VersionText(std::string_view version);
 
-// A refusal as it goes to standard error: "tochki: " and `error`, then the
-// line that points to --help.
+// A refusal as it goes to standard error: the complaint `error`
+// (platform/complaint.h), then the line that points to --help.
 std::string RefusalText(std::string_view error);
+// Writes it on standard error.
+void Refuse(std::string_view error);
 
 }  // namespace tochki

@@ -9,12 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "base/fill_in.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "driver/command_line.h"
 #include "driver/exports.h"
 #include "driver/program.h"
 #include "platform/batch_io.h"
+#include "platform/complaint.h"
 #include "platform/messages.h"
 #include "platform/process_end.h"
 #include "platform/safe_file.h"
@@ -33,8 +35,8 @@ constexpr int kNarrowest = 40;
 // full standard output).
 int PrintAnswer(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
-  int e = errno;
-  (void)std::fprintf(stderr, "tochki: %s: %s\n", Tr("write error"), std::strerror(e));
+  const int e = errno;
+  Complain(FillIn(Tr("write error: %1"), {std::strerror(e)}));
   return 1;
 }
 
@@ -82,7 +84,7 @@ std::optional<int> AnswerWithoutARun(const CommandLine& cl, const char* version)
     case CommandLine::Action::kVersion:
       return PrintAnswer(VersionText(version));
     case CommandLine::Action::kRefuse:
-      (void)std::fputs(RefusalText(cl.error).c_str(), stderr);
+      Refuse(cl.error);
       return 2;
     case CommandLine::Action::kRun:
       break;
@@ -95,30 +97,28 @@ std::optional<int> AnswerWithoutARun(const CommandLine& cl, const char* version)
 int RunOnTerminal(RunState& run_state, const RunOptions& options, const ProgramBuild& build) {
   // Refused before the terminal is touched.
   if (std::string why = UnusableTerm(std::getenv("TERM")); !why.empty()) {
-    (void)std::fprintf(stderr, "tochki: %s\n", why.c_str());
+    Complain(why);
     return 1;
   }
   Terminal terminal;
   std::string error;
   if (!terminal.Open(error)) {
-    (void)std::fprintf(stderr, "tochki: %s\n", error.c_str());
+    Complain(error);
     return 1;
   }
   TerminalSize size = terminal.Size();
   if (size.cols < kNarrowest) {
-    (void)std::fputs("tochki: ", stderr);
-    (void)std::fprintf(stderr,
-                       TrN("the terminal is %d column wide; at least %d are needed\n",
-                           "the terminal is %d columns wide; at least %d are needed\n",
-                           static_cast<unsigned long>(size.cols)),
-                       size.cols, kNarrowest);
+    Complain(FillIn(TrN("the terminal is %1 column wide; at least %2 are needed",
+                        "the terminal is %1 columns wide; at least %2 are needed",
+                        static_cast<unsigned long>(size.cols)),
+                    {std::to_string(size.cols), std::to_string(kNarrowest)}));
     return 1;
   }
   // The 80-column text mode where it fits, else the 40-column one; as many
   // rows as the terminal has.
   Screen screen(size.cols >= 80 ? 80 : 40, size.rows);
   if (!terminal.Start(screen, error)) {
-    (void)std::fprintf(stderr, "tochki: %s\n", error.c_str());
+    Complain(error);
     return 1;
   }
   if (build.on_terminal_started != nullptr) build.on_terminal_started(terminal);
@@ -142,7 +142,7 @@ int RunProgram(int argc, char** argv, const ProgramBuild& build) {
   RunOptions options{cl.seed, build.version, &output_files, PlotChoiceFor(cl)};
   RunState run_state{};
   if (std::string why = ExportsRefused(cl.files, cl.batch); !why.empty()) {
-    (void)std::fputs(RefusalText(why).c_str(), stderr);
+    Refuse(why);
     return 2;
   }
   if (const int code = ExportsReady(cl.files, cl.batch, output_files); code != 0) {

@@ -3,13 +3,11 @@
 #include "driver/exports.h"
 
 #include <cstring>
-#include <utility>
 
 #include "base/fill_in.h"
 #include "base/shown.h"
 #include "driver/command_line.h"
-#include "platform/batch_io.h"
-#include "platform/process_end.h"
+#include "platform/complaint.h"
 
 namespace tochki {
 
@@ -17,10 +15,11 @@ std::string ExportsRefused(const std::vector<ExportFile>& files, bool batch) {
   for (const ExportFile& f : files) {
     if (f.path != "-") continue;
     if (batch) {
-      return WithArg(Tr("'-' for '%s' names standard output, which holds the listing"), f.Option());
+      return FillIn(Tr("'-' for '%1' names standard output, which holds the listing"),
+                    {f.Option()});
     }
     if (!StandardOutputTakesAFile()) {
-      return WithArg(Tr("'-' for '%s' names standard output, which is the terminal"), f.Option());
+      return FillIn(Tr("'-' for '%1' names standard output, which is the terminal"), {f.Option()});
     }
   }
   return "";
@@ -28,20 +27,20 @@ std::string ExportsRefused(const std::vector<ExportFile>& files, bool batch) {
 
 namespace {
 
-// Why files[k] cannot be written, as it goes to standard error, and the
-// exit code for it.
-std::pair<std::string, int> FileRefusal(const std::vector<ExportFile>& files, size_t k,
-                                        const FileResult& r) {
+// Tells on standard error why files[k] cannot be written; the exit code for
+// it.
+int RefuseFile(const std::vector<ExportFile>& files, size_t k, const FileResult& r) {
   const ExportFile& f = files[k];
   if (r.step != FileResult::Step::kSameFile) {
-    return {"tochki: " + FileFaultText(f.path, r) + "\n", 1};
+    Complain(FileFaultText(f.path, r));
+    return 1;
   }
   // One file for two writers would keep only the last written: refused as
   // a bad option.
-  if (r.same_as == FileResult::kStandardOutput) {
-    return {RefusalText(StandardOutputSameFileText(f.Option(), f.path)), 2};
-  }
-  return {RefusalText(SameFileText(files[r.same_as].Option(), f.Option(), f.path)), 2};
+  Refuse(r.same_as == FileResult::kStandardOutput
+             ? StandardOutputSameFileText(f.Option(), f.path)
+             : SameFileText(files[r.same_as].Option(), f.Option(), f.path));
+  return 2;
 }
 
 }  // namespace
@@ -53,23 +52,18 @@ int ExportsReady(const std::vector<ExportFile>& files, bool batch, OutputFiles& 
   // (FileResult::same_as, OpenDevices' `which`) is its index there.
   for (size_t k = 0; k < files.size(); ++k) {
     if (const FileResult r = out.Add(files[k].path, files[k].kind); !r.Ok()) {
-      const auto [text, code] = FileRefusal(files, k, r);
-      (void)WriteStandardError(text);
-      return code;
+      return RefuseFile(files, k, r);
     }
   }
   size_t which = 0;
-  if (const FileResult r = out.OpenDevices(which); !r.Ok()) {
-    (void)WriteStandardError(FileRefusal(files, which, r).first);
-    return 1;
-  }
+  if (const FileResult r = out.OpenDevices(which); !r.Ok()) return RefuseFile(files, which, r);
   return 0;
 }
 
 void WriteExports(const RunRecord& run, OutputFiles& out) {
   if (out.Count() == 0) return;
   for (const FileFault& f : out.Write([&run](size_t kind) { return kExports[kind].text(run); })) {
-    NoteLateFault("tochki: " + FileFaultText(f.path, f.result));
+    Complain(FileFaultText(f.path, f.result), Told::kAtEnd);
   }
 }
 

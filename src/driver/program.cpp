@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "base/fill_in.h"
-#include "base/shown.h"
 #include "base/stop.h"
 #include "driver/answer_fault.h"
 #include "driver/dialogue.h"
@@ -16,8 +15,8 @@
 #include "listing/display.h"
 #include "platform/batch_io.h"
 #include "platform/clock.h"
+#include "platform/complaint.h"
 #include "platform/messages.h"
-#include "platform/process_end.h"
 #include "region/classify.h"
 #include "region/random.h"
 
@@ -55,7 +54,7 @@ void TerminalRun::Plot(const RunRecord& run, const PlotChoice& plot, Console& co
 void BatchRun::Refused(const Console::Refusal& refusal) const {
   // Every read is announced first (Reading), so an answer is in hand.
   if (reading_ == nullptr) std::abort();
-  (void)WriteStandardError("tochki: " + BadAnswerText(io_.LineNumber(), *reading_, refusal) + "\n");
+  Complain(BadAnswerText(io_.LineNumber(), *reading_, refusal));
 }
 
 void BatchRun::List(RunState& s, Console& /*con*/) {
@@ -71,19 +70,19 @@ void BatchRun::WriteOut(const std::string& text) {
   if (!WriteStandardOutput(text)) {
     const int error = errno;
     out_failed_ = true;
-    NoteLateFault(std::string("tochki: ") + Tr("cannot write the listing to standard output: ") +
-                  std::strerror(error));
+    Complain(FillIn(Tr("cannot write the listing to standard output: %1"), {std::strerror(error)}),
+             Told::kAtEnd);
   }
 }
 
 std::string BatchRun::EndOfInputText(int read_error) const {
   if (read_error != 0) {
-    return std::string("tochki: ") + Tr("cannot read the answers from standard input: ") +
-           std::strerror(read_error);
+    return FillIn(Tr("cannot read the answers from standard input: %1"),
+                  {std::strerror(read_error)});
   }
   // Every read is announced first (Reading), so an answer is in hand.
   if (reading_ == nullptr) std::abort();
-  return std::string("tochki: ") + Tr(reading_->missing);
+  return Tr(reading_->missing);
 }
 
 }  // namespace tochki

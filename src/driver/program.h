@@ -65,7 +65,7 @@ class BatchRun final : public FrontEnd {
   // Text onto standard output; a failure is told at the end of the run.
   void WriteOut(const std::string& text);
 
-  // The line for standard error when the input ends (read_error 0) or
+  // The complaint when the input ends (read_error 0) or
   // cannot be read before the answer in hand was given.
   std::string EndOfInputText(int read_error) const;
 

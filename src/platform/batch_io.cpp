@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "base/stop.h"
-#include "platform/process_end.h"
+#include "platform/complaint.h"
 #include "platform/write_all.h"
 
 namespace tochki {
@@ -81,7 +81,7 @@ uint8_t BatchIo::WaitKey() {
 }
 
 void BatchIo::End(int read_error) {
-  NoteLateFault(on_end_(read_error));
+  Complain(on_end_(read_error), Told::kAtEnd);
   ExitProgram(1);
 }
 

@@ -11,8 +11,8 @@
 // code 3, which the line editor ignores: there is no keyboard to break from.
 //
 // When the input has ended (or cannot be read) and a key is wanted, the run
-// ends: `on_end` gives the line to write on standard error, and the exit
-// code is 1.
+// ends: `on_end` says why, and the run ends with that complaint
+// (platform/complaint.h) and exit code 1.
 //
 // A non-blocking standard input or output is waited on, as a blocking one
 // would be. Standard output takes the listing through WriteStandardOutput.
@@ -31,7 +31,7 @@ namespace tochki {
 
 class BatchIo : public ConsoleIo {
  public:
-  // The line for standard error when the input runs out; `read_error` is
+  // The complaint when the input runs out, one sentence; `read_error` is
   // the errno of a failed read, 0 at the end of the input.
   using OnEnd = std::function<std::string(int read_error)>;
 

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "base/stop.h"
+#include "platform/complaint.h"
 #include "platform/frame_out.h"
 #include "platform/handler_shared.h"
-#include "platform/process_end.h"
 #include "platform/reserved_signals.h"
 
 namespace tochki {
@@ -317,7 +317,7 @@ bool Foreground() {
 // are put back only if this run had set them. (Called in the program's own
 // flow, never in a handler.)
 [[noreturn]] void CannotWait() {
-  NoteLateFault(std::string("tochki: ") + Tr(kCannotWaitForForeground));
+  Complain(Tr(kCannotWaitForForeground), Told::kAtEnd);
   ExitProgram(1);
 }
 

@@ -43,7 +43,8 @@ int AboveStdio(int fd) {
 bool Terminal::Open(std::string& error) {
   tty_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (tty_ < 0) {
-    error = WithArg(Tr("no controlling terminal (cannot open /dev/tty: %s)"), std::strerror(errno));
+    error =
+        FillIn(Tr("no controlling terminal (cannot open /dev/tty: %1)"), {std::strerror(errno)});
     return false;
   }
   tty_ = AboveStdio(tty_);
@@ -64,11 +65,11 @@ TerminalSize Terminal::Size() const {
 bool Terminal::Start(Screen& screen, std::string& error) {
   termios found{};
   if (tcgetattr(tty_, &found) < 0) {
-    error = WithArg(Tr("/dev/tty is not a terminal: %s"), std::strerror(errno));
+    error = FillIn(Tr("/dev/tty is not a terminal: %1"), {std::strerror(errno)});
     return false;
   }
   if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) < 0) {
-    error = WithArg(Tr("cannot create a pipe: %s"), std::strerror(errno));
+    error = FillIn(Tr("cannot create a pipe: %1"), {std::strerror(errno)});
     return false;
   }
   for (int& fd : wake_) fd = AboveStdio(fd);

@@ -126,7 +126,8 @@ TEST(BatchIo, LinesFedInPiecesGiveTheKeysTheyWouldTyped) {
   for (const Feed feed :
        {Feed{false, false}, Feed{true, false}, Feed{false, true}, Feed{true, true}}) {
     for (const Case& c : cases) {
-      EXPECT_EQ(KeysOf(c.pieces, feed), c.keys + "end 0\n:1") << c.what << ", " << feed.Name();
+      EXPECT_EQ(KeysOf(c.pieces, feed), c.keys + "tochki: end 0\n:1")
+          << c.what << ", " << feed.Name();
     }
   }
 }
@@ -148,7 +149,7 @@ TEST(BatchIo, AFailedReadEndsTheInputWithItsError) {
       BatchIo io([](int read_error) { return "end " + std::to_string(read_error); });
       (void)io.WaitKey();
     });
-    EXPECT_EQ(r.out, "end " + std::to_string(error) + "\n") << what;
+    EXPECT_EQ(r.out, "tochki: end " + std::to_string(error) + "\n") << what;
     EXPECT_EQ(r.exit_code, 1) << what;
   }
 }
