@@ -17,6 +17,7 @@
 #include <linux/fs.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -442,32 +443,34 @@ TEST(E2eFilesAsAShell, ABindMountedFile) {
   }
 }
 
-// fs.protected_symlinks, set for as long as the object lives, then put back.
+// fs.protected_symlinks, set for as long as the object lives, then put
+// back. The setting is the machine's: a lock on it (flock on the setting's
+// own file) keeps two runs of the test, in two build folders, from taking
+// each other's value for the machine's.
 class ProtectedSymlinks {
  public:
-  static constexpr const char* kPath = "/proc/sys/fs/protected_symlinks";
+  ProtectedSymlinks() = default;
+  ProtectedSymlinks(const ProtectedSymlinks&) = delete;
+  ProtectedSymlinks& operator=(const ProtectedSymlinks&) = delete;
   bool Set(std::string& why) {
-    before_ = ReadWholeFile(kPath);
-    const int fd = open(kPath, O_WRONLY);
-    if (fd < 0 || write(fd, "1\n", 2) != 2) {
+    fd_ = open("/proc/sys/fs/protected_symlinks", O_RDWR | O_CLOEXEC);
+    char value[16] = {};
+    ssize_t n = -1;
+    if (fd_ >= 0 && flock(fd_, LOCK_EX) == 0) n = pread(fd_, value, sizeof value - 1, 0);
+    if (n <= 0 || pwrite(fd_, "1\n", 2, 0) != 2) {
       why = std::string("cannot set fs.protected_symlinks: ") + std::strerror(errno);
-      if (fd >= 0) close(fd);
-      before_.clear();
       return false;
     }
-    close(fd);
+    before_.assign(value, static_cast<size_t>(n));
     return true;
   }
   ~ProtectedSymlinks() {
-    if (before_.empty()) return;
-    const int fd = open(kPath, O_WRONLY);
-    if (fd >= 0) {
-      (void)!write(fd, before_.data(), before_.size());
-      close(fd);
-    }
+    if (!before_.empty()) (void)!pwrite(fd_, before_.data(), before_.size(), 0);
+    if (fd_ >= 0) close(fd_);  // and the lock with it
   }
 
  private:
+  int fd_ = -1;
   std::string before_;
 };
 
@@ -481,26 +484,34 @@ TEST(E2eFilesAsAShell, ALinkThatProtectedSymlinksRefuses) {
   if (!guard.Set(why)) GTEST_SKIP() << why;
   TempFolder copy;
   const Runner runner = Plain(copy);
-  const FileCase link = {"another user's link in a sticky folder to root's file", false,
-                         [](const TempFolder& f, uid_t) {
-                           OldFile(f / "roots.csv", 0666, 0);
-                           EXPECT_EQ(mkdir((f / "tmp").c_str(), 0777), 0);
-                           EXPECT_EQ(chmod((f / "tmp").c_str(), 01777), 0);
-                           Own(f / "tmp", 0);
-                           EXPECT_EQ(
-                               symlink((f / "roots.csv").c_str(), (f / "tmp/out.csv").c_str()), 0);
-                           Own(f / "tmp/out.csv", kOtherOwner);
-                           return std::string("tmp/out.csv");
-                         },
-                         [](uid_t) { return true; }};
+  // The link leads to `leads_to` in the scratch folder.
+  const auto link_to = [](const char* leads_to, bool exists) {
+    return [leads_to, exists](const TempFolder& f, uid_t) {
+      if (exists) OldFile(f / leads_to, 0666, 0);
+      EXPECT_EQ(mkdir((f / "tmp").c_str(), 0777), 0);
+      EXPECT_EQ(chmod((f / "tmp").c_str(), 01777), 0);
+      Own(f / "tmp", 0);
+      EXPECT_EQ(symlink((f / leads_to).c_str(), (f / "tmp/out.csv").c_str()), 0);
+      Own(f / "tmp/out.csv", kOtherOwner);
+      return std::string("tmp/out.csv");
+    };
+  };
+  const FileCase links[] = {
+      {"another user's link in a sticky folder to root's file", false, link_to("roots.csv", true),
+       [](uid_t) { return true; }},
+      {"another user's link in a sticky folder to a name not yet taken", false,
+       link_to("new.csv", false), [](uid_t) { return true; }},
+  };
   for (const uid_t user : Users()) {
-    SCOPED_TRACE(UserName(user));
-    TempFolder f;
-    link.set_up(f, user);
-    const ShellResult shell = RunShell(runner, kShell, user, f.Path(), "tmp/out.csv");
-    EXPECT_NE(shell.code, 0) << "the kernel let the shell follow the link";
-    CompareWithShell(link, user, "",
-                     [&runner](const TempFolder&, const TempFolder&) { return runner; });
+    for (const FileCase& link : links) {
+      SCOPED_TRACE(UserName(user) + ": " + link.name);
+      TempFolder f;
+      link.set_up(f, user);
+      const ShellResult shell = RunShell(runner, kShell, user, f.Path(), "tmp/out.csv");
+      EXPECT_NE(shell.code, 0) << "the kernel let the shell follow the link";
+      CompareWithShell(link, user, "",
+                       [&runner](const TempFolder&, const TempFolder&) { return runner; });
+    }
   }
 }
 
