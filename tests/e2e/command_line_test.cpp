@@ -213,10 +213,26 @@ TEST(E2eCommandLine, MessagesInTheUsersLanguage) {
       no_tty.err.starts_with("tochki: нет управляющего терминала (не удаётся открыть /dev/tty: "))
       << no_tty.err;
 
-  // The number in the text takes the form Russian gives it (22: "столбца").
-  const Outcome narrow = run({.cols = 22, .env = {lang}});
-  EXPECT_EQ(narrow.code, 1);
-  EXPECT_EQ(narrow.err, "tochki: ширина терминала 22 столбца; нужно не меньше 40\n");
+  // The number in the text takes the form the language gives it (22:
+  // "столбца"), and each form has both numbers where they belong.
+  struct Narrow {
+    int cols;
+    bool russian;
+    const char* err;
+  };
+  for (const Narrow& n : {
+           Narrow{21, true, "tochki: ширина терминала 21 столбец; нужно не меньше 40\n"},
+           Narrow{22, true, "tochki: ширина терминала 22 столбца; нужно не меньше 40\n"},
+           Narrow{39, true, "tochki: ширина терминала 39 столбцов; нужно не меньше 40\n"},
+           Narrow{1, false, "tochki: the terminal is 1 column wide; at least 40 are needed\n"},
+           Narrow{39, false, "tochki: the terminal is 39 columns wide; at least 40 are needed\n"},
+       }) {
+    RunOptions o{.cols = n.cols, .env = {lang}};
+    if (!n.russian) o.env.emplace_back("LC_ALL", "C");
+    const Outcome narrow = run(o);
+    EXPECT_EQ(narrow.code, 1) << n.cols;
+    EXPECT_EQ(narrow.err, n.err);
+  }
 
   const Outcome c = run({.args = {"--frobnicate"}, .env = {lang, {"LC_ALL", "C"}}});
   EXPECT_EQ(c.err, std::string("tochki: unrecognized option '--frobnicate'\n") + kTryHelp);
