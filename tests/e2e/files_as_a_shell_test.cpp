@@ -6,10 +6,11 @@
 // they leave are compared: refused by both or by neither; the same owner,
 // group, mode, ACL, extended attributes and inode flags; the same inode
 // where the file must be written in place (a rename would lose something);
-// no other entry left. Then two writers of one file, and a file written in
-// place that cannot grow. Nothing outside the scratch folders is touched
-// but fs.protected_symlinks, which one test sets for itself and puts back;
-// a bind mount is made only in a private mount namespace.
+// no other entry left. Then two writers of one file, a file written in
+// place that cannot grow, and a full disk. Nothing outside the scratch
+// folders is touched but fs.protected_symlinks, which one test sets for
+// itself and puts back; a bind mount and a small file system are made only
+// in a private mount namespace.
 #include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -369,13 +370,20 @@ TEST(E2eFilesAsAShell, EachCaseAsRootAndAsAUser) {
   }
 }
 
+// A mount made in a MountNamespace: `source` bound over `target`, or with
+// a `type`, a file system of that type and those options mounted there.
+struct Mount {
+  std::string source, target;
+  const char* type = nullptr;
+  std::string options{};
+};
+
 // A process of the test's own holding a private mount namespace, with the
-// given files bind-mounted over others in it; gone with the object.
+// given mounts made in it; gone with the object.
 class MountNamespace {
  public:
-  // The binds, source over target. False, with `why`, where the test may
-  // not make a namespace or a mount.
-  bool Make(const std::vector<std::pair<std::string, std::string>>& binds, std::string& why) {
+  // False, with `why`, where the test may not make a namespace or a mount.
+  bool Make(const std::vector<Mount>& mounts, std::string& why) {
     int ready[2];
     if (pipe(ready) != 0) return false;
     pid_ = fork();
@@ -386,8 +394,9 @@ class MountNamespace {
           mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
         error = errno;
       }
-      for (const auto& [source, target] : binds) {
-        if (error == 0 && mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      for (const Mount& m : mounts) {
+        if (error == 0 && mount(m.source.c_str(), m.target.c_str(), m.type,
+                                m.type == nullptr ? MS_BIND : 0, m.options.c_str()) != 0) {
           error = errno;
         }
       }
@@ -409,6 +418,10 @@ class MountNamespace {
     }
   }
   pid_t Pid() const { return pid_; }
+  // Where a path of the namespace is seen from outside it.
+  std::string Seen(const std::string& path) const {
+    return "/proc/" + std::to_string(pid_) + "/root" + path;
+  }
 
  private:
   pid_t pid_ = -1;
@@ -577,6 +590,42 @@ TEST(E2eFilesAsAShell, AFileWrittenInPlaceThatCannotGrowKeepsItsText) {
   EXPECT_EQ(ReadWholeFile(f / "real"), "old picture");
   EXPECT_EQ(LookAt(f / "hard").ino, before.st_ino);
   EXPECT_EQ(f.Entries(), (std::vector<std::string>{"hard", "real"}));
+}
+
+// A full disk (a small file system of the test's own, in a private mount
+// namespace): a file written in place asks for its room before any old byte
+// is touched and keeps its old text; a file replaced keeps it too; a new
+// name is not made. Told at the end, exit 1.
+TEST(E2eFilesAsAShell, AFullDiskLeavesEveryFileAsItWas) {
+  if (!Root()) GTEST_SKIP() << "a file system of the test's own needs root's power to mount";
+  std::string why;
+  if (MountNamespace probe; !probe.Make({}, why)) GTEST_SKIP() << why;
+  TempFolder copy, f;
+  const Runner plain = Plain(copy);
+  MountNamespace ns;
+  ASSERT_TRUE(ns.Make({{"tochki-test", f.Path(), "tmpfs", "size=16k,mode=0777"}}, why)) << why;
+  const std::string disk = ns.Seen(f.Path());
+  WriteWholeFile(disk + "/real", "old points\n");
+  ASSERT_EQ(link((disk + "/real").c_str(), (disk + "/hard").c_str()), 0);
+  WriteWholeFile(disk + "/p.svg", "old picture\n");
+  const Runner runner{plain.binary, ns.Pid()};
+  for (const char* options : {"--csv hard", "--svg p.svg", "--json p.json"}) {
+    SCOPED_TRACE(options);
+    const ShellResult r =
+        RunShell(runner,
+                 "printf '0\\n0\\n0.25\\n1\\n1000\\n1.5\\n' | \"$B\" --batch --seed 1 " +
+                     std::string(options),
+                 kAsTheTestsRun, f.Path(), "");
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(r.out, kHeader + "\n");
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    EXPECT_TRUE(ReadWholeFile(disk + "/real") == "old points\n")
+        << ReadWholeFile(disk + "/real").substr(0, 100);
+    EXPECT_EQ(LookAt(disk + "/hard").links, 2u);
+    EXPECT_TRUE(ReadWholeFile(disk + "/p.svg") == "old picture\n")
+        << ReadWholeFile(disk + "/p.svg").substr(0, 100);
+    EXPECT_EQ(EntriesUnder(disk), (std::vector<std::string>{"/hard", "/p.svg", "/real"}));
+  }
 }
 
 }  // namespace
