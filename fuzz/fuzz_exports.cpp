@@ -113,7 +113,7 @@ std::vector<std::array<std::string, 2>> CheckCsv(std::string_view input, const s
       Split(std::string_view(csv).substr(0, csv.size() - 1), '\n');
   if (lines.size() != size_t{s.max} + 1)
     fail("rows", std::to_string(s.max + 1) + " lines", std::to_string(lines.size()));
-  if (lines[0] != "index,x,y,verdict") fail("header", "index,x,y,verdict", lines[0]);
+  if (lines[0] != "n,x,y,verdict") fail("header", "n,x,y,verdict", lines[0]);
   std::vector<std::array<std::string, 2>> texts;
   for (uint16_t k = 1; k <= s.max; ++k) {
     const std::string_view line = lines[k];
@@ -208,7 +208,7 @@ void CheckJson(std::string_view input, const std::string& json, const tochki::Ru
   for (rapidjson::SizeType k = 0; k < points.Size(); ++k) {
     const rapidjson::Value& p = points[k];
     const tochki::Dot& dot = s.Tochka[static_cast<uint16_t>(k + 1)];
-    if (text(member(p, "index")) != std::to_string(k + 1) || text(member(p, "x")) != rows[k][0] ||
+    if (text(member(p, "n")) != std::to_string(k + 1) || text(member(p, "x")) != rows[k][0] ||
         text(member(p, "y")) != rows[k][1] ||
         text(member(p, "verdict")) != std::to_string(dot.Flag))
       fail("point " + std::to_string(k + 1), rows[k][0] + "," + rows[k][1],

@@ -12,7 +12,7 @@ std::string CsvText(const RunRecord& run) {
   const RunState& s = run.state;
   std::string text;
   text.reserve(32 + s.max * size_t{40});
-  text.append("index,x,y,verdict\n");
+  text.append("n,x,y,verdict\n");
   for (uint32_t k = 1; k <= s.max; ++k) {
     const Dot& p = s.Tochka[static_cast<uint16_t>(k)];
     char row[16 + 2 * kShortestMax];

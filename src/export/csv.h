@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The points of a run as CSV text, LF line ends: the header, then one row
 // for each point 1 to max:
-//   index,x,y,verdict
+//   n,x,y,verdict
 //   1,0.0896,0.4479,1
 // Nothing else: no comment line, no quoting, so every CSV reader takes the
 // first line as the column names with no options (the run's inputs, seed

@@ -108,7 +108,7 @@ void Area(RecordWriter& w, const AreaEstimate& e) {
   w.EndObject();
 }
 
-// Each point an object of four members, {"index":1,"x":0.4268135429593,
+// Each point an object of four members, {"n":1,"x":0.4268135429593,
 // "y":0.578359148545,"verdict":0}, its coordinates the CSV's text.
 void Points(RecordWriter& w, const RunState& s, uint32_t count) {
   w.Name("points");
@@ -116,7 +116,7 @@ void Points(RecordWriter& w, const RunState& s, uint32_t count) {
   for (uint32_t k = 1; k <= count; ++k) {
     const Dot& p = s.Tochka[static_cast<uint16_t>(k)];
     w.StartObject();
-    w.Name("index");
+    w.Name("n");
     CountValue(w, k);
     w.Name("x");
     RealValue(w, p.X);

@@ -11,7 +11,7 @@
 //    "area":{"in_region":270,"estimate":0.35074,"low":...,"high":...,
 //            "half_width":...,"confidence":0.95,"exact":0.334838...,
 //            "standard_error":...,"standard_errors":0.88},
-//    "points":[{"index":1,"x":0.4268135429593,"y":0.578359148545,"verdict":0},...]}
+//    "points":[{"n":1,"x":0.4268135429593,"y":0.578359148545,"verdict":0},...]}
 //
 // The inputs and the points' coordinates are the same text as in the CSV
 // (the shortest decimal that reads back as the same Real); the rectangle

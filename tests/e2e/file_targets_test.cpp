@@ -378,7 +378,7 @@ TEST(E2eFileTargets, AKilledRunLeavesNothingBehind) {
     EXPECT_EQ(p.Status().signal, SIGKILL);
     EXPECT_EQ(f.Entries(), (std::vector<std::string>{"p.csv", "p.svg"}));
     if (after_the_files) {
-      EXPECT_TRUE(ReadWholeFile(f / "p.csv").starts_with("index,x,y,verdict\n"));
+      EXPECT_TRUE(ReadWholeFile(f / "p.csv").starts_with("n,x,y,verdict\n"));
       EXPECT_TRUE(ReadWholeFile(f / "p.svg").ends_with("</svg>\n"));
     } else {
       EXPECT_EQ(ReadWholeFile(f / "p.csv"), "old points");

@@ -28,7 +28,7 @@ void ExpectCsvIsTheModel(const std::string& csv, const Inputs& in, int count, ui
   EXPECT_EQ(csv.find('\r'), std::string::npos);
   const std::vector<std::string> lines = Lines(csv);
   ASSERT_EQ(lines.size(), static_cast<size_t>(count) + 1);
-  EXPECT_EQ(lines[0], "index,x,y,verdict");
+  EXPECT_EQ(lines[0], "n,x,y,verdict");
   for (int k = 1; k <= count; ++k) {
     const std::string& row = lines[static_cast<size_t>(k)];
     std::vector<std::string> fields;

@@ -47,6 +47,13 @@ CASES = [
 ]
 
 
+# The README's table for the CSV, its columns' types given.
+SQLITE_TABLE = "create table p (n integer, x real, y real, verdict integer)"
+
+
+check(SQLITE_TABLE in (source_dir / "README.md").read_text(), "the README's sqlite table differs")
+
+
 def run(answers, seed, folder):
     csv_path, json_path = folder / "run.csv", folder / "run.json"
     subprocess.run(
@@ -62,11 +69,11 @@ def run(answers, seed, folder):
 def check_csv_readers(name, csv_path, count):
     text = csv_path.read_text()
     rows = list(csv.DictReader(io.StringIO(text)))
-    check(text.startswith("index,x,y,verdict\n"), f"{name}: the first line is not the header")
+    check(text.startswith("n,x,y,verdict\n"), f"{name}: the first line is not the header")
     check(len(rows) == count, f"{name}: DictReader read {len(rows)} rows, not {count}")
-    check(all(r["index"] == str(k) for k, r in enumerate(rows, 1)), f"{name}: indices")
+    check(all(r["n"] == str(k) for k, r in enumerate(rows, 1)), f"{name}: indices")
     if rows:
-        check(list(rows[0].keys()) == ["index", "x", "y", "verdict"], f"{name}: {rows[0].keys()}")
+        check(list(rows[0].keys()) == ["n", "x", "y", "verdict"], f"{name}: {rows[0].keys()}")
         sniffer = csv.Sniffer()
         check(sniffer.has_header(text), f"{name}: the Sniffer finds no header")
         check(sniffer.sniff(text).delimiter == ",", f"{name}: the Sniffer's delimiter")
@@ -78,15 +85,29 @@ def check_csv_readers(name, csv_path, count):
                 "SELECT count(*), coalesce(sum(verdict = '1'), 0) FROM points;"
         out = subprocess.run(["sqlite3", "-csv", db, query], check=True, text=True,
                              capture_output=True).stdout.splitlines()
-        check(out[0] == '"index,x,y,verdict"', f"{name}: sqlite3 columns {out[0]}")
+        check(out[0] == '"n,x,y,verdict"', f"{name}: sqlite3 columns {out[0]}")
         ones = sum(r["verdict"] == "1" for r in rows)
         check(out[1] == f"{count},{ones}", f"{name}: sqlite3 counts {out[1]}, not {count},{ones}")
+        # Into a table made first, as the README says: numeric columns, so
+        # a comparison is a number's, and the names need no quotes.
+        left = [r["n"] for r in rows if float(r["x"]) < -0.5]
+        typed = Path(scratch) / "typed.db"
+        subprocess.run(["sqlite3", typed, SQLITE_TABLE, f".import --csv --skip 1 {csv_path} p"],
+                       check=True)
+        out = subprocess.run(["sqlite3", typed, "select n from p where x < -0.5 order by n;"
+                              "select count(*) from p where typeof(x) = 'real' and "
+                              "typeof(n) = 'integer' and typeof(verdict) = 'integer'"],
+                             check=True, text=True, capture_output=True).stdout.splitlines()
+        check(out[:-1] == left, f"{name}: sqlite3 x < -0.5 gave {len(out) - 1} rows, not {len(left)}")
+        check(out[-1] == str(count), f"{name}: sqlite3 typed {out[-1]} rows of {count}")
 
     frame = pandas.read_csv(csv_path)
-    check(list(frame.columns) == ["index", "x", "y", "verdict"], f"{name}: pandas {frame.columns}")
+    check(list(frame.columns) == ["n", "x", "y", "verdict"], f"{name}: pandas {frame.columns}")
     check(len(frame) == count, f"{name}: pandas read {len(frame)} rows")
+    picked = [str(n) for n in frame.query("x < -0.5").n]
+    check(picked == [r["n"] for r in rows if float(r["x"]) < -0.5], f"{name}: pandas x < -0.5")
     if rows:
-        check(str(frame["index"].dtype) == "int64" and str(frame["verdict"].dtype) == "int64",
+        check(str(frame["n"].dtype) == "int64" and str(frame["verdict"].dtype) == "int64",
               f"{name}: pandas types {frame.dtypes.to_dict()}")
         for column in ("x", "y"):
             check(all(math.isclose(v, float(r[column]), rel_tol=1e-15, abs_tol=0)
@@ -111,7 +132,7 @@ def check_record(name, json_path, answers, seed, rows):
     check([as_text["inputs"][k] for k in ("Xc", "Yc", "Rc", "a")] == answers[:4],
           f"{name}: inputs {as_text['inputs']}")
     check(record["seed"] == seed and record["count"] == count, f"{name}: seed or count")
-    check([{k: p[k] for k in ("index", "x", "y", "verdict")} for p in as_text["points"]] == rows,
+    check([{k: p[k] for k in ("n", "x", "y", "verdict")} for p in as_text["points"]] == rows,
           f"{name}: the points are not the CSV's rows, number for number")
     by_verdict = {v: sum(r["verdict"] == v for r in rows) for v in "012"}
     check(record["verdicts"] == by_verdict, f"{name}: verdicts {record['verdicts']}")
@@ -144,9 +165,9 @@ def check_record(name, json_path, answers, seed, rows):
     want = ["tochki", record["version"], str(count), str(by_verdict["1"]), str(count),
             str(by_verdict["0"])]
     check(got == want, f"{name}: jq read {got}, not {want}")
-    rebuilt = jq('.points[] | [.index, .x, .y, .verdict] | @csv', json_path)
+    rebuilt = jq('.points[] | [.n, .x, .y, .verdict] | @csv', json_path)
     check(len(rebuilt) == count and all(
-        [float(v) for v in line.split(",")] == [float(r[c]) for c in ("index", "x", "y", "verdict")]
+        [float(v) for v in line.split(",")] == [float(r[c]) for c in ("n", "x", "y", "verdict")]
         for line, r in zip(rebuilt, rows)), f"{name}: jq's points are not the CSV's")
 
 
