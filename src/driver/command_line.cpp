@@ -251,6 +251,15 @@ std::string UsageText() {
          "Ctrl-C stops the program.\n");
   s += "\n";
   s +=
+      Tr("Environment:\n"
+         "  TERM           the terminal's type; unset, empty or dumb is refused\n"
+         "  NO_COLOR       set and not empty: the picture of --plot has no colour\n"
+         "  COLUMNS        the width of the picture of --plot in a batch run (else 80)\n"
+         "  LC_ALL, LC_MESSAGES, LC_CTYPE, LANG, LANGUAGE\n"
+         "                 the language of these messages: English, or Russian in a\n"
+         "                 Russian locale (the dialogue is Russian in every locale)\n");
+  s += "\n";
+  s +=
       Tr("Exit status:\n"
          "  0              the run ended normally\n"
          "  1              no controlling terminal, a terminal that cannot move its\n"

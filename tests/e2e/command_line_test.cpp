@@ -9,6 +9,7 @@
 #include <clocale>
 #include <csignal>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -329,8 +330,21 @@ std::vector<std::string> Items(const std::vector<std::string>& section) {
   return items;
 }
 
+// The environment variables named in the lines: the words of capitals,
+// digits and '_' at least three long ("NO_COLOR", "LANG").
+std::set<std::string> Variables(const std::vector<std::string>& lines) {
+  std::set<std::string> names;
+  const std::regex name("\\b[A-Z][A-Z0-9_]{2,}\\b");
+  for (const std::string& line : lines) {
+    for (std::sregex_iterator it(line.begin(), line.end(), name), end; it != end; ++it) {
+      names.insert(it->str());
+    }
+  }
+  return names;
+}
+
 // The usage text and the manual page of each language tell the same
-// options and exit codes, the page's in numeric order, and the page's
+// options, environment variables and exit codes, the page's in numeric order, and the page's
 // footer names the version that --version prints.
 TEST(E2eUsage, AgreesWithTheManualPage) {
   struct Page {
@@ -341,12 +355,14 @@ TEST(E2eUsage, AgreesWithTheManualPage) {
     const char* man_synopsis;
     const char* man_options;
     const char* man_codes;
+    const char* usage_environment;
+    const char* man_environment;
   };
   const Page pages[] = {
       {"tochki.1", "C", "Options:", "Exit status:", ".SH SYNOPSIS", ".SH OPTIONS",
-       ".SH EXIT STATUS"},
+       ".SH EXIT STATUS", "Environment:", ".SH ENVIRONMENT"},
       {"ru/tochki.1", "ru_RU.UTF-8", "Параметры:", "Код завершения:", ".SH ОБЗОР", ".SH ПАРАМЕТРЫ",
-       ".SH \"КОД ЗАВЕРШЕНИЯ\""},
+       ".SH \"КОД ЗАВЕРШЕНИЯ\"", "Окружение:", ".SH ОКРУЖЕНИЕ"},
   };
   for (const Page& page : pages) {
     SCOPED_TRACE(page.path);
@@ -388,6 +404,11 @@ TEST(E2eUsage, AgreesWithTheManualPage) {
     EXPECT_EQ(usage_opts, (std::set<std::string>{"--seed", "--batch", "--csv", "--svg", "--json",
                                                  "--plot", "--help", "--version"}));
     EXPECT_EQ(Options(Items(Section(man, page.man_options, ".SH"))), usage_opts);
+    // The environment: the same variables in both.
+    std::set<std::string> usage_env = Variables(Section(usage, page.usage_environment, ""));
+    EXPECT_EQ(usage_env, (std::set<std::string>{"TERM", "NO_COLOR", "COLUMNS", "LC_ALL",
+                                                "LC_MESSAGES", "LC_CTYPE", "LANG", "LANGUAGE"}));
+    EXPECT_EQ(Variables(Items(Section(man, page.man_environment, ".SH"))), usage_env);
     EXPECT_EQ(Options(Section(man, page.man_synopsis, ".SH")), usage_opts);
     EXPECT_NE(man.find("\"tochki " TOCHKI_VERSION_TEXT "\""), std::string::npos);
   }

@@ -224,8 +224,9 @@ std::vector<std::string> Codes(const std::string& cell) {
   return codes;
 }
 
-// What --help lists, the README tells: each option (`--name`) and each exit
-// code (a row of its table of exit codes).
+// What --help lists, the README tells: each option (`--name`), each
+// variable of the environment (`NAME`) and each exit code (a row of its
+// table of exit codes).
 TEST(Readme, TellsEveryOptionAndExitCodeOfTheHelp) {
   PtyProcess p({.args = {"--help"}});
   ASSERT_TRUE(p.WaitExit());
@@ -235,6 +236,16 @@ TEST(Readme, TellsEveryOptionAndExitCodeOfTheHelp) {
   for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it) {
     EXPECT_NE(readme.find("`" + (*it)[1].str()), std::string::npos)
         << "the README does not tell " << (*it)[1].str();
+  }
+  const size_t environment = help.find("Environment:\n");
+  ASSERT_NE(environment, std::string::npos);
+  const std::string help_environment =
+      help.substr(environment, help.find("\n\n", environment) - environment);
+  const std::regex variable("\\b[A-Z][A-Z_]{2,}\\b");
+  for (std::sregex_iterator it(help_environment.begin(), help_environment.end(), variable), end;
+       it != end; ++it) {
+    EXPECT_NE(readme.find("`" + it->str() + "`"), std::string::npos)
+        << "the README does not tell " << it->str();
   }
   const size_t exits = help.find("Exit status:");
   ASSERT_NE(exits, std::string::npos);
