@@ -93,5 +93,30 @@ TEST(Frames, SignalDuringOutputLeavesTheScreenTheRunHadComeTo) {
   EXPECT_FALSE(ScreenIs(p.View(), TheRun().end)) << "the run was not held in the listing";
 }
 
+// A terminal that takes nothing more (its output suspended) while a frame is
+// under way: a SIGTERM still ends the run, its handler waiting a second at
+// most for the frame before it puts the modes back, with the clock running
+// and under the README's frozen clock alike (a wait that runs its course
+// is over whatever the clock says).
+TEST(Frames, SignalWhileTheTerminalTakesNothingEndsWithinASecond) {
+  for (const bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen ? "under a frozen clock" : "with the clock running");
+    PtyProcess p(frozen ? FrozenClock() : RunOptions{});
+    ASSERT_TRUE(WaitFirstPrompt(p));
+    p.StopOutput();
+    // The echo's frame cannot be written: the program waits for the
+    // terminal to take it.
+    ASSERT_TRUE(p.TypeAndWaitRead("1"));
+    p.Pause(50ms);
+    const auto sent = std::chrono::steady_clock::now();
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.WaitExit(5s)) << "still waiting for the terminal";
+    const auto took = std::chrono::steady_clock::now() - sent;
+    EXPECT_EQ(p.Status().code, 143);
+    EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+    EXPECT_GE(took, 900ms) << "the frame was not waited for";
+  }
+}
+
 }  // namespace
 }  // namespace tochki::test

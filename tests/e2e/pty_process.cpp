@@ -360,6 +360,10 @@ void PtyProcess::CloseMaster() {
   master_ = -1;
 }
 
+void PtyProcess::StopOutput() {
+  tcflow(slave_, TCOOFF);
+}
+
 void PtyProcess::Resize(int cols, int rows) {
   winsize ws{};
   ws.ws_col = static_cast<unsigned short>(cols);

@@ -119,6 +119,9 @@ class PtyProcess {
   void Signal(int sig);
   // Closes the master side: the terminal hangs up.
   void CloseMaster();
+  // Suspends the terminal's output (tcflow TCOOFF), as a terminal that
+  // takes nothing more: the program's writes to it wait.
+  void StopOutput();
   // Sets a new terminal size (the program gets SIGWINCH), the emulator's
   // with it, as a terminal window's.
   void Resize(int cols, int rows);
