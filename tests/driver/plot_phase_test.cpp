@@ -14,6 +14,7 @@
 #include "region/classify.h"
 #include "run/verdict.h"
 #include "support/run_inputs.h"
+#include "support/screen_texts.h"
 #include "support/text_lines.h"
 
 namespace tochki::test {
@@ -90,8 +91,7 @@ TEST(PlotPhase, TheTerminalsScreenFitsEverySize) {
     // Every line but the last (where the cursor stays) on a row of its own.
     EXPECT_LE(lines.size(), static_cast<size_t>(std::max(rows, 1))) << name;
     for (const std::string& line : lines) EXPECT_LE(CellsOf(line), cols) << name << ": " << line;
-    const std::string prompt = "Нажмите Enter";
-    EXPECT_EQ(lines[lines.size() - (rows >= 2 ? 2 : 1)], prompt) << name;
+    EXPECT_EQ(lines[lines.size() - (rows >= 2 ? 2 : 1)], kPageEnd) << name;
     if (rows >= 2) {
       EXPECT_EQ(lines.back(), "") << name;
     }

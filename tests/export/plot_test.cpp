@@ -22,6 +22,7 @@
 #include "region/classify.h"
 #include "run/verdict.h"
 #include "support/run_inputs.h"
+#include "support/screen_texts.h"
 
 namespace tochki::test {
 namespace {
@@ -413,8 +414,7 @@ TEST(PlotLines, TheLegendTheEstimateAndTheExactArea) {
   const int rows = FitGrid(s, 80, 40).rows;
   ASSERT_EQ(lines.size(), static_cast<size_t>(rows) + 6);
   const std::array<int, 3> counts = Counts(s);
-  const char* menu[] = {"0 - точки не вошедшие в область", "1 - точки лежащие в заданной области",
-                        "2 - точки лежащие на границе области"};
+  const std::string menu[] = {kMenu0, kMenu1, kMenu2};
   for (size_t v = 0; v < 3; ++v) {
     const std::string& line = lines[static_cast<size_t>(rows) + 1 + v];
     EXPECT_EQ(line.rfind(menu[v], 0), 0u) << line;
@@ -570,7 +570,7 @@ TEST(PlotLines, NarrowScreensWrapAtBlanks) {
     all += line + " ";
   }
   EXPECT_NE(all.find("площадь по точкам (1 и 2): "), std::string::npos) << all;
-  EXPECT_NE(all.find("1 - точки лежащие в заданной области"), std::string::npos);
+  EXPECT_NE(all.find(kMenu1), std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "export/area.h"
 #include "export/svg_fixture.h"
+#include "support/screen_texts.h"
 
 namespace tochki::test {
 namespace {
@@ -69,9 +70,7 @@ TEST(SvgTest, EveryKindOfRunGivesWellFormedXmlWithTheRunsCountsAndTexts) {
         svg, R"re(<g class="legend-([0-9])">\n<circle[^>]*/>\n<text[^>]*>([^<]*)</text>\n)re"
              R"re(<text[^>]*class="count"[^>]*>([0-9]+)</text>)re");
     ASSERT_EQ(legend.size(), 3u) << c.name;
-    const char* menu_lines[] = {"0 - точки не вошедшие в область",
-                                "1 - точки лежащие в заданной области",
-                                "2 - точки лежащие на границе области"};
+    const std::string menu_lines[] = {kMenu0, kMenu1, kMenu2};
     for (size_t v = 0; v < 3; ++v) {
       EXPECT_EQ(legend[v][0], std::to_string(v)) << c.name;
       EXPECT_EQ(legend[v][1], menu_lines[v]) << c.name;

@@ -3,7 +3,8 @@
 // The program's own texts as the screen shows them, in UTF-8: the dialogue's
 // heading and prompts, the display menu, the listing's header and its pause.
 // The unit tests hold the console's grid (code page 866 rows read as UTF-8)
-// against them, the end-to-end tests the terminal's screen.
+// against them, the end-to-end tests the terminal's screen, the pictures'
+// tests their legends (the menu's lines) and the plot's closing pause.
 #pragma once
 
 #include <string>
