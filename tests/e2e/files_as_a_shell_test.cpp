@@ -46,8 +46,10 @@ constexpr uid_t kOtherOwner = 4242;
 constexpr uid_t kAsTheTestsRun = static_cast<uid_t>(-1);
 
 // The display choice 1.5 lists nothing: the file is the run's result.
+// $P: a library preloaded into the program alone, or nothing.
 constexpr const char* kRun =
-    "printf '0\\n0\\n0.25\\n1\\n100\\n1.5\\n' | \"$B\" --batch --seed 7 --csv \"$T\"";
+    "printf '0\\n0\\n0.25\\n1\\n100\\n1.5\\n' | LD_PRELOAD=\"$P\" \"$B\" --batch --seed 7 "
+    "--csv \"$T\"";
 constexpr const char* kShell = "printf 'new\\n' > \"$T\"";
 
 bool Root() {
@@ -78,12 +80,13 @@ struct ShellResult {
 // for a case that needs one, the mount namespace its runs are made in.
 struct Runner {
   std::string binary;
-  pid_t name_space = 0;  // a process whose mount namespace the runs join; 0: the tests'
+  pid_t name_space = 0;   // a process whose mount namespace the runs join; 0: the tests'
+  std::string preload{};  // a library preloaded into the runs, or ""
 };
 
 // Runs `script` under /bin/sh as `user` in the folder `cwd`, with $B the
-// program and $T the target's name; standard input empty, standard output
-// and standard error kept.
+// program, $P the library to preload into it and $T the target's name; standard input empty,
+// standard output and standard error kept.
 ShellResult RunShell(const Runner& runner, const std::string& script, uid_t user,
                      const std::string& cwd, const std::string& target) {
   TempFolder io;
@@ -98,6 +101,7 @@ ShellResult RunShell(const Runner& runner, const std::string& script, uid_t user
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* v = std::getenv(name)) kept.push_back(std::string(name) + "=" + v);
   }
+  kept.push_back("P=" + runner.preload);
   for (std::string& k : kept) env.push_back(k.data());
   env.push_back(nullptr);
   const std::string ns = "/proc/" + std::to_string(runner.name_space) + "/ns/mnt";
@@ -364,6 +368,28 @@ TEST(E2eFilesAsAShell, EachCaseAsRootAndAsAUser) {
                   << c.name << "\n";
         continue;
       }
+      CompareWithShell(c, user, csv,
+                       [&runner](const TempFolder&, const TempFolder&) { return runner; });
+    }
+  }
+}
+
+// Where the file system has no unnamed files, the new file has a short
+// temporary name until it is renamed: the same cases come out the same.
+TEST(E2eFilesAsAShell, EachCaseWithoutUnnamedFiles) {
+  TempFolder copy;
+  Runner runner = Plain(copy);
+  // Beside the copy of the program, where another user can read it.
+  const std::string preload = copy / "no_unnamed_files.so";
+  std::filesystem::copy_file(TOCHKI_NO_UNNAMED_FILES_LIB, preload);
+  ASSERT_EQ(chmod(preload.c_str(), 0755), 0);
+  runner.preload = preload;
+  const std::string csv = ReferenceCsv(runner);
+  ASSERT_FALSE(csv.empty());
+  for (const uid_t user : Users()) {
+    for (const FileCase& c : kCases) {
+      SCOPED_TRACE(UserName(user) + ": " + c.name);
+      if (c.needs_root && !Root()) continue;
       CompareWithShell(c, user, csv,
                        [&runner](const TempFolder&, const TempFolder&) { return runner; });
     }
