@@ -8,6 +8,8 @@
 #include "base/shown.h"
 #include "driver/command_line.h"
 #include "platform/complaint.h"
+#include "platform/process_end.h"
+#include "platform/signals.h"
 
 namespace tochki {
 
@@ -65,6 +67,16 @@ void WriteExports(const RunRecord& run, OutputFiles& out) {
   for (const FileFault& f : out.Write([&run](size_t kind) { return kExports[kind].text(run); })) {
     Complain(FileFaultText(f.path, f.result), Told::kAtEnd);
   }
+}
+
+void WriteKeptExports(OutputFiles& out) {
+  if (!out.Keeps()) return;
+  PutTerminalBack();
+  // The terminal is back: a reader that takes nothing is waited for with
+  // Ctrl-C, SIGTERM and SIGHUP ending the wait, as after any run.
+  LetSignalsEndTheProcess();
+  for (const FileFault& f : out.WriteKept())
+    Complain(FileFaultText(f.path, f.result), Told::kAtEnd);
 }
 
 std::string FileFaultText(const std::string& path, const FileResult& fault) {

@@ -64,6 +64,12 @@ int ExportsReady(const std::vector<ExportFile>& files, bool batch, OutputFiles& 
 // cannot be written is told at the end of the run (platform/process_end.h).
 void WriteExports(const RunRecord& run, OutputFiles& out);
 
+// At the run's normal end: writes the file WriteExports kept for it (one
+// that goes where standard output goes), after the terminal is put back, so
+// that a pipe's reader on the terminal prints it below the last screen; a
+// file that cannot be written is told at the end, as in WriteExports.
+void WriteKeptExports(OutputFiles& out);
+
 // The one-line message for a file that cannot be written, without the
 // program's name.
 std::string FileFaultText(const std::string& path, const FileResult& fault);

@@ -39,7 +39,8 @@ void RunPhases(RunState& s, Console& con, FrontEnd& front, const RunOptions& o) 
   front.List(s, con);
   if (o.plot.on) front.Plot(RunRecord{s, seed, o.version}, o.plot, con);
   // The normal end, the same for every front end and with or without the
-  // picture.
+  // picture; a file for standard output comes after the last screen.
+  if (o.files != nullptr) WriteKeptExports(*o.files);
   ExitProgram(0);
 }
 

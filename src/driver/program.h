@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 // The run's phases, written once and in their fixed order (RunPhases):
 // ClrScr, the dialogue, the classification, the files asked for on the
-// command line, the display choice, the listing, the picture (--plot), the
-// normal end.
+// command line (but one for standard output), the display choice, the
+// listing, the picture (--plot), the terminal put back and the file for
+// standard output, the normal end.
 //
 // Two front ends run them (driver/front_end.h), differing only in their
 // console and in what they do with the listing: the terminal run

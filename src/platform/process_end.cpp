@@ -35,6 +35,11 @@ struct ExitState {
   // exit sequence (which may run in a handler) reads only whole lines.
   char late_faults[kLateFaultsSize] = {};
   HandlerShared<size_t> late_length{0};
+  // KeepForTheEnd's text: its descriptor, its bytes, and (behind a signal
+  // fence, as the late faults' length) its length.
+  HandlerShared<int> end_fd{-1};
+  HandlerShared<const char*> end_text{nullptr};
+  HandlerShared<size_t> end_length{0};
 };
 constinit ExitState exit_state;
 
@@ -72,6 +77,12 @@ void WriteWhole(int fd, const char* text, size_t total) {
 void EndProcess(int code, const char* report, int length) {
   ExitState& e = exit_state;
   if (RestoreHook restore = e.restore.exchange(nullptr)) restore();
+  if (const size_t kept = e.end_length.exchange(0, std::memory_order_relaxed); kept > 0) {
+    // Pairs with KeepForTheEnd's fence.
+    std::atomic_signal_fence(std::memory_order_acquire);
+    WriteWhole(e.end_fd.load(std::memory_order_relaxed), e.end_text.load(std::memory_order_relaxed),
+               kept);
+  }
   const int fd = e.report_fd;
   auto size = static_cast<size_t>(length > 0 ? length : 0);
   // On standard error the report is a line of text like the others there.
@@ -120,8 +131,24 @@ void SetRestoreHook(RestoreHook hook) {
   exit_state.restore.store(hook);
 }
 
+void PutTerminalBack() {
+  if (RestoreHook restore = exit_state.restore.exchange(nullptr)) restore();
+}
+
 void ReportToStandardError() {
   exit_state.report_fd.store(STDERR_FILENO);
+}
+
+void KeepForTheEnd(int fd, std::string_view text) {
+  ExitState& e = exit_state;
+  // No length while the text and its descriptor change: a signal meanwhile
+  // finds nothing to write.
+  e.end_length.store(0, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  e.end_fd.store(fd, std::memory_order_relaxed);
+  e.end_text.store(text.data(), std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_release);
+  e.end_length.store(text.size(), std::memory_order_relaxed);
 }
 
 void NoteLateFault(std::string_view line) {

@@ -10,7 +10,8 @@
 // the report can go to standard error instead (the batch run, whose standard
 // output holds the listing), and faults found late in the run (a file that
 // could not be written) are told on standard error at the end, after the
-// terminal is put back, turning an exit code of 0 into 1.
+// terminal is put back, turning an exit code of 0 into 1. And a text for
+// standard output may wait for the end, to come after the last screen.
 #pragma once
 
 #include <string_view>
@@ -27,8 +28,21 @@ void InstallProcessEnd();
 using RestoreHook = void (*)();
 void SetRestoreHook(RestoreHook hook);
 
+// Runs the restore hook now, as the exit sequence would first (once: the
+// exit sequence then finds it done), for what is written after the run's
+// last screen. Not for signal handlers.
+void PutTerminalBack();
+
 // From now on the report goes to standard error, its line ended by LF.
 void ReportToStandardError();
+
+// Text the exit sequence writes to `fd` once the terminal is put back,
+// before the report: a run's file that goes where standard output goes,
+// which written earlier would land among the screens. The text must stay
+// where it is until the process ends. A failed write loses the rest of it
+// and tells nothing (a normal end writes it itself: KeepForTheEnd with no
+// text takes it back first). Not for signal handlers.
+void KeepForTheEnd(int fd, std::string_view text);
 
 // Keeps `line` (one line, '\n' added) to be written to standard error when
 // the process ends; a normal end then exits with 1. A line longer than a

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/process_end.h"
 #include "platform/replace_rule.h"
 #include "platform/signals.h"
 #include "platform/write_all.h"
@@ -360,7 +361,14 @@ std::vector<FileFault> OutputFiles::Write(const TextOf& text_of) {
     }
   }
   for (size_t k = 0; k < files_.size(); ++k) {
-    if (files_[k].kind == Kind::kDirect || files_[k].kind == Kind::kStdout) {
+    const File& f = files_[k];
+    if (f.kind != Kind::kDirect && f.kind != Kind::kStdout) continue;
+    if (f.kind == Kind::kStdout ||
+        (out_open_ && SameTarget(f.target, StandardOutputTarget(out_)))) {
+      kept_ = k;
+      kept_text_ = std::move(texts[k]);
+      KeepForTheEnd(f.direct, kept_text_);
+    } else {
       results[k] = WriteDirect(files_[k], texts[k]);
     }
   }
@@ -369,6 +377,17 @@ std::vector<FileFault> OutputFiles::Write(const TextOf& text_of) {
     if (!results[k].Ok()) faults.push_back({files_[k].path, results[k]});
   }
   return faults;
+}
+
+std::vector<FileFault> OutputFiles::WriteKept() {
+  if (!Keeps()) return {};
+  // Taken back from the exit sequence first: written once, here.
+  KeepForTheEnd(-1, {});
+  File& f = files_[kept_];
+  kept_ = SIZE_MAX;
+  const FileResult result = WriteDirect(f, kept_text_);
+  if (result.Ok()) return {};
+  return {{f.path, result}};
 }
 
 }  // namespace tochki

@@ -50,6 +50,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -94,9 +95,18 @@ class OutputFiles {
   bool HoldsStandardOutput() const;
 
   // Writes every file added, each with text_of(its `what`); gives the files
-  // that could not be written, in the order added. Once only.
+  // that could not be written, in the order added. Once only. The file that
+  // goes where standard output goes ("-", /dev/stdout) is not written but
+  // kept for WriteKept: a pipe's reader on the same terminal would print it
+  // among the run's screens. Should the run end otherwise, the exit
+  // sequence writes it after the terminal is put back (KeepForTheEnd).
   using TextOf = std::function<std::string(size_t what)>;
   std::vector<FileFault> Write(const TextOf& text_of);
+  // Write kept a file for the end of the run.
+  bool Keeps() const { return kept_ < files_.size(); }
+  // Writes the file Write kept (once the run's screens are done and the
+  // terminal put back); its fault, if it could not be written.
+  std::vector<FileFault> WriteKept();
 
  private:
   enum class Kind {
@@ -128,6 +138,8 @@ class OutputFiles {
   struct stat out_ {};        // standard output's file
   bool out_open_ = false;     // standard output is open
   bool out_written_ = false;  // and takes text of its own
+  size_t kept_ = SIZE_MAX;    // the file Write kept for the end, if any
+  std::string kept_text_;     // and its text
 };
 
 }  // namespace tochki

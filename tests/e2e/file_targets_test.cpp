@@ -19,6 +19,7 @@
 #include "batch_process.h"
 #include "pty_process.h"
 #include "run_model.h"
+#include "support/text_lines.h"
 
 namespace tochki::test {
 namespace {
@@ -335,6 +336,74 @@ TEST(E2eFileTargets, DashIsAFreeStandardOutput) {
     EXPECT_EQ(p.Output(), "") << "the terminal was written to";
     EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
   }
+}
+
+// "-" through a pipe whose reader prints on the same terminal
+// (`tochki --csv - | cat`): the file is written when the run ends, after
+// the terminal is put back, so the reader prints it below the last screen,
+// which stays whole; never over the menu while it waits. A run stopped
+// after the classification (Ctrl-C at the menu) still writes it, at its
+// end.
+TEST(E2eFileTargets, DashThroughAPipeComesAfterTheLastScreen) {
+  const std::string answers = "0\n0\n0.25\n1\n5\n3\n";
+  TempFolder f;
+  const BatchResult batch =
+      RunBatch({.args = {"--batch", "--seed", "1", "--csv", f / "p.csv"}, .input = answers});
+  ASSERT_EQ(batch.code, 0) << batch.err;
+  const std::string csv = ReadWholeFile(f / "p.csv");
+  const std::vector<std::string> lines = Lines(csv);
+  ASSERT_EQ(lines.size(), 6U);
+  // The run's last screen and where its cursor ends, with its file written
+  // to a file; then the same run through the pipe.
+  std::vector<std::string> last_screen;
+  int end_row = 0;
+  for (const bool piped : {false, true}) {
+    SCOPED_TRACE(piped ? "through cat" : "into a file");
+    RunOptions o{.args = {"--seed", "1", "--csv", "-"}};
+    if (piped) {
+      o.stdout_to_file = false;
+      o.wrapper = {"/bin/sh", "-c", "\"$0\" \"$@\" | cat"};
+    }
+    PtyProcess p(o);
+    ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20))) << p.View().Dump();
+    p.Type("0\r0\r0.25\r1\r5\r");
+    ASSERT_TRUE(p.WaitForRow(6, kMenuLines[5])) << p.View().Dump();
+    // The run waits at the menu with its file made: nothing of it shows.
+    p.Pause(200ms);
+    EXPECT_EQ(p.View().Dump().find("n,x,y,verdict"), std::string::npos) << p.View().Dump();
+    p.Type("3\r");
+    ASSERT_TRUE(p.WaitForRow(9, "Нажмите Enter")) << p.View().Dump();
+    p.Type("\r");
+    ASSERT_TRUE(p.WaitExit()) << p.View().Dump();
+    EXPECT_EQ(p.Status().code, 0) << p.StderrBytes();
+    const TermView& v = p.View();
+    if (!piped) {
+      EXPECT_EQ(p.StdoutBytes(), csv);
+      for (int r = 1; r < v.Cursor().row; ++r) last_screen.push_back(v.RowTrimmed(r));
+      end_row = v.Cursor().row;
+      EXPECT_EQ(last_screen.front(), kHeader);
+      continue;
+    }
+    // The last screen whole, and the file's lines from the row its cursor
+    // ended on, where a shell's prompt would come.
+    for (size_t r = 0; r < last_screen.size(); ++r) {
+      EXPECT_EQ(v.RowTrimmed(static_cast<int>(r) + 1), last_screen[r]) << v.Dump();
+    }
+    for (size_t k = 0; k < lines.size(); ++k) {
+      EXPECT_EQ(v.RowTrimmed(end_row + static_cast<int>(k)), lines[k]) << v.Dump();
+    }
+  }
+  // Stopped by Ctrl-C at the menu: the file comes at the run's end all the
+  // same, the terminal put back first.
+  PtyProcess p({.args = {"--seed", "1", "--csv", "-"}});
+  ASSERT_TRUE(p.WaitForRow(2, kPromptX.substr(0, 20))) << p.View().Dump();
+  p.Type("0\r0\r0.25\r1\r5\r");
+  ASSERT_TRUE(p.WaitForRow(6, kMenuLines[5])) << p.View().Dump();
+  p.Type("\x03");
+  ASSERT_TRUE(p.WaitExit());
+  EXPECT_EQ(p.Status().code, 255);
+  EXPECT_EQ(p.StdoutBytes(), csv);
+  EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
 }
 
 // The descriptors a run's file needs are held from the start: a limit on
