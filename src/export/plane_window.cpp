@@ -21,4 +21,24 @@ PlaneWindow SamplingWindow(const RegionShape& shape) {
   return w;
 }
 
+PlaneWindow RegionWindow(const RegionShape& shape) {
+  const PlaneWindow sampling = SamplingWindow(shape);
+  if (!shape.HasDisc()) return sampling;
+  // The rectangle (which holds the triangle) and the circle's square: a
+  // side of 0 leaves the rectangle a point, the centre, inside the circle.
+  const SamplingRectangle& r = shape.rectangle;
+  const double rc = shape.radius;
+  const double left = std::min(r.Left(), shape.centre.x - rc);
+  const double right = std::max(r.Right(), shape.centre.x + rc);
+  const double bottom = std::min(r.Bottom(), shape.centre.y - rc);
+  const double top = std::max(r.Top(), shape.centre.y + rc);
+  PlaneWindow w;
+  // Halves first: no sum past the double range for ends near it.
+  w.cx = left / 2 + right / 2;
+  w.cy = bottom / 2 + top / 2;
+  w.width = std::max((right / 2 - left / 2) * 2.4, sampling.width);
+  w.height = std::max((top / 2 - bottom / 2) * 2.4, sampling.height);
+  return w;
+}
+
 }  // namespace tochki

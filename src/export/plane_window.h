@@ -26,4 +26,11 @@ struct PlaneWindow {
 // this still shows. Finite inputs give a finite window.
 PlaneWindow SamplingWindow(const RegionShape& shape);
 
+// The window that shows the whole region as it is drawn: the sampling
+// rectangle, the triangle and the whole circle (a disc larger than the
+// triangle, or one about a side of 0, included), with a margin of a tenth
+// of their extent on every side, and the sampling window's floor. Without
+// a disc it is the sampling window.
+PlaneWindow RegionWindow(const RegionShape& shape);
+
 }  // namespace tochki

@@ -11,13 +11,13 @@
 namespace tochki {
 namespace {
 
-// The sampling window (plane_window.h), widened to hold every point: they
-// lie in the rectangle, but for a rectangle at the bottom of the Real
-// range, where a coordinate may round to 0. Every value is finite and none
-// below 0, so widening after the window's floor gives what widening before
-// it would.
+// The region's window (plane_window.h: the rectangle, the triangle and the
+// whole circle), widened to hold every point: they lie in the rectangle,
+// but for a rectangle at the bottom of the Real range, where a coordinate
+// may round to 0. Every value is finite and none below 0, so widening
+// after the window's floor gives what widening before it would.
 PlaneWindow PointsWindow(const RunState& s) {
-  PlaneWindow e = SamplingWindow(ShapeOf(s));
+  PlaneWindow e = RegionWindow(ShapeOf(s));
   const uint16_t count = std::min(s.max, PointTable::kSize);
   for (uint16_t k = 1; k <= count; ++k) {
     const double x = s.Tochka[k].X.ToDouble(), y = s.Tochka[k].Y.ToDouble();

@@ -39,7 +39,8 @@ struct PlotGrid {
   int cols = 1, rows = 1;
 };
 
-// The sampling window (plane_window.h), widened to hold every point, shown
+// The region's window (plane_window.h: the sampling rectangle, the
+// triangle and the whole circle), widened to hold every point, shown
 // `cols` cells wide and as many rows as the equal scale needs, at most
 // max_rows (the width then narrowed to keep the scale): at least one cell
 // each way.

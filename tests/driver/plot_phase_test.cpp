@@ -31,15 +31,16 @@ TEST(PlotPhase, ColumnsFromTheEnvironment) {
 }
 
 // What stdout shows: the picture, as many rows as its width needs at the
-// equal scale (the window of 1.8 x 1.039 about the sampling rectangle of
-// 1.5 x 0.866: ceil(columns x 0.2887) rows), at most 40, each row the
+// equal scale (the window of 1.8 x 1.340 about the sampling rectangle of
+// 1.5 x 0.866 and the circle's lower half, 0.25 under it: ceil(columns x
+// 0.3721) rows), at most 40, each row the
 // raster's cells as braille or the verdict's digit; then the whole
 // caption, however narrow the width.
 TEST(PlotPhase, TheBatchTextIsThePictureAtMost40RowsTallThenTheWholeCaption) {
   RunState s = MakeState({0, 0, 0.25, 1}, 500);
   Classify(s, 7);
-  for (const auto& [columns, rows] : {std::pair{80, 24}, std::pair{40, 12}, std::pair{400, 40},
-                                      std::pair{3, 1}, std::pair{1, 1}}) {
+  for (const auto& [columns, rows] : {std::pair{80, 30}, std::pair{40, 15}, std::pair{400, 40},
+                                      std::pair{3, 2}, std::pair{1, 1}}) {
     const std::string text =
         BatchPlotText(RunRecord{s, 7, "1.0.0"}, PlotChoice{true, false, columns});
     ASSERT_TRUE(text.ends_with("\n"));

@@ -158,7 +158,7 @@ TEST(E2ePlot, DrawnAgainAtANewSizeAndAfterAStop) {
   PtyProcess p({.cols = 80, .rows = 40, .args = {"--seed", "7", "--plot"}});
   RunToPicture(p, BatchPicture(80));
   const std::vector<std::string> at60 = BatchPicture(60);
-  p.Resize(60, 30);
+  p.Resize(60, 36);
   ASSERT_TRUE(p.WaitForRow(static_cast<int>(at60.size()) + 1, kPageEnd)) << p.View().Dump();
   p.Pause(100ms);
   ExpectScreenIsPicture(p.View(), at60, true);

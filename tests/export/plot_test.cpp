@@ -223,14 +223,66 @@ TEST(PlotPicture, TheScaleIsTheSameAcrossAndDown) {
     const double across = 2.0 * w.cols / (w.right - w.left),
                  down = 4.0 * w.rows / (w.top - w.bottom);
     EXPECT_NEAR(across / down, 1, 1e-12) << cols << "x" << rows;
-    // The whole sampling rectangle in view.
-    EXPECT_LE(w.left, -0.75);
-    EXPECT_GE(w.right, 0.75);
-    EXPECT_LE(w.bottom, 0);
-    EXPECT_GE(w.top, sqrt3 / 2);
   }
-  // Unbounded rows: those of the rectangle's shape with its margin, 1.5 : 0.866.
-  EXPECT_NEAR(FitGrid(s, 80, 1000).rows, 160 / (1.5 / (sqrt3 / 2)) / 4, 1);
+  // Unbounded rows: those of the rectangle and the circle's lower half
+  // with their margin, 1.5 x (0.866 + 0.25) and a tenth on every side.
+  EXPECT_NEAR(FitGrid(s, 80, 1000).rows, 160 * ((sqrt3 / 2 + 0.25) / 1.5) / 4, 1);
+}
+
+// The window holds the sampling rectangle, the whole triangle and the
+// whole circle, each with room to spare, and no more than a margin of a
+// tenth around them along the longer way (the other way widened for the
+// equal scale).
+TEST(PlotPicture, TheWindowCoversTheRectangleTheTriangleAndTheCircle) {
+  struct Case {
+    const char* name;
+    Inputs in;
+  };
+  const Case cases[] = {
+      {"the usual run", {0, 0, 0.25, 1}},
+      {"a disc larger than the triangle", {0, 0, 3, 1}},
+      {"a disc off to one side", {2, -1, 0.6, 1.5}},
+      {"negative side", {0, 0, 0.8, -1}},
+      {"side 0", {1, 2, 0.5, 0}},
+      {"no disc", {0, 0, -1, 1}},
+      {"far out", {1e6, -3e5, 0.3, 1.5}},
+  };
+  for (const Case& c : cases) {
+    const RunState s = MakeState(c.in, 0);
+    const double xc = c.in.Xc, yc = c.in.Yc, rc = std::max(c.in.Rc, 0.0), a = c.in.a;
+    const double h = std::fabs(a) * sqrt3 / 2;
+    // The shapes' box: the rectangle (the triangle inside it) and the circle.
+    double left = xc - 0.75 * std::fabs(a), right = xc + 0.75 * std::fabs(a);
+    double bottom = a < 0 ? yc - h : yc, top = a < 0 ? yc : yc + h;
+    left = std::min(left, xc - rc);
+    right = std::max(right, xc + rc);
+    bottom = std::min(bottom, yc - rc);
+    top = std::max(top, yc + rc);
+    for (const auto& [cols, rows] : {std::pair{80, 40}, std::pair{40, 25}, std::pair{200, 12}}) {
+      const std::string name =
+          std::string(c.name) + " at " + std::to_string(cols) + "x" + std::to_string(rows);
+      const Edges w = EdgesOf(FitGrid(s, cols, rows));
+      const double margin_x = (right - left) / 20, margin_y = (top - bottom) / 20;
+      EXPECT_LE(w.left, left - margin_x) << name;
+      EXPECT_GE(w.right, right + margin_x) << name;
+      EXPECT_LE(w.bottom, bottom - margin_y) << name;
+      EXPECT_GE(w.top, top + margin_y) << name;
+      // Tight along one way at least: a tenth each side of the longer one.
+      const bool x_tight = w.right - w.left <= (right - left) * 1.2 * (1 + 1e-9) + 2.0 / cols;
+      const bool y_tight = w.top - w.bottom <= (top - bottom) * 1.2 * (1 + 1e-9) + 4.0 / rows;
+      EXPECT_TRUE(x_tight || y_tight || right - left == 0) << name;
+      // Every point of the circle falls on a dot of the picture.
+      if (rc > 0) {
+        const PlotPicture p = DrawPicture(s, CountVerdicts(s), FitGrid(s, cols, rows));
+        for (int k = 0; k < 360; ++k) {
+          const double t = 2 * std::numbers::pi * k / 360;
+          const double x = xc + rc * std::cos(t), y = yc + rc * std::sin(t);
+          EXPECT_TRUE(DotOf(p.grid, x, y).inside) << name << ": circle point " << k;
+          EXPECT_TRUE(DotSetNear(p, x, y)) << name << ": circle point " << k;
+        }
+      }
+    }
+  }
 }
 
 // A point on the boundary is never hidden, whatever the counts; between 0
