@@ -8,9 +8,9 @@
 // where the file must be written in place (a rename would lose something);
 // no other entry left. Then two writers of one file, a file written in
 // place that cannot grow, and a full disk. Nothing outside the scratch
-// folders is touched but fs.protected_symlinks, which one test sets for
-// itself and puts back; a bind mount and a small file system are made only
-// in a private mount namespace.
+// folders is touched but fs.protected_symlinks and fs.protected_regular,
+// which two tests set for themselves and put back; a bind mount and a small
+// file system are made only in a private mount namespace.
 #include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -34,6 +34,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "batch_process.h"
 #include "run_model.h"
@@ -186,6 +187,28 @@ std::vector<std::string> EntriesUnder(const std::string& folder) {
   std::sort(all.begin(), all.end());
   return all;
 }
+
+// The kernel's fs.protected_* settings kept as they are for as long as the
+// object lives: a shared lock on each, which the tests that set one
+// (ProtectedSetting) wait for, so a case never sees one change between the
+// shell's run and the program's.
+class SettingsKept {
+ public:
+  SettingsKept() {
+    for (const char* name : {"protected_symlinks", "protected_regular"}) {
+      const int fd = open((std::string("/proc/sys/fs/") + name).c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0 && flock(fd, LOCK_SH) == 0) held_.push_back(fd);
+    }
+  }
+  ~SettingsKept() {
+    for (const int fd : held_) close(fd);
+  }
+  SettingsKept(const SettingsKept&) = delete;
+  SettingsKept& operator=(const SettingsKept&) = delete;
+
+ private:
+  std::vector<int> held_;
+};
 
 struct FileCase {
   const char* name;
@@ -356,6 +379,7 @@ Runner Plain(const TempFolder& program_copy) {
 }
 
 TEST(E2eFilesAsAShell, EachCaseAsRootAndAsAUser) {
+  const SettingsKept settings;
   TempFolder copy;
   const Runner runner = Plain(copy);
   const std::string csv = ReferenceCsv(runner);
@@ -377,6 +401,7 @@ TEST(E2eFilesAsAShell, EachCaseAsRootAndAsAUser) {
 // Where the file system has no unnamed files, the new file has a short
 // temporary name until it is renamed: the same cases come out the same.
 TEST(E2eFilesAsAShell, EachCaseWithoutUnnamedFiles) {
+  const SettingsKept settings;
   TempFolder copy;
   Runner runner = Plain(copy);
   // Beside the copy of the program, where another user can read it.
@@ -482,33 +507,34 @@ TEST(E2eFilesAsAShell, ABindMountedFile) {
   }
 }
 
-// fs.protected_symlinks, set for as long as the object lives, then put
-// back. The setting is the machine's: a lock on it (flock on the setting's
-// own file) keeps two runs of the test, in two build folders, from taking
-// each other's value for the machine's.
-class ProtectedSymlinks {
+// One of the kernel's fs.protected_* settings, set to 1 for as long as the
+// object lives, then put back. The setting is the machine's: a lock on it
+// (flock on the setting's own file) keeps two runs of the test, in two
+// build folders, from taking each other's value for the machine's.
+class ProtectedSetting {
  public:
-  ProtectedSymlinks() = default;
-  ProtectedSymlinks(const ProtectedSymlinks&) = delete;
-  ProtectedSymlinks& operator=(const ProtectedSymlinks&) = delete;
+  explicit ProtectedSetting(std::string name) : name_(std::move(name)) {}
+  ProtectedSetting(const ProtectedSetting&) = delete;
+  ProtectedSetting& operator=(const ProtectedSetting&) = delete;
   bool Set(std::string& why) {
-    fd_ = open("/proc/sys/fs/protected_symlinks", O_RDWR | O_CLOEXEC);
+    fd_ = open(("/proc/sys/fs/" + name_).c_str(), O_RDWR | O_CLOEXEC);
     char value[16] = {};
     ssize_t n = -1;
     if (fd_ >= 0 && flock(fd_, LOCK_EX) == 0) n = pread(fd_, value, sizeof value - 1, 0);
     if (n <= 0 || pwrite(fd_, "1\n", 2, 0) != 2) {
-      why = std::string("cannot set fs.protected_symlinks: ") + std::strerror(errno);
+      why = "cannot set fs." + name_ + ": " + std::strerror(errno);
       return false;
     }
     before_.assign(value, static_cast<size_t>(n));
     return true;
   }
-  ~ProtectedSymlinks() {
+  ~ProtectedSetting() {
     if (!before_.empty()) (void)!pwrite(fd_, before_.data(), before_.size(), 0);
     if (fd_ >= 0) close(fd_);  // and the lock with it
   }
 
  private:
+  std::string name_;
   int fd_ = -1;
   std::string before_;
 };
@@ -518,7 +544,7 @@ class ProtectedSymlinks {
 // root too, to the program as to a shell's '>'.
 TEST(E2eFilesAsAShell, ALinkThatProtectedSymlinksRefuses) {
   if (!Root()) GTEST_SKIP() << "setting fs.protected_symlinks needs root";
-  ProtectedSymlinks guard;
+  ProtectedSetting guard("protected_symlinks");
   std::string why;
   if (!guard.Set(why)) GTEST_SKIP() << why;
   TempFolder copy;
@@ -551,6 +577,37 @@ TEST(E2eFilesAsAShell, ALinkThatProtectedSymlinksRefuses) {
       CompareWithShell(link, user, "",
                        [&runner](const TempFolder&, const TempFolder&) { return runner; });
     }
+  }
+}
+
+// Another user's file in a sticky folder anyone may write, under
+// fs.protected_regular: the kernel refuses to open it to write with O_CREAT
+// for anyone but its owner and the folder's, root too, to the program as to
+// a shell's '>'.
+TEST(E2eFilesAsAShell, AFileThatProtectedRegularRefuses) {
+  if (!Root()) GTEST_SKIP() << "setting fs.protected_regular needs root";
+  ProtectedSetting guard("protected_regular");
+  std::string why;
+  if (!guard.Set(why)) GTEST_SKIP() << why;
+  TempFolder copy;
+  const Runner runner = Plain(copy);
+  const FileCase theirs = {"another user's file in a sticky folder", false,
+                           [](const TempFolder& f, uid_t) {
+                             EXPECT_EQ(mkdir((f / "tmp").c_str(), 0777), 0);
+                             EXPECT_EQ(chmod((f / "tmp").c_str(), 01777), 0);
+                             Own(f / "tmp", 0);
+                             OldFile(f / "tmp/out.csv", 0666, kOtherOwner);
+                             return std::string("tmp/out.csv");
+                           },
+                           [](uid_t) { return true; }};
+  for (const uid_t user : Users()) {
+    SCOPED_TRACE(UserName(user));
+    TempFolder f;
+    theirs.set_up(f, user);
+    const ShellResult shell = RunShell(runner, kShell, user, f.Path(), "tmp/out.csv");
+    EXPECT_NE(shell.code, 0) << "the kernel let the shell open the file";
+    CompareWithShell(theirs, user, "",
+                     [&runner](const TempFolder&, const TempFolder&) { return runner; });
   }
 }
 
