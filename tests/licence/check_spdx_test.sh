@@ -41,6 +41,7 @@ printf '#!/bin/sh\n# %s\necho half\n' "$l" >"$t/scripts/half" && chmod +x "$t/sc
 printf '#!not a script, fuzz input\n' >"$t/fuzz/corpus/x/input"
 printf '# Notes\n' >"$t/docs/notes.md"
 printf 'plain notes\n' >"$t/notes.txt"
+printf 'int u;\n' >"$t/src/имя.cpp"
 # What builds leave in the tree, each without the lines.
 for out in build-x/built.cpp obj-x86_64-linux-gnu/made.cpp debian/.debhelper/x/log \
   debian/tochki/usr/bin/tochki debian/files debian/tochki.substvars; do
@@ -62,7 +63,9 @@ scripts/half
 scripts/run
 scripts/tool.py
 src/a.h
-src/main.cpp"
+src/main.cpp
+src/имя.cpp"
+expected="$(echo "$expected" | sort -u)"
 for kind in git plain inrepo; do
   dir="$t"
   case "$kind" in
@@ -72,7 +75,7 @@ for kind in git plain inrepo; do
       ;;
     inrepo)
       git -C "$t.plain" init -q && mkdir "$t.plain/tree" &&
-        (cd "$t" && git ls-files | tar -T - -cf -) | tar -C "$t.plain/tree" -xf - &&
+        (cd "$t" && git -c core.quotePath=false ls-files | tar -T - -cf -) | tar -C "$t.plain/tree" -xf - &&
         cp -R "$t/obj-x86_64-linux-gnu" "$t/debian" "$t.plain/tree/"
       dir="$t.plain/tree"
       ;;
