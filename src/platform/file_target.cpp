@@ -2,12 +2,19 @@
 // SPDX-License-Identifier: MIT
 #include "platform/file_target.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "base/digits.h"
 
 namespace tochki {
 
@@ -136,12 +143,59 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::vector<int> DescriptorsGiven() {
-  std::vector<int> given;
+namespace {
+
+// Whether the open descriptor `fd` is open to write (not to read only, not
+// a path alone).
+bool OpenToWrite(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && (flags & O_PATH) == 0;
+}
+
+// The open descriptors as the kernel lists them in /proc/self/fd (the
+// listing's own left out); false where there is no such folder.
+bool ListedDescriptors(std::vector<int>& open_now) {
+  DIR* listing = opendir("/proc/self/fd");
+  if (listing == nullptr) return false;
+  const int own = dirfd(listing);
+  while (const dirent* e = readdir(listing)) {
+    const std::optional<uint32_t> fd = ParseUnsigned32(e->d_name, 10);
+    if (fd && *fd <= INT_MAX && static_cast<int>(*fd) != own)
+      open_now.push_back(static_cast<int>(*fd));
+  }
+  closedir(listing);
+  return true;
+}
+
+// Without /proc: the numbers up to the limit (4096 at most) that one poll
+// with a zero timeout does not call POLLNVAL (poll never waits, whatever
+// the descriptor is); every number should poll fail.
+std::vector<int> PolledDescriptors() {
   const long most = sysconf(_SC_OPEN_MAX);
-  for (int fd = 0; fd < (most > 0 && most < 4096 ? most : 4096); ++fd) {
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && (flags & O_PATH) == 0) given.push_back(fd);
+  std::vector<pollfd> all(static_cast<size_t>(most > 0 && most < 4096 ? most : 4096));
+  for (size_t fd = 0; fd < all.size(); ++fd) all[fd].fd = static_cast<int>(fd);
+  int polled;
+  do {
+    polled = poll(all.data(), all.size(), 0);
+  } while (polled < 0 && errno == EINTR);
+  std::vector<int> open_now;
+  for (const pollfd& p : all) {
+    if (polled < 0 || (p.revents & POLLNVAL) == 0) open_now.push_back(p.fd);
+  }
+  return open_now;
+}
+
+}  // namespace
+
+// The open descriptors are listed first and only those asked their mode:
+// asking each of 4096 numbers was a quarter of a batch run's time.
+std::vector<int> DescriptorsGiven() {
+  std::vector<int> open_now;
+  if (!ListedDescriptors(open_now)) open_now = PolledDescriptors();
+  std::sort(open_now.begin(), open_now.end());
+  std::vector<int> given;
+  for (int fd : open_now) {
+    if (OpenToWrite(fd)) given.push_back(fd);
   }
   return given;
 }
