@@ -7,6 +7,7 @@
 #include "base/fill_in.h"
 #include "base/shown.h"
 #include "driver/command_line.h"
+#include "export/point_texts.h"
 #include "platform/complaint.h"
 #include "platform/process_end.h"
 #include "platform/signals.h"
@@ -64,7 +65,12 @@ int ExportsReady(const std::vector<ExportFile>& files, bool batch, OutputFiles& 
 
 void WriteExports(const RunRecord& run, OutputFiles& out) {
   if (out.Count() == 0) return;
-  for (const FileFault& f : out.Write([&run](size_t kind) { return kExports[kind].text(run); })) {
+  // The points' texts made once, by the first file that holds them.
+  SharedPointTexts point_texts;
+  RunRecord shared = run;
+  shared.point_texts = &point_texts;
+  for (const FileFault& f :
+       out.Write([&shared](size_t kind) { return kExports[kind].text(shared); })) {
     Complain(FileFaultText(f.path, f.result), Told::kAtEnd);
   }
 }

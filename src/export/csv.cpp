@@ -3,13 +3,28 @@
 #include "export/csv.h"
 
 #include <charconv>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
+#include "export/point_texts.h"
 #include "real/shortest.h"
 
 namespace tochki {
+namespace {
+
+// Copies `text` (a coordinate's, at most kShortestMax bytes) to `at`.
+int Put(std::string_view text, char* at) {
+  std::memcpy(at, text.data(), text.size());
+  return static_cast<int>(text.size());
+}
+
+}  // namespace
 
 std::string CsvText(const RunRecord& run) {
   const RunState& s = run.state;
+  std::optional<PointTexts> own;
+  const PointTexts& texts = PointTextsOf(run, own);
   std::string text;
   text.reserve(32 + s.max * size_t{40});
   text.append("n,x,y,verdict\n");
@@ -18,9 +33,9 @@ std::string CsvText(const RunRecord& run) {
     char row[16 + 2 * kShortestMax];
     int n = static_cast<int>(std::to_chars(row, row + 16, k).ptr - row);
     row[n++] = ',';
-    n += ShortestChars(p.X, row + n);
+    n += Put(texts.X(k), row + n);
     row[n++] = ',';
-    n += ShortestChars(p.Y, row + n);
+    n += Put(texts.Y(k), row + n);
     row[n++] = ',';
     row[n++] = static_cast<char>('0' + p.Flag);
     row[n++] = '\n';

@@ -8,10 +8,12 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "export/estimate.h"
+#include "export/point_texts.h"
 #include "real/shortest.h"
 #include "run/region_shape.h"
 
@@ -110,7 +112,10 @@ void Area(RecordWriter& w, const AreaEstimate& e) {
 
 // Each point an object of four members, {"n":1,"x":0.4268135429593,
 // "y":0.578359148545,"verdict":0}, its coordinates the CSV's text.
-void Points(RecordWriter& w, const RunState& s, uint32_t count) {
+void Points(RecordWriter& w, const RunRecord& run, uint32_t count) {
+  const RunState& s = run.state;
+  std::optional<PointTexts> own;
+  const PointTexts& texts = PointTextsOf(run, own);
   w.Name("points");
   w.StartArray();
   for (uint32_t k = 1; k <= count; ++k) {
@@ -119,9 +124,9 @@ void Points(RecordWriter& w, const RunState& s, uint32_t count) {
     w.Name("n");
     CountValue(w, k);
     w.Name("x");
-    RealValue(w, p.X);
+    w.Number(texts.X(k));
     w.Name("y");
-    RealValue(w, p.Y);
+    w.Number(texts.Y(k));
     w.Name("verdict");
     CountValue(w, p.Flag);
     w.EndObject();
@@ -156,7 +161,7 @@ std::string JsonText(const RunRecord& run) {
   w.EndObject();
   Rectangle(w, ShapeOf(s).rectangle, e.rectangle_area);
   Area(w, e);
-  Points(w, s, e.count);
+  Points(w, run, e.count);
   w.EndObject();
   std::string text(buffer.GetString(), buffer.GetSize());
   text.push_back('\n');
