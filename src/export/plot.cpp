@@ -46,29 +46,34 @@ std::string PictureRow(const PlotPicture& p, int row, PlotStyle style,
   int colour = -1;  // the palette entry in force, -1: the default colour
   for (int col = 0; col < p.grid.cols; ++col) {
     const PlotCell& c = p.At(col, row);
-    if (c.dots == 0 && c.verdict < 0) {
+    const int shows = CellShows(c);
+    if (c.dots == 0 && shows < 0) {
       ++blanks;
       continue;
     }
     AppendGap(blanks, style.cursor_moves, out);
     blanks = 0;
     if (!style.colour) {
-      if (c.verdict >= 0) {
-        out += static_cast<char>('0' + c.verdict);
-      } else {
-        AppendBraille(c.dots, out);
-      }
+      AppendBraille(shows >= 0 ? kVerdictPatterns[static_cast<size_t>(shows)] : c.dots, out);
       continue;
     }
-    const int want = c.verdict >= 0 ? palette[static_cast<uint8_t>(c.verdict)] : -1;
+    const int want = shows >= 0 ? palette[static_cast<size_t>(shows)] : kLinePaletteEntry;
     if (want != colour) {
-      out += want < 0 ? std::string(kDefaultColour) : ColourOn(want);
+      out += ColourOn(want);
       colour = want;
     }
     AppendBraille(c.dots, out);
   }
   if (colour >= 0) out += kDefaultColour;
   return out;
+}
+
+// A legend line's mark: its braille cell, in the palette entry with colour.
+std::string Mark(uint8_t dots, int entry, bool colour) {
+  std::string out = colour ? ColourOn(entry) : std::string();
+  AppendBraille(dots, out);
+  if (colour) out += kDefaultColour;
+  return out + " ";
 }
 
 // Significant digits that tell a range's two ends apart: 4, or more for a
@@ -109,15 +114,14 @@ std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, const PlaneWind
   for (std::string_view menu : kVerdictNames) widest = std::max(widest, menu.size());
   const size_t count_width = std::to_string(std::max({counts[0], counts[1], counts[2]})).size();
   for (size_t v = 0; v < 3; ++v) {
-    std::string text = Utf8(kVerdictNames[v]);
-    // The menu line's digit in its verdict's colour: the legend's mark.
-    if (colour)
-      text =
-          ColourOn(kPalette[v]) + text.substr(0, 1) + std::string(kDefaultColour) + text.substr(1);
     const std::string number = std::to_string(counts[v]);
+    std::string text = Mark(colour ? kColourMark : kVerdictPatterns[v], kPalette[v], colour) +
+                       Utf8(kVerdictNames[v]);
     text.append(widest - kVerdictNames[v].size() + 1 + count_width - number.size(), ' ');
     lines.push_back(text + number);
   }
+  lines.push_back(Mark(kLinesMark, kLinePaletteEntry, colour) +
+                  "стороны треугольника и окружность");
   std::string estimate = "площадь по точкам (1 и 2): ";
   if (e.count == 0) {
     estimate += "нет точек";

@@ -1,14 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // A run as a picture in text, for a terminal: the rows of the raster
-// (export/plot_raster.h) as braille characters, a cell that holds points in
-// the colour of its verdict (the Okabe-Ito colours of the SVG picture, as
-// the nearest entries of the 256-colour palette), or without colour the
-// verdict's digit in place of its dots, the digit its legend line starts
+// (export/plot_raster.h) as braille characters. With colour, a cell drawn
+// as a verdict (CellShows) shows its dots in that verdict's colour (the
+// Okabe-Ito colours of the SVG picture, as the nearest entries of the
+// 256-colour palette), and a cell of lines alone in the lines' grey.
+// Without colour, a cell drawn as a verdict shows that verdict's pattern
+// (kVerdictPatterns) in place of its dots, the mark its legend line starts
 // with. Under the picture: the window's x and y ranges, a legend line a
-// verdict (its menu line and its count) and the area of the region as the
-// points estimate it, with its 95 % interval, beside the exact area; every
-// line wrapped to the width.
+// verdict (its mark, its menu line and its count) and one for the lines,
+// and the area of the region as the points estimate it, with its 95 %
+// interval, beside the exact area; every line wrapped to the width.
 //
 // Pure: strings in, strings out; every number finite, whatever the inputs.
 #pragma once
@@ -60,6 +62,20 @@ constexpr std::array<int, 3> VerdictPaletteEntries() {
   for (size_t v = 0; v < 3; ++v) entries[v] = NearestPaletteEntry(kVerdictColours[v]);
   return entries;
 }
+
+// The entry of the lines' grey.
+inline constexpr int kLinePaletteEntry = NearestPaletteEntry(kLineColour);
+
+// Without colour, the braille dots of a cell drawn as verdict 0, 1 and 2:
+// one dot (dot 5, which no dotted line of the rectangle sets), the middle
+// four, all eight; a picture without colour stays a braille picture.
+inline constexpr std::array<uint8_t, 3> kVerdictPatterns = {0x10, 0x36, 0xFF};
+
+// The legend's marks: with colour a full cell in the verdict's colour,
+// without colour the verdict's pattern; the lines' line starts with a short
+// stroke, dots 3 and 6.
+inline constexpr uint8_t kColourMark = 0xFF;
+inline constexpr uint8_t kLinesMark = 0x24;
 
 struct PlotStyle {
   bool colour = true;  // 256-colour SGR; else none at all

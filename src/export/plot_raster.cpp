@@ -71,8 +71,14 @@ class Dots {
 
   void SetDot(int u, int v) {
     if (u < 0 || v < 0 || u >= across_ || v >= down_) return;
-    Cell(u / 2, v / 4).dots |= BrailleBit(u % 2, v % 4);
+    PlotCell& c = Cell(u / 2, v / 4);
+    const uint8_t bit = BrailleBit(u % 2, v % 4);
+    c.dots |= bit;
+    if (outline_) c.outline |= bit;
   }
+
+  // Whether the dots set from now on are the region's outline.
+  void Outline(bool on) { outline_ = on; }
 
   PlotCell& Cell(int col, int row) {
     return p_
@@ -143,6 +149,7 @@ class Dots {
   double left_, right_, bottom_, top_;  // the window's edges
   int across_, down_;
   double su_;  // dots per unit, the same both ways
+  bool outline_ = false;
 };
 
 // Which verdict a cell holding several shows: see plot_raster.h.
@@ -154,7 +161,8 @@ std::array<int8_t, 3> VerdictRanks(const std::array<uint32_t, 3>& counts) {
 }
 
 // The sampling rectangle dotted (when it has a size: a side of 0 leaves a
-// point, which the points' dots show), the triangle's sides and the circle.
+// point, which the points' dots show), the triangle's sides and the circle
+// (the outline).
 void DrawRegion(Dots& d, const RegionShape& shape) {
   const SamplingRectangle& r = shape.rectangle;
   if (r.half_width > 0) {
@@ -165,6 +173,7 @@ void DrawRegion(Dots& d, const RegionShape& shape) {
     d.Segment(x0, y0, x0, y1, true);
     d.Segment(x1, y0, x1, y1, true);
   }
+  d.Outline(true);
   if (shape.triangle) {
     const auto& [left, right, apex] = *shape.triangle;
     const double left_u = d.U(left.x), right_u = d.U(right.x), base = d.V(left.y);
@@ -176,6 +185,7 @@ void DrawRegion(Dots& d, const RegionShape& shape) {
   if (shape.HasDisc()) {
     d.Circle(d.U(shape.centre.x), d.V(shape.centre.y), d.UnitsToDots(shape.radius));
   }
+  d.Outline(false);
 }
 
 void DrawPoints(Dots& d, const RunState& s, const std::array<uint32_t, 3>& verdict_counts) {

@@ -4,7 +4,7 @@
 // and 4 tall, so a grid of C x R cells holds 2C x 4R dots. The sampling
 // rectangle (dotted), the triangle's three sides and the circle are dot
 // lines; every point 1 to max is one dot, and a cell that holds points
-// takes the verdict of one of them, whose colour (or digit) the text shows
+// takes the verdict of one of them, whose colour (or pattern) the text shows
 // (export/plot.h).
 //
 // Equal scale on both axes: a terminal's cell is about twice as tall as it
@@ -16,6 +16,11 @@
 // The verdict of a cell that holds points of more than one: the
 // boundary's (2) always, so a boundary point is never hidden; else the
 // rarer of outside and inside in the run (a tie: inside).
+//
+// A cell that holds part of the triangle's sides or of the circle shows
+// the outline, in the lines' own colour, over the points in it; but a
+// point on the boundary (verdict 2) shows over the outline, so a boundary
+// point is never hidden either (CellShows).
 //
 // Pure: every number finite and every dot inside the picture, whatever the
 // inputs.
@@ -48,8 +53,17 @@ PlotGrid FitGrid(const RunState& s, int cols, int max_rows);
 
 struct PlotCell {
   uint8_t dots = 0;     // braille dots: bit k is dot k + 1 of the Unicode cell
+  uint8_t outline = 0;  // those of them on the triangle's sides or the circle
   int8_t verdict = -1;  // the verdict of the cell's points it shows; -1: no point
 };
+
+// What a cell is drawn as: the verdict of its points (0 to 2), or -1 for
+// its lines alone (the outline, the sampling rectangle) or for a blank.
+// A boundary point shows over the outline, the outline over the others.
+constexpr int CellShows(const PlotCell& c) {
+  if (c.verdict == 2) return 2;
+  return c.outline != 0 ? -1 : c.verdict;
+}
 
 struct PlotPicture {
   PlotGrid grid;

@@ -14,4 +14,9 @@ namespace tochki {
 
 inline constexpr std::array<uint32_t, 3> kVerdictColours = {0xD55E00, 0x009E73, 0x0072B2};
 
+// The terminal picture's lines (the triangle's sides, the circle, the
+// sampling rectangle): a neutral mid grey, apart from the three verdicts'
+// colours and from a terminal's own colour, light or dark.
+inline constexpr uint32_t kLineColour = 0x808080;
+
 }  // namespace tochki

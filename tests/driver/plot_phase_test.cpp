@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "export/plot.h"
 #include "export/plot_raster.h"
 #include "export/text_cells.h"
 #include "region/classify.h"
@@ -34,7 +35,7 @@ TEST(PlotPhase, ColumnsFromTheEnvironment) {
 // equal scale (the window of 1.8 x 1.340 about the sampling rectangle of
 // 1.5 x 0.866 and the circle's lower half, 0.25 under it: ceil(columns x
 // 0.3721) rows), at most 40, each row the
-// raster's cells as braille or the verdict's digit; then the whole
+// raster's cells as braille, a verdict's pattern where it shows a verdict; then the whole
 // caption, however narrow the width.
 TEST(PlotPhase, TheBatchTextIsThePictureAtMost40RowsTallThenTheWholeCaption) {
   RunState s = MakeState({0, 0, 0.25, 1}, 500);
@@ -53,13 +54,13 @@ TEST(PlotPhase, TheBatchTextIsThePictureAtMost40RowsTallThenTheWholeCaption) {
       std::string want;
       for (int col = 0; col < p.grid.cols; ++col) {
         const PlotCell& c = p.At(col, row);
-        if (c.verdict >= 0) {
-          want += static_cast<char>('0' + c.verdict);
-        } else if (c.dots == 0) {
+        const int shows = CellShows(c);
+        const uint8_t dots = shows >= 0 ? kVerdictPatterns[static_cast<size_t>(shows)] : c.dots;
+        if (dots == 0) {
           want += ' ';
         } else {
-          want += {'\xE2', static_cast<char>(0xA0 | (c.dots >> 6)),
-                   static_cast<char>(0x80 | (c.dots & 0x3F))};
+          want += {'\xE2', static_cast<char>(0xA0 | (dots >> 6)),
+                   static_cast<char>(0x80 | (dots & 0x3F))};
         }
       }
       while (want.ends_with(' ')) want.pop_back();

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 // --plot on the terminal: after the listing's last pause the screen is
 // cleared and the picture drawn to fit the terminal, cell for cell the
-// batch run's picture, each cell that holds points in its verdict's colour
-// (read back from libvterm), none at all under NO_COLOR; drawn again at a
+// batch run's picture, each cell drawn as a verdict in its verdict's colour
+// where the batch run shows its pattern, the lines in their grey (read back
+// from libvterm), none at all under NO_COLOR; drawn again at a
 // resize and after a stop; Enter, Ctrl-C and the signals end it as they end
 // every screen.
 #include <gtest/gtest.h>
@@ -74,41 +75,54 @@ void RunToPicture(PtyProcess& p, const std::vector<std::string>& want) {
   EXPECT_TRUE(p.WaitForCursor(1, prompt_row + 1));
 }
 
-// The screen against the batch run's lines: where the batch run (a file,
-// so no colour) shows a verdict's digit, a braille cell in that verdict's
-// colour; every other cell the same character in the default colours.
+// Without colour, a cell drawn as a verdict shows the verdict's pattern:
+// one dot, the middle four dots, all eight.
+const std::array<std::string, 3> kPatterns = {"⠐", "⠶", "⣿"};
+constexpr int kLineGrey = 244;
+
+// The screen against the batch run's lines (a file, so no colour): where the
+// screen shows a braille cell in a verdict's colour, the batch run shows
+// that verdict's pattern (in the picture, and as the legend's mark); every
+// other cell the same character, a braille one in the lines' grey, any
+// other in the default colours.
 void ExpectScreenIsPicture(const TermView& v, const std::vector<std::string>& want, bool colour) {
-  bool caption = false;
-  int coloured = 0;
+  std::array<int, 3> coloured{};
+  int grey = 0;
+  bool legend = false;
   for (int r = 1; r <= static_cast<int>(want.size()); ++r) {
     const std::string& line = want[static_cast<size_t>(r - 1)];
-    caption = caption || line.rfind("x: ", 0) == 0;
+    legend = legend || line.find(kMenu0) != std::string::npos;
     const std::vector<std::string> chars = Chars(line);
     for (int c = 1; c <= v.Cols(); ++c) {
       const std::string b =
           c <= static_cast<int>(chars.size()) ? chars[static_cast<size_t>(c - 1)] : " ";
       const CellInfo t = v.Cell(c, r);
       const std::string shown = t.text.empty() ? " " : t.text;
-      const bool digit = b.size() == 1 && b[0] >= '0' && b[0] <= '2';
-      const bool verdict_cell = colour && digit && (!caption || c == 1);
-      if (verdict_cell && !caption) {
-        EXPECT_TRUE(IsBraille(shown)) << "row " << r << " col " << c << ": " << shown;
-      } else {
-        EXPECT_EQ(shown, b) << "row " << r << " col " << c;
+      const std::string at = "row " + std::to_string(r) + " col " + std::to_string(c);
+      int verdict = -1;
+      for (size_t k = 0; k < 3; ++k) {
+        if (colour && t.fg_index == kPalette[k] && shown != " ") verdict = static_cast<int>(k);
       }
-      if (verdict_cell) {
-        EXPECT_EQ(t.fg_index, kPalette[static_cast<size_t>(b[0] - '0')])
-            << "row " << r << " col " << c;
-        ++coloured;
-      } else if (shown != " ") {
-        // (A blank may take the colour of the cells around it: no glyph shows it.)
-        EXPECT_TRUE(t.default_colours) << "row " << r << " col " << c;
+      if (verdict >= 0) {
+        EXPECT_TRUE(IsBraille(shown)) << at << ": " << shown;
+        EXPECT_EQ(b, kPatterns[static_cast<size_t>(verdict)]) << at;
+        ++coloured[static_cast<size_t>(verdict)];
+        continue;
+      }
+      EXPECT_EQ(shown, b) << at;
+      if (shown == " ") continue;  // a blank may take the colour around it: no glyph shows it
+      if (colour && IsBraille(shown)) {
+        EXPECT_EQ(t.fg_index, kLineGrey) << at;
+        ++grey;
+      } else {
+        EXPECT_TRUE(t.default_colours) << at;
       }
     }
   }
-  EXPECT_TRUE(caption);
+  EXPECT_TRUE(legend);
   if (colour) {
-    EXPECT_GT(coloured, kListed / 2);
+    EXPECT_GT(coloured[0] + coloured[1], kListed / 2);
+    EXPECT_GT(grey, 50) << "the outline in the lines' grey";
   }
 }
 
@@ -122,7 +136,7 @@ TEST(E2ePlot, AfterTheListingThePictureInTheVerdictsColours) {
   const std::string& out = p.Output();
   const std::regex sgr("\x1b\\[([0-9;]*)m");
   for (std::sregex_iterator m(out.begin(), out.end(), sgr), end; m != end; ++m) {
-    EXPECT_TRUE(std::regex_match((*m)[1].str(), std::regex("38;5;(166|35|25)|39"))) << (*m)[1];
+    EXPECT_TRUE(std::regex_match((*m)[1].str(), std::regex("38;5;(166|35|25|244)|39"))) << (*m)[1];
   }
   EXPECT_LT(out.rfind("\x1b[38;5;"), out.rfind("\x1b[39m"));
   p.Type("\r");

@@ -390,7 +390,7 @@ void ExpectSoundLines(const std::vector<std::string>& lines, int width, int max_
   EXPECT_LE(static_cast<int>(lines.size()), max_rows) << name;
   const std::regex number_word(R"re(\b(nan|inf|infinity)\b)re", std::regex::icase);
   const std::regex escape("\x1b\\[[^a-zA-Z]*[a-zA-Z]");
-  const std::regex allowed("\x1b\\[(38;5;(166|35|25)|39|[0-9]*C)m?");
+  const std::regex allowed("\x1b\\[(38;5;(166|35|25|244)|39|[0-9]*C)m?");
   for (const std::string& line : lines) {
     EXPECT_LE(CellsOf(line), width) << name << ": " << line;
     EXPECT_FALSE(std::regex_search(line, number_word)) << name << ": " << line;
@@ -464,12 +464,13 @@ TEST(PlotLines, TheLegendTheEstimateAndTheExactArea) {
   const std::vector<std::string> lines =
       PlotLines(run, e, {.width = 80, .rows = 100, .picture_rows = 40}, PlotStyle{false, false});
   const int rows = FitGrid(s, 80, 40).rows;
-  ASSERT_EQ(lines.size(), static_cast<size_t>(rows) + 6);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(rows) + 7);
   const std::array<int, 3> counts = Counts(s);
   const std::string menu[] = {kMenu0, kMenu1, kMenu2};
+  const char* marks[] = {"⠐ ", "⠶ ", "⣿ "};
   for (size_t v = 0; v < 3; ++v) {
     const std::string& line = lines[static_cast<size_t>(rows) + 1 + v];
-    EXPECT_EQ(line.rfind(menu[v], 0), 0u) << line;
+    EXPECT_EQ(line.rfind(std::string(marks[v]) + menu[v], 0), 0u) << line;
     EXPECT_TRUE(line.ends_with(" " + std::to_string(counts[v]))) << line;
   }
   // The numbers as a reader takes them: five significant digits, the last
@@ -479,13 +480,14 @@ TEST(PlotLines, TheLegendTheEstimateAndTheExactArea) {
   const std::regex estimate_line(
       "площадь по точкам \\(1 и 2\\): ([0-9.]+), 95 %: ([0-9.]+) … ([0-9.]+)");
   std::smatch m;
-  const std::string& shown = lines[static_cast<size_t>(rows) + 4];
+  EXPECT_EQ(lines[static_cast<size_t>(rows) + 4], "⠤ стороны треугольника и окружность");
+  const std::string& shown = lines[static_cast<size_t>(rows) + 5];
   ASSERT_TRUE(std::regex_match(shown, m, estimate_line)) << shown;
   const double share = (counts[1] + counts[2]) / 1000.0;
   ExpectFiveDigitsOf(m[1], share * 1.5 * sqrt3 / 2);
   ExpectFiveDigitsOf(m[2], e.low);
   ExpectFiveDigitsOf(m[3], e.high);
-  const std::string& exact = lines[static_cast<size_t>(rows) + 5];
+  const std::string& exact = lines[static_cast<size_t>(rows) + 6];
   ASSERT_TRUE(exact.starts_with("точно: ")) << exact;
   ExpectFiveDigitsOf(exact.substr(std::string_view("точно: ").size()),
                      sqrt3 / 4 - std::numbers::pi / 32);
@@ -493,10 +495,39 @@ TEST(PlotLines, TheLegendTheEstimateAndTheExactArea) {
       << lines[static_cast<size_t>(rows)];
 }
 
-// Without colour a cell that holds points shows its verdict's digit; with
-// colour, its dots in the verdict's palette entry. Drawn on a cleared
-// screen (cursor moves over blanks) the lines look as the blank-filled ones.
-TEST(PlotLines, DigitsWithoutColourAndTheSameCellsEitherWay) {
+std::string BrailleOf(uint8_t dots) {
+  return {'\xE2', static_cast<char>(0xA0 | (dots >> 6)), static_cast<char>(0x80 | (dots & 0x3F))};
+}
+
+// The palette entry in force at each cell of a coloured line (-1: the
+// default), with the cursor moves and blanks counted as the cells they pass.
+std::vector<int> ColoursOfCells(const std::string& line) {
+  std::vector<int> colours;
+  int in_force = -1;
+  for (size_t k = 0; k < line.size();) {
+    if (line[k] == '\x1b') {
+      const size_t end = line.find_first_of("Cm", k);
+      const std::string seq = line.substr(k, end - k + 1);
+      if (seq.back() == 'C') {
+        colours.resize(colours.size() + (seq.size() == 3 ? 1 : std::stoul(seq.substr(2))), -1);
+      } else {
+        in_force = seq == "\x1b[39m" ? -1 : std::stoi(seq.substr(7));
+      }
+      k = end + 1;
+      continue;
+    }
+    colours.push_back(line[k] == ' ' ? -1 : in_force);
+    k += line[k] == ' ' ? 1 : 3;
+  }
+  return colours;
+}
+
+// Without colour a cell drawn as a verdict shows its verdict's pattern, the
+// others their dots: still braille, the verdicts told apart; with colour,
+// every cell its own dots, a verdict's in its palette entry, the lines' in
+// the grey. Drawn on a cleared screen (cursor moves over blanks) the lines
+// look as the blank-filled ones.
+TEST(PlotLines, PatternsWithoutColourAndTheSameCellsEitherWay) {
   const RunState s = Classified({0, 0, 0.25, 1}, 400, 3);
   const RunRecord run{s, 3, "1.0.0"};
   const AreaEstimate e = EstimateArea(run);
@@ -506,56 +537,93 @@ TEST(PlotLines, DigitsWithoutColourAndTheSameCellsEitherWay) {
   const auto coloured = PlotLines(run, e, size, PlotStyle{true, true});
   ASSERT_EQ(plain.size(), moved.size());
   ASSERT_EQ(plain.size(), coloured.size());
-  const PlotPicture p = DrawPicture(s, CountVerdicts(s), FitGrid(s, 80, 40 - 6));
+  const PlotPicture p = DrawPicture(s, CountVerdicts(s), FitGrid(s, 80, 40 - 7));
   const std::array<int, 3> palette = VerdictPaletteEntries();
   EXPECT_EQ(palette, (std::array<int, 3>{166, 35, 25}));
+  EXPECT_EQ(kLinePaletteEntry, 244);
+  // Three patterns apart from each other; none a blank.
+  EXPECT_EQ(std::set<uint8_t>(kVerdictPatterns.begin(), kVerdictPatterns.end()).size(), 3u);
+  std::array<int, 3> patterned{};
   for (int row = 0; row < p.grid.rows; ++row) {
     const auto r = static_cast<size_t>(row);
     EXPECT_EQ(Plain(moved[r]), plain[r]);
     EXPECT_LE(moved[r].size(), plain[r].size());
     std::string want_plain, want_dots;
+    std::vector<int> want_colours;
     for (int col = 0; col < p.grid.cols; ++col) {
       const PlotCell& c = p.At(col, row);
-      const std::string braille = {'\xE2', static_cast<char>(0xA0 | (c.dots >> 6)),
-                                   static_cast<char>(0x80 | (c.dots & 0x3F))};
-      if (c.verdict >= 0) {
-        want_plain += static_cast<char>('0' + c.verdict);
+      const int shows = CellShows(c);
+      if (shows >= 0) {
+        want_plain += BrailleOf(kVerdictPatterns[static_cast<size_t>(shows)]);
+        ++patterned[static_cast<size_t>(shows)];
       } else {
-        want_plain += c.dots == 0 ? " " : braille;
+        want_plain += c.dots == 0 ? " " : BrailleOf(c.dots);
       }
-      want_dots += c.dots == 0 ? " " : braille;
+      want_dots += c.dots == 0 ? " " : BrailleOf(c.dots);
+      want_colours.push_back(c.dots == 0  ? -1
+                             : shows >= 0 ? palette[static_cast<size_t>(shows)]
+                                          : kLinePaletteEntry);
     }
     while (!want_plain.empty() && want_plain.back() == ' ') want_plain.pop_back();
     while (!want_dots.empty() && want_dots.back() == ' ') want_dots.pop_back();
     EXPECT_EQ(plain[r], want_plain) << "row " << row;
     EXPECT_EQ(Plain(coloured[r]), want_dots) << "row " << row;
-    // Each coloured cell after the SGR of its verdict's entry.
-    const std::string& line = coloured[r];
-    int col = 0, in_force = -1;
-    for (size_t k = 0; k < line.size();) {
-      if (line[k] == '\x1b') {
-        const size_t end = line.find_first_of("Cm", k);
-        const std::string seq = line.substr(k, end - k + 1);
-        if (seq.back() == 'C') {
-          col += seq.size() == 3 ? 1 : std::stoi(seq.substr(2));
-        } else {
-          in_force = seq == "\x1b[39m" ? -1 : std::stoi(seq.substr(7));
-        }
-        k = end + 1;
-        continue;
-      }
-      if (line[k] == ' ') {
-        ++col;
-        ++k;
-        continue;
-      }
-      const PlotCell& c = p.At(col, row);
-      EXPECT_EQ(in_force, c.verdict < 0 ? -1 : palette[static_cast<size_t>(c.verdict)])
-          << "row " << row << " col " << col;
-      ++col;
-      k += 3;
+    std::vector<int> colours = ColoursOfCells(coloured[r]);
+    colours.resize(want_colours.size(), -1);
+    EXPECT_EQ(colours, want_colours) << "row " << row;
+    // No digit, no letter: braille and blanks only.
+    for (const char ch : plain[r]) EXPECT_FALSE(ch >= '0' && ch <= '9') << "row " << row;
+  }
+  EXPECT_GT(patterned[0], 50);
+  EXPECT_GT(patterned[1], 20);
+}
+
+// The outline stays in view: every cell the triangle's sides or the circle
+// pass through is drawn in the lines' grey, whatever points of verdict 0
+// or 1 lie in it; a cell with a point on the boundary in the boundary's
+// blue, over the outline.
+TEST(PlotLines, TheOutlinesCellsCarryTheOutlinesColour) {
+  RunState s = Classified({0, 0, 0.25, 1}, 900, 7);
+  // Points on the outline, of every verdict (the verdicts as made up).
+  const std::tuple<double, double, uint8_t> on_lines[] = {
+      {0.1, 0, 1}, {-0.4, 0, 0}, {0.25, 0.4330127, 2}, {0, 0.25, 2}, {-0.3, 0.34641, 1}};
+  for (const auto& [x, y, flag] : on_lines) {
+    s.Tochka[++s.max] = Dot{Real::FromDouble(x), Real::FromDouble(y), flag};
+  }
+  const RunRecord run{s, 7, "1.0.0"};
+  const AreaEstimate e = EstimateArea(run);
+  const std::vector<std::string> lines =
+      PlotLines(run, e, {.width = 80, .rows = 60, .picture_rows = 40}, PlotStyle{true, false});
+  const PlotGrid grid = FitGrid(s, 80, 40);
+  // The cells the outline passes through, sampled along it.
+  std::set<std::pair<long, long>> outline;
+  for (int k = 0; k < 2000; ++k) {
+    const double t = k / 2000.0, angle = 2 * std::numbers::pi * t;
+    for (const auto& [x, y] : {std::pair{-0.5 + t, 0.0}, std::pair{-0.5 + t / 2, t * sqrt3 / 2},
+                               std::pair{0.5 - t / 2, t * sqrt3 / 2},
+                               std::pair{0.25 * std::cos(angle), 0.25 * std::sin(angle)}}) {
+      const DotPos d = DotOf(grid, x, y);
+      ASSERT_TRUE(d.inside);
+      outline.insert({d.u / 2, d.v / 4});
     }
   }
+  std::set<std::pair<long, long>> boundary;
+  for (uint16_t k = 1; k <= s.max; ++k) {
+    if (s.Tochka[k].Flag != 2) continue;
+    const DotPos d = DotOf(grid, s.Tochka[k].X.ToDouble(), s.Tochka[k].Y.ToDouble());
+    boundary.insert({d.u / 2, d.v / 4});
+  }
+  ASSERT_EQ(boundary.size(), 2u);
+  int grey = 0;
+  for (const auto& [col, row] : outline) {
+    const std::vector<int> colours = ColoursOfCells(lines.at(static_cast<size_t>(row)));
+    const int got =
+        static_cast<size_t>(col) < colours.size() ? colours[static_cast<size_t>(col)] : -1;
+    const int want = boundary.count({col, row}) != 0 ? 25 : 244;
+    EXPECT_EQ(got, want) << "cell " << col << "," << row;
+    grey += got == 244;
+  }
+  EXPECT_GT(grey, 150);
 }
 
 TEST(PlotLines, NearestPaletteEntries) {
