@@ -21,6 +21,9 @@
 #                   builds them (dpkg-buildpackage), in build-package/
 #                   (DEB_BUILD_OPTIONS=nocheck: without running the suite)
 #   make dist       the release tarball tochki-VERSION.tar.gz
+#   make web        the program in a web page, in build-web/ (static files;
+#                   compiled for WebAssembly in build-wasm/)
+#   make web-serve  that page on http://127.0.0.1:8000/
 
 BUILD        ?= build
 ASAN_BUILD   ?= build-asan
@@ -28,6 +31,9 @@ FUZZ_BUILD   ?= build-fuzz
 RELEASE_GCC  ?= build-release-gcc
 RELEASE_CLANG ?= build-release-clang
 PACKAGE_BUILD ?= build-package
+WASM_BUILD   ?= build-wasm
+WEB_BUILD    ?= build-web
+WEB_PORT     ?= 8000
 JOBS         ?= $(shell nproc)
 PREFIX       ?= /usr/local
 FUZZ_SECONDS ?= 3600
@@ -54,7 +60,7 @@ ASAN_OPTS    := $(ASAN_OPTS):strict_init_order=1:exitcode=86:verify_asan_link_or
 ASAN_OPTS    := $(ASAN_OPTS):log_path=$(SAN_LOGS)/asan
 UBSAN_OPTS   := print_stacktrace=1:halt_on_error=1:exitcode=86
 
-.PHONY: all deps deps-build deps-package build program run test format unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang licence-check package-check newcomer-check bench install package dist clean
+.PHONY: all deps deps-build deps-package build program run test format unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang licence-check package-check newcomer-check bench install package dist web web-serve deps-web clean
 
 all: build
 
@@ -66,6 +72,9 @@ deps-build:
 
 deps-package:
 	@./scripts/install-deps package
+
+deps-web:
+	@./scripts/install-deps web
 
 # Every target that configures a build says each setting it relies on, so
 # whichever target configured a tree before (make run, make install, an
@@ -211,6 +220,19 @@ dist: $(if $(IN_CHECKOUT),,deps-package)
 	fi | gzip -n -9 >tochki-$(VERSION).tar.gz
 	@echo "tochki-$(VERSION).tar.gz"
 
+# The web build: the layers under the platforms and the browser's platform
+# (src/web/) compiled for wasm32-wasi with Debian's clang 19
+# (cmake/wasm32-wasi.cmake) in $(WASM_BUILD), warnings as errors.
+web: deps-web
+	$(CMAKE) -S . -B $(WASM_BUILD) --toolchain cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
+	  $(NOTHING_ELSE) -DBUILD_TESTING=OFF -DTOCHKI_BENCH=OFF -DTOCHKI_NLS=OFF $(DEVELOPER) >/dev/null
+	cmake --build $(WASM_BUILD) -j $(JOBS)
+
+# The page as plain files from a server on the loopback address alone.
+web-serve: web
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_GCC) $(RELEASE_CLANG) $(PACKAGE_BUILD) \
+	  $(WASM_BUILD) $(WEB_BUILD) \
 	  tochki-$(VERSION).tar.gz

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "driver/front_end.h"
+#include "phases/front_end.h"
 
 namespace tochki {
 

@@ -12,10 +12,12 @@
 #include "base/fill_in.h"
 #include "console/console.h"
 #include "console/screen.h"
+#include "driver/batch_run.h"
 #include "driver/command_line.h"
 #include "driver/exports.h"
-#include "driver/program.h"
+#include "phases/run_phases.h"
 #include "platform/batch_io.h"
+#include "platform/clock.h"
 #include "platform/complaint.h"
 #include "platform/messages.h"
 #include "platform/process_end.h"
@@ -139,7 +141,12 @@ int RunProgram(int argc, char** argv, const ProgramBuild& build) {
   // process ends. What signal handlers and the exit sequence reach is kept
   // by its owners in platform/ (platform/handler_shared.h), not these.
   OutputFiles output_files;
-  RunOptions options{cl.seed, build.version, &output_files, PlotChoiceFor(cl)};
+  RunOptions options{cl.seed,
+                     &ReadTimeOfDay,
+                     build.version,
+                     [&output_files](const RunRecord& run) { WriteExports(run, output_files); },
+                     [&output_files] { WriteKeptExports(output_files); },
+                     PlotChoiceFor(cl)};
   RunState run_state{};
   if (std::string why = ExportsRefused(cl.files, cl.batch); !why.empty()) {
     Refuse(why);

@@ -21,7 +21,7 @@ inline constexpr cp866::Text kPageEndPrompt("Нажмите Enter");
 
 // The phase in two halves: the choice is read alike in both runs, then the
 // terminal run shows the pages (ListPages) and the batch run writes the
-// listing (ListingText); driver/program.cpp puts them together.
+// listing (ListingText); phases/run_phases.cpp and driver/batch_run.cpp put them together.
 
 // The phase's first half: ClrScr, the display menu, then the choice read
 // into Z (and checked).

@@ -16,6 +16,8 @@
 
 #include <libintl.h>
 
+#include "base/tr_later.h"
+
 namespace tochki {
 
 // format_arg: a translated printf format is checked against the arguments
@@ -30,10 +32,6 @@ __attribute__((format_arg(1), format_arg(2))) inline const char* TrN(const char*
                                                                      const char* many,
                                                                      unsigned long n) {
   return ngettext(one, many, n);
-}
-
-constexpr const char* TrLater(const char* text) {
-  return text;
 }
 
 }  // namespace tochki

@@ -51,7 +51,7 @@ inline std::string ExpectedRow(int i, double x, double y, int flag) {
   return buf;
 }
 
-// The display phase as the terminal run makes it (driver/program.cpp):
+// The display phase as the terminal run makes it (phases/run_phases.cpp):
 // the choice read, then its pages.
 inline void ChooseAndList(RunState& s, Console& con) {
   ReadChoice(s, con);

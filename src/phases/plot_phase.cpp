@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
-#include "driver/plot_phase.h"
+#include "phases/plot_phase.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The picture's two front ends: the batch text on standard output and the
 // terminal's own screen, for every size down to the smallest terminal.
-#include "driver/plot_phase.h"
+#include "phases/plot_phase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
-// What the two ways of running the phases do differently, beside their
+// What the ways of running the phases do differently, beside their
 // console: the terminal run (the pages of the listing, with their pauses)
 // and the batch run (the answers from standard input, the listing as text on
-// standard output). The phases themselves are written once (driver/program.h).
+// standard output). The phases themselves are written once (phases/run_phases.h).
 #pragma once
 
 #include "console/console.h"
-#include "driver/plot_phase.h"
 #include "export/run_record.h"
+#include "phases/plot_phase.h"
 #include "run/run_state.h"
 
 namespace tochki {

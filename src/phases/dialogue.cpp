@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
-#include "driver/dialogue.h"
+#include "phases/dialogue.h"
 
 #include <array>
 #include <string_view>
 
 #include "base/cp866.h"
 #include "base/site.h"
-#include "platform/messages.h"
+#include "base/tr_later.h"
 
 namespace tochki {
 

@@ -4,7 +4,7 @@
 // run's state, the front end is told before every read which answer it is,
 // a count beyond the point table is asked for again, and a bad answer stops
 // the run at a location of its own.
-#include "driver/dialogue.h"
+#include "phases/dialogue.h"
 
 #include <gtest/gtest.h>
 
