@@ -81,12 +81,18 @@ int CreateNamed(int folder, std::string& temp) {
   return -1;
 }
 
+// Gives the unnamed file `fd` the name `name` in `folder`, which must be
+// free: EEXIST where an entry of that name stands.
+bool LinkUnnamed(int fd, int folder, const std::string& name) {
+  const std::string from = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, from.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 // Gives the unnamed file `fd` a new short name in `folder`.
 bool NameUnnamed(int fd, int folder, std::string& temp) {
-  const std::string from = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = TemporaryName();
-    if (linkat(AT_FDCWD, from.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (LinkUnnamed(fd, folder, name)) {
       temp = name;
       return true;
     }
@@ -309,6 +315,15 @@ FileResult OutputFiles::WriteInPlace(File& f, std::string_view text) {
 FileResult OutputFiles::PutInPlace(File& f) {
   FileTarget& t = f.target;
   FileResult result;
+  // A new name is linked to the whole file at once, which only a free name
+  // takes: where an entry has come by that name since the start, or the
+  // link fails otherwise, the file takes a temporary name and is renamed
+  // over it, as an existing file is.
+  if (f.unnamed && t.what == FileTarget::What::kNew && LinkUnnamed(f.fresh, t.folder, t.name)) {
+    if (close(f.fresh) != 0) result = Fail(FileResult::Step::kWrite, errno);
+    f.fresh = -1;
+    return result;
+  }
   if (f.unnamed) {
     if (!NameUnnamed(f.fresh, t.folder, f.temp)) {
       result = Fail(FileResult::Step::kCreate, errno, t.folder_shown);

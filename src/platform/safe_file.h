@@ -19,7 +19,8 @@
 //     it, so nothing is left behind if the process is killed; else a short
 //     temporary name, ".tochki-XXXXXX", so any legal name can be written),
 //     given the old file's owner, group, mode, ACL and extended attributes,
-//     then renamed over it;
+//     then renamed over it (an unnamed file for a name still free is linked
+//     to that name at once, with no rename);
 //   - any other regular file (more than one hard link, an owner or an
 //     attribute the new file cannot be given, a sticky folder, a mount
 //     point) is written in place, as a shell's redirection writes it but

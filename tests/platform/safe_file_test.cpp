@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: MIT
 // The files of one run land together: a signal that ends the process while
 // they are written finds both old files or both new ones, never one of each.
-// A second name of one file is refused.
+// A second name of one file is refused. A new name takes the whole file.
 #include "platform/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,10 +13,12 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,20 @@ class Scratch {
  private:
   std::string path_;
 };
+
+// The names in `folder`, sorted, without "." and "..".
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      const std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // The two files' names for the alarm's handler, which may only read them.
 char first_name[256];
@@ -149,6 +166,25 @@ TEST(OutputFiles, ASecondNameOfOneFileIsRefused) {
         EXPECT_EQ(r.same_as, 0u) << first << " and " << second;
       }
     }
+  }
+}
+
+// A new name is given the whole file at once, and an entry that has come
+// by that name since Add is replaced by it, as before the run: either way
+// the folder holds the new text under the name and nothing else.
+TEST(OutputFiles, ANewNameTakesTheWholeFileEvenIfAnEntryCameMeanwhile) {
+  for (const bool came : {false, true}) {
+    Scratch s;
+    const std::string name = s / "new.csv";
+    OutputFiles files;
+    ASSERT_TRUE(files.Add(name, 0).Ok());
+    if (came) std::ofstream(name) << "another writer's";
+    const std::string text(100000, 'n');
+    EXPECT_TRUE(files.Write([&](size_t) { return text; }).empty()) << came;
+    std::ifstream in(name);
+    const std::string got{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(got, text) << came;
+    EXPECT_EQ(Entries(s / ""), std::vector<std::string>{"new.csv"}) << came;
   }
 }
 
