@@ -133,6 +133,7 @@ int RunOnTerminal(RunState& run_state, const RunOptions& options, const ProgramB
 
 int RunProgram(int argc, char** argv, const ProgramBuild& build) {
   InstallProcessEnd();
+  SizeLimitIsAWriteError();
   UseUserLanguage(build.locale_dir);
   const CommandLine cl = ParseCommandLine(argc, argv);
   if (const std::optional<int> code = AnswerWithoutARun(cl, build.version)) return *code;

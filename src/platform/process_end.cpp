@@ -16,6 +16,7 @@
 #include "base/utf8.h"
 #include "platform/handler_shared.h"
 #include "platform/signals.h"
+#include "platform/write_all.h"
 
 namespace tochki {
 
@@ -74,6 +75,29 @@ void WriteWhole(int fd, const char* text, size_t total) {
   }
 }
 
+// The late faults' lines on standard error, each whole where it fits under
+// the file-size limit; the first that does not is shortened to the room
+// left (its '\n' kept), and the rest are dropped.
+void WriteLateFaults(const char* lines, size_t length) {
+  const std::string_view all(lines, length);
+  size_t at = 0;
+  while (at < all.size()) {
+    const size_t end = all.find('\n', at);
+    const std::string_view line = all.substr(at, end - at);
+    const size_t room = RoomUnderSizeLimit(STDERR_FILENO);
+    if (line.size() + 1 <= room) {
+      WriteWhole(STDERR_FILENO, line.data(), line.size() + 1);
+      at = end + 1;
+      continue;
+    }
+    if (room == 0) return;
+    for (std::string_view part : ShortenedLine(line, room - 1))
+      WriteWhole(STDERR_FILENO, part.data(), part.size());
+    WriteWhole(STDERR_FILENO, "\n", 1);
+    return;
+  }
+}
+
 void EndProcess(int code, const char* report, int length) {
   ExitState& e = exit_state;
   if (RestoreHook restore = e.restore.exchange(nullptr)) restore();
@@ -97,7 +121,7 @@ void EndProcess(int code, const char* report, int length) {
   // only after it, as they were written before it.
   std::atomic_signal_fence(std::memory_order_acquire);
   if (faults > 0) {
-    WriteWhole(STDERR_FILENO, e.late_faults, faults);
+    WriteLateFaults(e.late_faults, faults);
     if (code == 0) code = 1;
   }
   _exit(code & 255);
@@ -106,10 +130,9 @@ void EndProcess(int code, const char* report, int length) {
 // The longest late fault's line kept whole, its '\n' not counted.
 constexpr size_t kMostOfALine = ExitState::kLateFaultsSize / 4 - 1;
 
-// `line` in at most `room` bytes: whole where it fits, else its start and
-// its end (what failed, and why) with its middle taken out, marked "...",
-// cut between UTF-8 characters. The three parts, in order.
-std::array<std::string_view, 3> ShortLine(std::string_view line, size_t room) {
+}  // namespace
+
+std::array<std::string_view, 3> ShortenedLine(std::string_view line, size_t room) {
   static constexpr std::string_view kMark = "...";
   if (line.size() <= room) return {line, {}, {}};
   if (room <= kMark.size()) return {kMark.substr(0, room), {}, {}};
@@ -120,8 +143,6 @@ std::array<std::string_view, 3> ShortLine(std::string_view line, size_t room) {
   while (tail < line.size() && utf8::IsContinuation(line[tail])) ++tail;
   return {line.substr(0, head), kMark, line.substr(tail)};
 }
-
-}  // namespace
 
 void InstallProcessEnd() {
   SetProcessEnd(&EndProcess);
@@ -159,7 +180,7 @@ void NoteLateFault(std::string_view line) {
   if (at + 1 >= sizeof e.late_faults) return;
   const size_t room = std::min(sizeof e.late_faults - at, kMostOfALine + 1) - 1;
   size_t n = 0;
-  for (std::string_view part : ShortLine(line, room)) {
+  for (std::string_view part : ShortenedLine(line, room)) {
     for (char ch : part) e.late_faults[at + n++] = ch;
   }
   e.late_faults[at + n] = '\n';

@@ -14,6 +14,8 @@
 // standard output may wait for the end, to come after the last screen.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace tochki {
@@ -51,5 +53,10 @@ void KeepForTheEnd(int fd, std::string_view text);
 // that finds none is dropped, the earlier ones ending the run with 1 all
 // the same. Not for signal handlers.
 void NoteLateFault(std::string_view line);
+
+// `line` in at most `room` bytes: whole where it fits, else its start and
+// its end (what failed, and why) with its middle taken out, marked "...",
+// cut between UTF-8 characters. The three parts, in order. Async-signal-safe.
+std::array<std::string_view, 3> ShortenedLine(std::string_view line, size_t room);
 
 }  // namespace tochki

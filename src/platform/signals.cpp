@@ -50,6 +50,7 @@ Act ActFor(int sig) {
     case SIGFPE:
       return Act::kStop200;
     case SIGPIPE:
+    case SIGXFSZ:
       return Act::kIgnore;
     case SIGKILL:
     case SIGSTOP:
@@ -365,7 +366,13 @@ void InstallSignalHandlers(int wake_fd) {
 }
 
 void InstallBatchSignalHandlers() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) TakeSignal(taken, sig);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGFPE, SIGPIPE, SIGXFSZ}) TakeSignal(taken, sig);
+}
+
+void SizeLimitIsAWriteError() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 bool TakeNoted(Noted which) {

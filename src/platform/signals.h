@@ -9,6 +9,8 @@
 //   SIGWINCH, SIGTSTP,  only noted (a flag and a byte on the self-pipe) for
 //   SIGCONT             the program's own flow to act on
 //   SIGPIPE             ignored: a closed standard output is a failed write
+//   SIGXFSZ             ignored: a write past the file-size limit fails
+//                       (EFBIG) and is told as any failed write is
 //   any other signal    puts the terminal back, then ends the process by
 //   whose default ends  that same signal with its default action (a core
 //   a process           dump, say), so the shell sees what ended it
@@ -53,9 +55,15 @@ bool TerminalPutBack();
 void InstallSignalHandlers(int wake_fd);
 // The batch run's, which has no terminal: SIGINT ends it with 255, SIGTERM
 // and SIGHUP with 128 + the signal, as on the terminal (each unless ignored
-// at start), and SIGPIPE is ignored, so a closed standard stream is a failed
-// write and never takes the exit code.
+// at start), SIGFPE is the run-time stop 200 as on the terminal, and
+// SIGPIPE and SIGXFSZ are ignored, so a closed standard stream or one at the
+// file-size limit is a failed write and never takes the exit code.
 void InstallBatchSignalHandlers();
+// SIGXFSZ ignored from now on, for the whole process: standard output,
+// standard error or a file that reaches the file-size limit is a failed
+// write (EFBIG), told and ending the run with 1, never a process killed
+// with its output cut. The entry's first step, before anything is written.
+void SizeLimitIsAWriteError();
 // The signals that are only noted, for the program's own flow to act on.
 enum class Noted {
   kStop,       // SIGTSTP

@@ -43,8 +43,12 @@ int AboveStdio(int fd) {
 bool Terminal::Open(std::string& error) {
   tty_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (tty_ < 0) {
-    error =
-        FillIn(Tr("no controlling terminal (cannot open /dev/tty: %1)"), {std::strerror(errno)});
+    // Out of descriptors, the terminal may well be there: the cause is the
+    // limit, not a missing terminal.
+    const bool out_of_descriptors = errno == EMFILE || errno == ENFILE;
+    error = FillIn(out_of_descriptors ? Tr("cannot open /dev/tty: %1")
+                                      : Tr("no controlling terminal (cannot open /dev/tty: %1)"),
+                   {std::strerror(errno)});
     return false;
   }
   tty_ = AboveStdio(tty_);

@@ -2,10 +2,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/write_all.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace tochki {
 
@@ -27,6 +31,19 @@ bool WriteAll(int fd, std::string_view text) {
     text.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+size_t RoomUnderSizeLimit(int fd) {
+  rlimit limit{};
+  struct stat st {};
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    return SIZE_MAX;
+  const int flags = fcntl(fd, F_GETFL);
+  const off_t at = flags >= 0 && (flags & O_APPEND) ? st.st_size : lseek(fd, 0, SEEK_CUR);
+  if (at < 0) return SIZE_MAX;
+  const auto end = static_cast<rlim_t>(at);
+  return end >= limit.rlim_cur ? 0 : static_cast<size_t>(limit.rlim_cur - end);
 }
 
 }  // namespace tochki

@@ -156,11 +156,12 @@ TEST(E2eBatchStreams, NonBlockingStreamsAreWaitedOn) {
 }
 
 // The exit-code table holds in a batch run too: SIGINT 255, SIGTERM 143,
-// SIGHUP 129, however the run waits; and standard error whose reader has
-// gone (SIGPIPE ignored) leaves the code of the stop that had to be told.
+// SIGHUP 129, SIGFPE the run-time stop 200 (its report on standard error),
+// however the run waits; and standard error whose reader has gone (SIGPIPE
+// ignored) leaves the code of the stop that had to be told.
 TEST(E2eBatchStreams, SignalsAndAGoneReaderKeepTheExitCodes) {
-  for (const auto& [sig, code] :
-       {std::pair{SIGINT, 255}, std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+  for (const auto& [sig, code] : {std::pair{SIGINT, 255}, std::pair{SIGTERM, 143},
+                                  std::pair{SIGHUP, 129}, std::pair{SIGFPE, 200}}) {
     SCOPED_TRACE(sigabbrev_np(sig));
     bool waited = false;
     const BatchResult r =
@@ -172,6 +173,9 @@ TEST(E2eBatchStreams, SignalsAndAGoneReaderKeepTheExitCodes) {
     EXPECT_TRUE(waited);
     EXPECT_TRUE(r.exited) << "signal " << r.signal;
     EXPECT_EQ(r.code, code);
+    if (sig == SIGFPE) {
+      EXPECT_TRUE(r.err.starts_with("Runtime error 200 at ")) << r.err;
+    }
   }
   const BatchResult r = RunOnPipes({.args = {"--batch"},
                                     .feed = [](int fd, pid_t) { WriteAllTo(fd, "x\n"); },

@@ -221,6 +221,40 @@ TEST(E2eFiles, TheFilesAreTakenInTheOrderGiven) {
   EXPECT_EQ(f.Entries(), std::vector<std::string>{"old.svg"});
 }
 
+// A file-size limit on standard output or standard error is a write error
+// like a full disk (SIGXFSZ ignored), never a process killed by SIGXFSZ: the
+// listing cut at the limit, told, exit 1; a message shortened to the room
+// left, its line ended; no room at all, no file and exit 1 all the same.
+TEST(E2eFiles, SizeLimitOnTheStandardStreamsIsAWriteError) {
+  const std::string answers = "0\n0\n0.25\n1\n1000\n3\n";
+  const BatchResult whole = RunBatch({.args = {"--batch", "--seed", "1"}, .input = answers});
+  ASSERT_GT(whole.out.size(), 1000u);
+  BatchResult r =
+      RunBatch({.args = {"--batch", "--seed", "1"}, .input = answers, .file_size_limit = 1000});
+  EXPECT_TRUE(r.exited) << "signal " << r.signal;
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, whole.out.substr(0, 1000));
+  EXPECT_EQ(r.err, "tochki: cannot write the listing to standard output: File too large\n");
+
+  r = RunBatch({.args = {"--batch"}, .input = "x\n", .file_size_limit = 40});
+  EXPECT_TRUE(r.exited) << "signal " << r.signal;
+  EXPECT_EQ(r.code, 106);
+  EXPECT_EQ(r.err.size(), 40u) << r.err;
+  EXPECT_TRUE(r.err.starts_with("tochki: ")) << r.err;
+  EXPECT_NE(r.err.find("..."), std::string::npos) << r.err;
+  EXPECT_TRUE(r.err.ends_with(" is not a number\n")) << r.err;
+
+  TempFolder f;
+  r = RunBatch({.args = {"--batch", "--seed", "1", "--csv", f / "p.csv"},
+                .input = answers,
+                .file_size_limit = 0});
+  EXPECT_TRUE(r.exited) << "signal " << r.signal;
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(f.Entries(), std::vector<std::string>{});
+}
+
 // SIGTERM during the dialogue: no file yet, an old one as it was. SIGTERM at
 // the menu: both files whole. A stop at the display choice (106) comes after
 // the files too.

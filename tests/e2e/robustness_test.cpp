@@ -7,6 +7,7 @@
 
 #include <random>
 
+#include "batch_process.h"
 #include "pty_process.h"
 #include "run_model.h"
 #include "screen_check.h"
@@ -134,6 +135,18 @@ TEST(E2eRobustness, CutSequencesAndMalformedUtf8) {
   EXPECT_TRUE(p.View().RowTrimmed(11).starts_with("   10 "));
   p.Type("\r");
   ExpectEnd(p, 0);
+}
+
+// Out of descriptors (a --csv's folder takes the last one the limit leaves)
+// the terminal is there all the same: the message names the limit's
+// error, not a missing terminal, and nothing is touched.
+TEST(E2eRobustness, OutOfDescriptorsSaysSo) {
+  TempFolder f;
+  PtyProcess p({.args = {"--csv", f / "p.csv"},
+                .wrapper = {"/bin/sh", "-c", "ulimit -n 5; exec \"$0\" \"$@\""}});
+  ExpectEnd(p, 1);
+  EXPECT_EQ(p.StderrBytes(), "tochki: cannot open /dev/tty: Too many open files\n");
+  EXPECT_EQ(f.Entries(), std::vector<std::string>{});
 }
 
 }  // namespace

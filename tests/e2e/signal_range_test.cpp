@@ -84,6 +84,7 @@ Outcome Expected(int sig) {
     case SIGFPE:  // the processor's divide error: a run-time stop
       return {Outcome::Kind::kExitCode, 200};
     case SIGPIPE:  // ignored, so that a closed standard output cannot take the exit code
+    case SIGXFSZ:  // ignored, so that a file-size limit is a write error like a full disk
       return {Outcome::Kind::kGoesOn};
     default:
       break;
