@@ -35,11 +35,14 @@ enum class Act {
 // The signals whose default action does not end a process are few and fixed
 // by the system (ignore: SIGCHLD, SIGURG, SIGWINCH, SIGCONT; stop: SIGSTOP,
 // SIGTSTP, SIGTTIN, SIGTTOU); every other one, however many real-time
-// signals there are, ends it. The stops keep their job-control meaning.
+// signals there are, ends it. The stops keep their job-control meaning: the
+// ones a program may catch stop it with the terminal put back (Suspend).
 Act ActFor(int sig) {
   switch (sig) {
     case SIGWINCH:
     case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
     case SIGCONT:
       return Act::kNote;
     case SIGINT:
@@ -54,8 +57,6 @@ Act ActFor(int sig) {
       return Act::kIgnore;
     case SIGKILL:
     case SIGSTOP:
-    case SIGTTIN:
-    case SIGTTOU:
     case SIGCHLD:
     case SIGURG:
 #ifdef SIGINFO
@@ -91,11 +92,14 @@ bool TakenEvenIfIgnored(int sig) {
 // What the handlers that only note a signal hand the program's flow, and
 // nothing else touches: a flag for each such signal, taken as it is handed
 // out (TakeNoted), so none is acted on twice nor lost between a look and a
-// clear; the count of SIGCONTs, by which WaitForeground tells that a stop
-// happened; and the descriptor a byte goes to for each, to wake a poll.
+// clear; which stop signal came last (the process stops by it, so the
+// shell says why); the count of SIGCONTs, by which WaitForeground tells
+// that a stop happened; and the descriptor a byte goes to for each, to wake
+// a poll.
 struct NotedState {
   // Indexed by Noted.
   HandlerShared<bool> flags[3] = {false, false, false};
+  HandlerShared<int> stop_signal{SIGTSTP};
   HandlerShared<int> conts{0};
   HandlerShared<int> wake_fd{-1};
 };
@@ -118,7 +122,10 @@ void OnDivideError(int) {
 
 void Note(int sig) {
   int saved_errno = errno;
-  if (sig == SIGTSTP) noted.flags[static_cast<int>(Noted::kStop)] = true;
+  if (sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU) {
+    noted.stop_signal = sig;
+    noted.flags[static_cast<int>(Noted::kStop)] = true;
+  }
   if (sig == SIGCONT) {
     noted.flags[static_cast<int>(Noted::kContinued)] = true;
     noted.conts.fetch_add(1);
@@ -239,7 +246,10 @@ struct sigaction ActionFor(int sig, Act act) {
   switch (act) {
     case Act::kNote:
       sa.sa_handler = Note;
-      sa.sa_flags = SA_RESTART;
+      // A read of the terminal from the background makes the kernel send
+      // SIGTTIN, and would do so again and again if restarted: the read
+      // fails (EINTR) instead, and the flow acts on the stop.
+      sa.sa_flags = sig == SIGTTIN || sig == SIGTTOU ? 0 : SA_RESTART;
       sigemptyset(&sa.sa_mask);
       break;
     case Act::kExit255:
@@ -435,10 +445,31 @@ void LetSignalsEndTheProcess() {
   errno = saved_errno;
 }
 
+namespace {
+
+// Stops the process by `sig` with its default action, as the kernel stops a
+// job, and returns once it is continued; returns at once where the stop is
+// refused (an orphaned process group) or `sig` was ignored or held at
+// start, as then the system would not stop it either. The mask is left as
+// the caller has it.
+void StopBy(int sig) {
+  struct sigaction mine {};
+  const bool replaced = taken.replaced[sig];
+  if (replaced) {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigaction(sig, &dfl, &mine);
+  }
+  (void)raise(sig);
+  if (replaced) sigaction(sig, &mine, nullptr);
+}
+
+}  // namespace
+
 bool WaitForeground() {
   while (!Foreground()) {
     const int conts = noted.conts;
-    (void)raise(SIGTTIN);
+    StopBy(SIGTTIN);
     if (noted.conts == conts) return false;  // not stopped
   }
   return true;
@@ -460,23 +491,21 @@ void TakeTerminal() {
 }
 
 // A terminal that takes none of the modes here has gone away; the stop goes
-// ahead, and the first read once continued finds the hang-up.
+// ahead, and the first read once continued finds the hang-up. Only modes
+// this run set are put back: a read from the background (the kernel's
+// SIGTTIN) finds another job's modes there, which stay.
 void Suspend() {
   TerminalState& t = terminal;
-  (void)SetModes(t, t.saved);
+  if (t.raw) (void)SetModes(t, t.saved);
   t.raw = false;
-  struct sigaction dfl {
-  }, mine{};
-  dfl.sa_handler = SIG_DFL;
-  sigaction(SIGTSTP, &dfl, &mine);
+  const int sig = noted.stop_signal;
   sigset_t s;
   sigemptyset(&s);
-  sigaddset(&s, SIGTSTP);
+  sigaddset(&s, sig);
   sigprocmask(SIG_UNBLOCK, &s, nullptr);
   // In an orphaned process group the kernel refuses the stop and raise()
   // returns at once; the run then simply goes on.
-  (void)raise(SIGTSTP);
-  sigaction(SIGTSTP, &mine, nullptr);
+  StopBy(sig);
 }
 
 EverySignalHeld::EverySignalHeld() {

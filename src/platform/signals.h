@@ -7,16 +7,17 @@
 //   SIGTERM, SIGHUP     puts the terminal back, exits with 128 + the signal
 //   SIGFPE              the divide-error trap: the run-time stop 200
 //   SIGWINCH, SIGTSTP,  only noted (a flag and a byte on the self-pipe) for
-//   SIGCONT             the program's own flow to act on
+//   SIGTTIN, SIGTTOU,   the program's own flow to act on: the stops stop
+//   SIGCONT             the process by the same signal with the terminal
+//                       put back (Suspend)
 //   SIGPIPE             ignored: a closed standard output is a failed write
 //   SIGXFSZ             ignored: a write past the file-size limit fails
 //                       (EFBIG) and is told as any failed write is
 //   any other signal    puts the terminal back, then ends the process by
 //   whose default ends  that same signal with its default action (a core
 //   a process           dump, say), so the shell sees what ended it
-// Signals whose default is to be ignored or to stop (SIGTTIN and SIGTTOU
-// keep their job-control meaning) are left as they are, as are those no
-// program can catch (SIGKILL, SIGSTOP). The numbers the C library keeps for
+// Signals whose default is to be ignored (SIGCHLD, SIGURG) are left as they
+// are, as are those no program can catch (SIGKILL, SIGSTOP). The numbers the C library keeps for
 // its threads, which its sigaction refuses, are taken on Linux through the
 // system call (platform/reserved_signals.h). A signal ignored at start that
 // a user ends a job with (nohup, a background job's SIGINT) stays ignored;
@@ -66,7 +67,7 @@ void InstallBatchSignalHandlers();
 void SizeLimitIsAWriteError();
 // The signals that are only noted, for the program's own flow to act on.
 enum class Noted {
-  kStop,       // SIGTSTP
+  kStop,       // SIGTSTP, SIGTTIN, SIGTTOU
   kContinued,  // SIGCONT
   kResized,    // SIGWINCH
 };
@@ -95,8 +96,9 @@ void LetSignalsEndTheProcess();
 // TakeTerminal sets raw mode from the foreground (from its first call on the
 // restore puts the terminal back); a job that cannot wait
 // for it says so on standard error and exits with 1, the terminal as it
-// found it. Suspend stops the process with the terminal put back, for a
-// SIGTSTP, and returns when continued.
+// found it. Suspend stops the process with the terminal put back, by the
+// stop signal noted last (SIGTSTP, SIGTTIN, SIGTTOU), and returns when
+// continued.
 bool WaitForeground();
 void TakeTerminal();
 void Suspend();

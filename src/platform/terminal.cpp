@@ -106,11 +106,11 @@ bool Terminal::ReadInput() {
   // The bytes' time is taken before they are read: they came no later.
   const int64_t now = clock_();
   uint8_t buf[256];
-  ssize_t n;
-  do {
-    n = read(tty_, buf, sizeof buf);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+  // A read cut short by a signal is not tried again here: in the
+  // background the kernel's SIGTTIN cuts every try short until the caller
+  // acts on the stop (ActOnSignals).
+  const ssize_t n = read(tty_, buf, sizeof buf);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
   if (n <= 0) HangUp();
   all_read_ = static_cast<size_t>(n) < sizeof buf;
   keys_.Feed(std::span<const uint8_t>(buf, static_cast<size_t>(n)), now);
