@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "base/digits.h"
 
@@ -33,7 +34,7 @@ std::string WithTrueMinus(std::string_view text) {
 // way to go. Everything drawn lies in or near the page; the bound only
 // keeps a number that is not from growing into a huge text (and v x 100 an
 // integer of at most 53 bits). A picture has thousands of these.
-std::string PixelText(double v) {
+int PixelChars(double v, char* at) {
   if (!std::isfinite(v)) v = 0;
   v = std::clamp(v, -1e6, 1e6);
   const double magnitude = std::fabs(v);
@@ -45,13 +46,21 @@ std::string PixelText(double v) {
     const double error = std::fma(magnitude, 100, -h);
     if (error > 0 || (error == 0 && n % 2 == 1)) ++n;
   }
-  char buf[16];
+  // "-1000000.00" at most: kPixelMax bytes.
+  char buf[kPixelMax];
   char* const end = buf + sizeof buf;
   char* p = PutDecimal(n % 100, 2, end);
   *--p = '.';
   p = PutDecimal(n / 100, 1, p);
   if (std::signbit(v)) *--p = '-';
-  return std::string(p, end);
+  const auto length = static_cast<int>(end - p);
+  std::memcpy(at, p, static_cast<size_t>(length));
+  return length;
+}
+
+std::string PixelText(double v) {
+  char text[kPixelMax];
+  return std::string(text, static_cast<size_t>(PixelChars(v, text)));
 }
 
 std::string FixedText(double v, int decimals) {

@@ -21,6 +21,10 @@ std::string WithTrueMinus(std::string_view text);
 // A coordinate of the picture as printf's "%.2f" writes it, for values
 // clamped to +-1e6 (0 for one that is not finite).
 std::string PixelText(double v);
+// The same text into `at`, which holds kPixelMax bytes; its length. For
+// the pictures' thousands of coordinates, with no string of their own.
+inline constexpr int kPixelMax = 12;
+int PixelChars(double v, char* at);
 
 // v (0 for one that is not finite) as printf's "%.*f" writes it with
 // `decimals` decimals (none for fewer than 0), a U+2212 for a minus, and no

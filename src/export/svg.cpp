@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "base/cp866.h"
@@ -122,6 +123,17 @@ void Disc(std::string& out, const RegionShape& shape, const PlotPlacement& v) {
          "\" r=\"" + PixelText(rc * v.scale) + "\" " + kDiscFill + " " + kDiscStroke + "/>\n";
 }
 
+// `<circle cx="x" cy="y` and `tail`, the radius and the element's end.
+void AppendDot(std::string& out, double x, double y, std::string_view tail) {
+  static constexpr std::string_view kCx = "<circle cx=\"", kCy = "\" cy=\"";
+  char text[64];
+  char* at = std::copy(kCx.begin(), kCx.end(), text);
+  at += PixelChars(x, at);
+  at = std::copy(kCy.begin(), kCy.end(), at);
+  at += PixelChars(y, at);
+  out.append(text, static_cast<size_t>(at - text)).append(tail);
+}
+
 // The sampling rectangle, the disc, the points and the triangle, in that
 // order (the triangle's edges stay visible over the dots), all clipped to
 // the plot. The triangle is drawn for a positive side only: with a side of
@@ -136,8 +148,8 @@ void Plot(std::string& out, const RunState& s, const RegionShape& shape, const P
   out += Rect("sampling", x0, y1, x1 - x0, y0 - y1, kRectangleStyle);
   Disc(out, shape, v);
   const uint16_t count = std::min(s.max, PointTable::kSize);
-  // A dot a point: appended piece by piece, with no temporary texts.
-  const std::string radius = PixelText(kDotRadius);
+  // A dot a point, written whole into a buffer and appended at once.
+  const std::string tail = "\" r=\"" + PixelText(kDotRadius) + "\"/>\n";
   out.reserve(out.size() + size_t{count} * 48);
   for (uint8_t verdict = 0; verdict < 3; ++verdict) {
     out += "<g class=\"verdict-" + std::to_string(verdict) + "\" fill=\"";
@@ -146,13 +158,7 @@ void Plot(std::string& out, const RunState& s, const RegionShape& shape, const P
     for (uint16_t k = 1; k <= count; ++k) {
       const Dot& p = s.Tochka[k];
       if (p.Flag != verdict) continue;
-      out += "<circle cx=\"";
-      out += PixelText(v.X(p.X.ToDouble()));
-      out += "\" cy=\"";
-      out += PixelText(v.Y(p.Y.ToDouble()));
-      out += "\" r=\"";
-      out += radius;
-      out += "\"/>\n";
+      AppendDot(out, v.X(p.X.ToDouble()), v.Y(p.Y.ToDouble()), tail);
     }
     out += "</g>\n";
   }

@@ -14,11 +14,14 @@ constexpr const char* kRunningColour = "#222222";
 constexpr const char* kBandColour = "#56B4E9";  // Okabe-Ito sky blue
 constexpr const char* kExactColour = "#D55E00";
 
+// "x,y " of a polyline's point, appended at once.
 void AppendPoint(std::string& out, double x, double y) {
-  out += PixelText(x);
-  out += ',';
-  out += PixelText(y);
-  out += ' ';
+  char text[2 * kPixelMax + 2];
+  int n = PixelChars(x, text);
+  text[n++] = ',';
+  n += PixelChars(y, text + n);
+  text[n++] = ' ';
+  out.append(text, static_cast<size_t>(n));
 }
 
 // The key above the panel's right end: the estimate's line, the band and
