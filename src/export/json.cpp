@@ -2,13 +2,12 @@
 // SPDX-License-Identifier: MIT
 #include "export/json.h"
 
-#include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -20,6 +19,20 @@
 namespace tochki {
 namespace {
 
+// Where the writer puts the record: straight into the text the file
+// takes, with no buffer to copy it out of.
+class TextStream {
+ public:
+  using Ch = char;
+  explicit TextStream(std::string& text) : text_(text) {}
+  void Put(char c) { text_.push_back(c); }
+  void Append(std::string_view piece) { text_.append(piece); }
+  void Flush() {}
+
+ private:
+  std::string& text_;
+};
+
 // RapidJSON's writer, which places the record's brackets, commas and
 // colons (and checks, in a debug build, that names and values alternate),
 // with one way in for a member's name and one for a number that copy the
@@ -28,23 +41,22 @@ namespace {
 // points that made the record a quarter slower to write than when each
 // point's object was built by hand. (Its RawNumber writes the text as a
 // string, in quotes.)
-class RecordWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
+class RecordWriter : public rapidjson::Writer<TextStream> {
  public:
-  explicit RecordWriter(rapidjson::StringBuffer& buffer) : Writer(buffer) {}
+  explicit RecordWriter(TextStream& stream) : Writer(stream) {}
 
   // A member's name: one of this file's literals, none needing an escape.
   void Name(std::string_view name) {
     Prefix(rapidjson::kStringType);
-    char* at = os_->Push(name.size() + 2);
-    at[0] = '"';
-    std::memcpy(at + 1, name.data(), name.size());
-    at[name.size() + 1] = '"';
+    os_->Put('"');
+    os_->Append(name);
+    os_->Put('"');
   }
 
   // A number's text, as the program writes it.
   void Number(std::string_view text) {
     Prefix(rapidjson::kNumberType);
-    std::memcpy(os_->Push(text.size()), text.data(), text.size());
+    os_->Append(text);
   }
 };
 
@@ -139,9 +151,11 @@ void Points(RecordWriter& w, const RunRecord& run, uint32_t count) {
 std::string JsonText(const RunRecord& run) {
   const RunState& s = run.state;
   const AreaEstimate e = EstimateArea(run);
-  rapidjson::StringBuffer buffer;
-  buffer.Reserve(512 + e.count * size_t{64});
-  RecordWriter w(buffer);
+  // A point's object takes some 70 bytes, 100 at most.
+  std::string text;
+  text.reserve(1024 + e.count * size_t{100});
+  TextStream stream(text);
+  RecordWriter w(stream);
   w.StartObject();
   w.Name("program");
   w.String("tochki");
@@ -163,7 +177,6 @@ std::string JsonText(const RunRecord& run) {
   Area(w, e);
   Points(w, run, e.count);
   w.EndObject();
-  std::string text(buffer.GetString(), buffer.GetSize());
   text.push_back('\n');
   return text;
 }
