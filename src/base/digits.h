@@ -22,13 +22,30 @@
 
 namespace tochki {
 
+// "00" to "99": PutDecimal writes two digits at a time, which halves the
+// divisions (the pictures and the files write tens of thousands of numbers).
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 constexpr char* PutDecimal(uint64_t v, int min_digits, char* end) {
   char* p = end;
-  do {
-    *--p = static_cast<char>('0' + v % 10);
-    v /= 10;
-    --min_digits;
-  } while (v != 0 || min_digits > 0);
+  while (v >= 100) {
+    const uint64_t pair = v % 100 * 2;
+    v /= 100;
+    p -= 2;
+    p[0] = kDigitPairs[pair];
+    p[1] = kDigitPairs[pair + 1];
+  }
+  if (v >= 10) {
+    p -= 2;
+    p[0] = kDigitPairs[v * 2];
+    p[1] = kDigitPairs[v * 2 + 1];
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
+  while (end - p < min_digits) *--p = '0';
   return p;
 }
 

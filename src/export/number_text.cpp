@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "base/digits.h"
 
@@ -46,15 +45,14 @@ int PixelChars(double v, char* at) {
     const double error = std::fma(magnitude, 100, -h);
     if (error > 0 || (error == 0 && n % 2 == 1)) ++n;
   }
-  // "-1000000.00" at most: kPixelMax bytes.
-  char buf[kPixelMax];
-  char* const end = buf + sizeof buf;
-  char* p = PutDecimal(n % 100, 2, end);
+  // "-1000000.00" at most: kPixelMax bytes, written from the end back.
+  int whole_digits = 1;
+  for (uint64_t w = n / 100; w >= 10; w /= 10) ++whole_digits;
+  const int length = (std::signbit(v) ? 1 : 0) + whole_digits + 3;
+  char* p = PutDecimal(n % 100, 2, at + length);
   *--p = '.';
   p = PutDecimal(n / 100, 1, p);
   if (std::signbit(v)) *--p = '-';
-  const auto length = static_cast<int>(end - p);
-  std::memcpy(at, p, static_cast<size_t>(length));
   return length;
 }
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The digit writer and readers every layer shares: leading zeros and the
 // ends of the 64-bit range when writing; every byte's value when reading;
-// the ends of 32 bits in both bases.
+// the ends of 32 bits in both bases; the writer against printf.
 #include "base/digits.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tochki::test {
 namespace {
@@ -29,6 +30,22 @@ TEST(Digits, PutDecimalWritesEveryDigitAndTheLeadingZeros) {
   EXPECT_EQ(Written(UINT64_MAX, 1), "18446744073709551615");
   EXPECT_EQ(Written(10000000000000000000u, 20), "10000000000000000000");
   static_assert(HexDigit(0) == '0' && HexDigit(10) == 'A' && HexDigit(0x1F) == 'F');
+  // Against printf: every value below 10^5, and each power of ten, one
+  // below it and one above, at every width.
+  std::vector<uint64_t> values;
+  for (uint64_t v = 0; v < 100000; ++v) values.push_back(v);
+  for (uint64_t p = 10; p <= 10000000000000000000u; p *= 10) {
+    values.insert(values.end(), {p - 1, p, p + 1});
+    if (p > UINT64_MAX / 10) break;
+  }
+  values.push_back(UINT64_MAX);
+  for (const uint64_t v : values) {
+    for (int width = 0; width <= 21; width += v < 100000 ? 7 : 1) {
+      char want[32];
+      (void)std::snprintf(want, sizeof want, "%0*llu", width, static_cast<unsigned long long>(v));
+      ASSERT_EQ(Written(v, width), want) << v << " " << width;
+    }
+  }
 }
 
 TEST(Digits, EveryByteReadsAsItsDigitOrNone) {
