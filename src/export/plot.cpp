@@ -10,6 +10,7 @@
 #include "base/utf8.h"
 #include "export/number_text.h"
 #include "export/plot_raster.h"
+#include "export/plot_ticks.h"
 #include "export/text_cells.h"
 #include "run/verdict.h"
 
@@ -76,14 +77,6 @@ std::string Mark(uint8_t dots, int entry, bool colour) {
   return out + " ";
 }
 
-// Significant digits that tell a range's two ends apart: 4, or more for a
-// range narrow against the magnitude of its ends (a tiny triangle far out).
-int RangeDigits(double lo, double hi) {
-  const double big = std::max(std::fabs(lo), std::fabs(hi)), width = hi - lo;
-  if (!(big > 0 && width > 0)) return 4;
-  return static_cast<int>(std::clamp(std::ceil(std::log10(big / width)) + 3, 4.0, 17.0));
-}
-
 // An area in the caption: five significant digits, the zeros kept, so
 // that the estimate, its interval and the exact area show the same precision.
 std::string AreaText(double area) {
@@ -96,82 +89,145 @@ std::string Utf8(std::string_view cp866_text) {
   return out;
 }
 
-// The text lines under the picture of this window (as PlotLines has them,
-// before wrapping); the legend's counts are the estimate's.
-std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, const PlaneWindow& w,
-                                          bool colour) {
+// A blank the caption is never wrapped at: between a number and its unit,
+// and inside an interval. It is written as a blank once the lines are cut.
+constexpr std::string_view kGlue = "\u00A0";
+
+std::string Glued(std::string text) {
+  for (size_t at = text.find(kGlue); at != std::string::npos; at = text.find(kGlue, at)) {
+    text.replace(at, kGlue.size(), " ");
+  }
+  return text;
+}
+
+// The lines under the picture (before wrapping): the legend, its counts
+// the estimate's, and the area.
+std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, int width, bool colour) {
   std::vector<std::string> lines;
-  const double left = w.Left(), right = w.Right(), bottom = w.Bottom(), top = w.Top();
-  const int x_digits = RangeDigits(left, right), y_digits = RangeDigits(bottom, top);
-  constexpr TrailingZeros kEnds = TrailingZeros::kDropped;
-  lines.push_back("x: " + SignificantText(left, x_digits, kEnds) + " \xE2\x80\xA6 " +
-                  SignificantText(right, x_digits, kEnds) +
-                  "   y: " + SignificantText(bottom, y_digits, kEnds) + " \xE2\x80\xA6 " +
-                  SignificantText(top, y_digits, kEnds));
   const std::array<uint32_t, 3>& counts = e.verdicts;
   constexpr std::array<int, 3> kPalette = VerdictPaletteEntries();
   size_t widest = 0;
   for (std::string_view menu : kVerdictNames) widest = std::max(widest, menu.size());
   const size_t count_width = std::to_string(std::max({counts[0], counts[1], counts[2]})).size();
+  // The counts in a column where the widest line fits the width (its mark,
+  // its menu line, a blank and the count); else a blank before each.
+  const bool column = static_cast<int>(2 + widest + 1 + count_width) <= width;
   for (size_t v = 0; v < 3; ++v) {
     const std::string number = std::to_string(counts[v]);
     std::string text = Mark(colour ? kColourMark : kVerdictPatterns[v], kPalette[v], colour) +
                        Utf8(kVerdictNames[v]);
-    text.append(widest - kVerdictNames[v].size() + 1 + count_width - number.size(), ' ');
+    if (column) {
+      text.append(widest - kVerdictNames[v].size() + 1 + count_width - number.size(), ' ');
+    } else {
+      text += kGlue;  // the count wrapped with the last word, never alone
+    }
     lines.push_back(text + number);
   }
   lines.push_back(Mark(kLinesMark, kLinePaletteEntry, colour) +
                   "стороны треугольника и окружность");
-  std::string estimate = "площадь по точкам (1 и 2): ";
+  std::string estimate = "площадь по точкам (1\u00A0и\u00A02): ";
   if (e.count == 0) {
     estimate += "нет точек";
   } else {
-    estimate +=
-        AreaText(e.estimate) + ", 95 %: " + AreaText(e.low) + " \xE2\x80\xA6 " + AreaText(e.high);
+    estimate += AreaText(e.estimate) + ", 95\u00A0%:\u00A0" + AreaText(e.low) + "\u00A0…\u00A0" +
+                AreaText(e.high);
   }
   lines.push_back(estimate);
   lines.push_back("точно: " + AreaText(e.exact));
   return lines;
 }
 
-std::vector<std::string> WrappedCaption(const AreaEstimate& estimate, const PlaneWindow& window,
-                                        int width, bool colour) {
-  std::vector<std::string> text;
-  for (const std::string& line : PlotCaptionLines(estimate, window, colour)) {
-    for (std::string& part : Wrapped(line, width)) text.push_back(std::move(part));
-  }
-  return text;
+// The lines wrapped to the width between words, never at a glued blank.
+void AppendWrapped(const std::string& line, int width, std::vector<std::string>& out) {
+  for (std::string& part : Wrapped(line, width)) out.push_back(Glued(std::move(part)));
 }
 
-}  // namespace
+// What the picture shows, as the SVG picture's title says it.
+std::string TitleLine(const AreaEstimate& e) {
+  return "Площадь треугольника без круга методом Монте-Карло, точек:\u00A0" +
+         std::to_string(e.count);
+}
 
-namespace {
-
-// The grid the picture is drawn in, if there is room for one, and the text
-// under it.
-struct PlotLayout {
-  std::optional<PlotGrid> grid;
-  std::vector<std::string> text;
+// The grid the picture is drawn in, the cells left of it for the left
+// edge's labels (the edge's line is one more), and the ticks.
+struct PlotAxes {
+  PlotGrid grid;
+  int margin = 0;
+  std::vector<PlotTick> left, bottom;
 };
 
-// The caption names the window's ranges, and the picture takes the rows the
-// caption leaves: the largest grid whose own caption fits under it. A
-// smaller grid's ranges may take more digits and so more lines, so the grid
-// shrinks until its caption fits. With no room for a picture, the caption
-// of the largest grid alone.
-PlotLayout LayOut(const RunState& s, const AreaEstimate& estimate, int width, const PlotSize& size,
-                  bool colour) {
-  PlotGrid grid = FitGrid(s, width, size.picture_rows);
-  std::vector<std::string> whole = WrappedCaption(estimate, grid.window, width, colour);
-  if (size.picture_rows < 1) return {std::nullopt, std::move(whole)};
-  std::vector<std::string> text = whole;
-  for (;;) {
-    const int rows_left = size.rows - static_cast<int>(text.size());
-    if (grid.rows <= rows_left) return {grid, std::move(text)};
-    if (rows_left < 1) return {std::nullopt, std::move(whole)};
-    grid = FitGrid(s, width, rows_left);  // fewer rows than before: this ends
-    text = WrappedCaption(estimate, grid.window, width, colour);
+// The left edge's labels take as many cells as the widest of them, and the
+// picture the columns they leave: the margin grows until the labels of the
+// grid it leaves fit in it (twice or three times at most), and with labels
+// wider than a third of the width there are none.
+PlotAxes FitAxes(const RunState& s, int width, int picture_rows) {
+  PlotAxes a;
+  for (int tries = 0; tries < 4; ++tries) {
+    a.grid = FitGrid(s, width - a.margin - 1, picture_rows);
+    a.left = LeftTicks(a.grid.window.Bottom(), a.grid.window.Top(), a.grid.rows);
+    int widest = 0;
+    for (const PlotTick& t : a.left) widest = std::max(widest, CellsOf(t.text));
+    if (widest <= a.margin) break;
+    a.margin = widest;
   }
+  int widest = 0;
+  for (const PlotTick& t : a.left) widest = std::max(widest, CellsOf(t.text));
+  if (widest > a.margin || a.margin > width / 3) {
+    a.margin = 0;
+    a.grid = FitGrid(s, width - 1, picture_rows);
+    a.left.clear();
+  }
+  a.bottom = BottomTicks(a.grid.window.Left(), a.grid.window.Right(), a.grid.cols, a.margin + 1);
+  return a;
+}
+
+// The picture's rows behind the left edge: a label right-aligned in the
+// margin and a tick where the edge has one, the edge's line elsewhere.
+std::vector<std::string> EdgedRows(const PlotPicture& p, const PlotAxes& a, PlotStyle style) {
+  constexpr std::array<int, 3> kPalette = VerdictPaletteEntries();
+  std::vector<std::string> rows;
+  size_t next = 0;
+  for (int row = 0; row < p.grid.rows; ++row) {
+    std::string line;
+    const bool tick = next < a.left.size() && a.left[next].cell == row;
+    const int label = tick ? CellsOf(a.left[next].text) : 0;
+    AppendGap(a.margin - label, style.cursor_moves, line);
+    if (tick) line += a.left[next++].text;
+    line += tick ? "┤" : "│";
+    rows.push_back(line + PictureRow(p, row, style, kPalette));
+  }
+  return rows;
+}
+
+// The bottom edge's line, its ticks, and the line of their labels.
+std::array<std::string, 2> BottomEdge(const PlotAxes& a, PlotStyle style) {
+  std::string edge(static_cast<size_t>(a.margin), ' ');
+  edge += "└";
+  size_t next = 0;
+  for (int col = 0; col < a.grid.cols; ++col) {
+    const bool tick = next < a.bottom.size() && a.bottom[next].cell == col;
+    edge += tick ? "┬" : "─";
+    if (tick) ++next;
+  }
+  std::string labels;
+  int at = 0;  // the cell the labels' line has reached
+  for (const PlotTick& t : a.bottom) {
+    const int cells = CellsOf(t.text);
+    const int start = a.margin + 1 + LabelStart(t.cell, cells, a.grid.cols, a.margin + 1);
+    AppendGap(start - at, style.cursor_moves, labels);
+    labels += t.text;
+    at = start + cells;
+  }
+  return {edge, labels};
+}
+
+// The text of a picture too narrow to draw: said once.
+std::vector<std::string> TooNarrow(int width) {
+  std::vector<std::string> lines;
+  AppendWrapped("Для рисунка нужно не меньше " + std::to_string(kNarrowestPicture) +
+                    " столбцов, а их " + std::to_string(width) + ".",
+                width, lines);
+  return lines;
 }
 
 }  // namespace
@@ -179,18 +235,30 @@ PlotLayout LayOut(const RunState& s, const AreaEstimate& estimate, int width, co
 std::vector<std::string> PlotLines(const RunRecord& run, const AreaEstimate& estimate,
                                    const PlotSize& size, PlotStyle style) {
   const int width = std::max(size.width, 1);
-  const RunState& s = run.state;
-  PlotLayout layout = LayOut(s, estimate, width, size, style.colour);
   std::vector<std::string> lines;
-  if (layout.grid) {
-    const PlotPicture p = DrawPicture(s, estimate.verdicts, *layout.grid);
-    constexpr std::array<int, 3> kPalette = VerdictPaletteEntries();
-    for (int row = 0; row < p.grid.rows; ++row)
-      lines.push_back(PictureRow(p, row, style, kPalette));
+  if (width < kNarrowestPicture) {
+    lines = TooNarrow(width);
+  } else {
+    std::vector<std::string> title, caption;
+    AppendWrapped(TitleLine(estimate), width, title);
+    for (const std::string& line : PlotCaptionLines(estimate, width, style.colour))
+      AppendWrapped(line, width, caption);
+    // The picture takes the rows the title, its two lines of the bottom
+    // edge and the caption leave it, two at least.
+    const long rows_left =
+        static_cast<long>(size.rows) - static_cast<long>(title.size() + caption.size()) - 2;
+    const int picture_rows = static_cast<int>(std::min<long>(size.picture_rows, rows_left));
+    lines = std::move(title);
+    if (picture_rows >= 2) {
+      const PlotAxes axes = FitAxes(run.state, width, picture_rows);
+      const PlotPicture p = DrawPicture(run.state, estimate.verdicts, axes.grid);
+      for (std::string& row : EdgedRows(p, axes, style)) lines.push_back(std::move(row));
+      for (const std::string& line : BottomEdge(axes, style)) lines.push_back(line);
+    }
+    for (std::string& line : caption) lines.push_back(std::move(line));
   }
-  for (std::string& line : layout.text) {
-    if (static_cast<int>(lines.size()) >= size.rows) break;
-    lines.push_back(std::move(line));
+  if (lines.size() > static_cast<size_t>(std::max(size.rows, 0))) {
+    lines.resize(static_cast<size_t>(std::max(size.rows, 0)));
   }
   return lines;
 }

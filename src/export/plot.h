@@ -7,10 +7,12 @@
 // 256-colour palette), and a cell of lines alone in the lines' grey.
 // Without colour, a cell drawn as a verdict shows that verdict's pattern
 // (kVerdictPatterns) in place of its dots, the mark its legend line starts
-// with. Under the picture: the window's x and y ranges, a legend line a
+// with. Above the picture its title; along its left and bottom edges tick
+// values at round numbers (export/plot_ticks.h). Under it a legend line a
 // verdict (its mark, its menu line and its count) and one for the lines,
 // and the area of the region as the points estimate it, with its 95 %
-// interval, beside the exact area; every line wrapped to the width.
+// interval, beside the exact area; every line wrapped between words, never
+// inside a number.
 //
 // Pure: strings in, strings out; every number finite, whatever the inputs.
 #pragma once
@@ -77,6 +79,11 @@ inline constexpr std::array<uint8_t, 3> kVerdictPatterns = {0x10, 0x36, 0xFF};
 inline constexpr uint8_t kColourMark = 0xFF;
 inline constexpr uint8_t kLinesMark = 0x24;
 
+// The narrowest picture: at fewer columns the text says so, and nothing
+// more (the caption's longest unbroken pieces, an interval with its "95 %",
+// take 29).
+inline constexpr int kNarrowestPicture = 30;
+
 struct PlotStyle {
   bool colour = true;  // 256-colour SGR; else none at all
   // The screen under the picture is blank (cleared just before): runs of
@@ -94,12 +101,14 @@ struct PlotSize {
   int picture_rows = INT_MAX;
 };
 
-// The lines of text for a picture of that size: the picture's rows, then
-// the ranges, the legend and the estimate, each line at most `width` cells
-// (a longer one wrapped), UTF-8, no line end. When the rows are too few the
-// picture shrinks first, then the last text lines are left out. Colours are
-// back to the default at the end of every line. `estimate` is
-// EstimateArea(run): the legend shows its counts.
+// The lines of text for a picture of that size: the title, the picture's
+// rows behind the left edge, the bottom edge and its labels, then the
+// legend and the estimate, each line at most `width` cells, UTF-8, no line
+// end. When the rows are too few the picture shrinks first (none below two
+// rows), then the last text lines are left out; below kNarrowestPicture
+// columns, the one line that says so. Colours are back to the default at
+// the end of every line. `estimate` is EstimateArea(run): the legend shows
+// its counts.
 std::vector<std::string> PlotLines(const RunRecord& run, const AreaEstimate& estimate,
                                    const PlotSize& size, PlotStyle style);
 

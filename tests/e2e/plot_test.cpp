@@ -177,17 +177,18 @@ TEST(E2ePlot, DrawnAgainAtANewSizeAndAfterAStop) {
   p.Pause(100ms);
   ExpectScreenIsPicture(p.View(), at60, true);
 
-  for (const auto& [cols, rows] : {std::pair{40, 14}, std::pair{40, 3}}) {
+  for (const auto& [cols, rows] : {std::pair{40, 20}, std::pair{40, 3}}) {
     p.Resize(cols, rows);
     ASSERT_TRUE(p.WaitFor([rows = rows](const TermView& v) {
       const CursorPos at = v.Cursor();
       return at.col == 1 && at.row == rows && v.RowTrimmed(rows - 1) == kPageEnd;
     })) << p.View().Dump();
   }
-  p.Resize(40, 14);
-  ASSERT_TRUE(p.WaitForRow(13, kPageEnd)) << p.View().Dump();
+  p.Resize(40, 20);
+  ASSERT_TRUE(p.WaitForRow(19, kPageEnd)) << p.View().Dump();
   const std::string before = p.View().Dump();
   EXPECT_NE(before.find(kMenu0), std::string::npos) << before;
+  EXPECT_NE(before.find("└"), std::string::npos) << "a picture, if a small one: " << before;
 
   const size_t cleared = p.Output().size();
   p.Signal(SIGSTOP);

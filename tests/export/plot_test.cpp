@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "export/estimate.h"
+#include "export/number_text.h"
 #include "export/plot_raster.h"
 #include "export/text_cells.h"
 #include "region/classify.h"
@@ -445,6 +446,39 @@ std::string Plain(std::string line) {
   return std::regex_replace(line, kColour, "");
 }
 
+// The picture's rows among the text lines: those with the left edge's
+// line ("│", or "┤" at a tick), each from just after it, and the edge's
+// labels before it.
+struct Drawn {
+  size_t first = 0;  // the line of the picture's first row
+  int margin = 0;    // the cells left of the edge's line
+  std::vector<std::string> rows, labels;
+};
+
+Drawn PictureRows(const std::vector<std::string>& lines) {
+  Drawn d;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string plain = Plain(lines[k]);
+    size_t at = plain.find("│");
+    if (at == std::string::npos) at = plain.find("┤");
+    if (at == std::string::npos || plain.find("└") != std::string::npos) {
+      if (!d.rows.empty()) break;
+      continue;
+    }
+    if (d.rows.empty()) {
+      d.first = k;
+      d.margin = CellsOf(plain.substr(0, at));
+    }
+    // The row itself as drawn, its escapes kept: after the edge's glyph.
+    const size_t edge = lines[k].find(plain.substr(at, 3));
+    d.rows.push_back(lines[k].substr(edge + 3));
+    std::string label = plain.substr(0, at);
+    label.erase(0, std::min(label.size(), label.find_first_not_of(' ')));
+    d.labels.push_back(label);
+  }
+  return d;
+}
+
 // A positive number written with five significant digits (zeros kept),
 // within half a unit of the last of them of `value`.
 void ExpectFiveDigitsOf(const std::string& text, double value) {
@@ -463,7 +497,11 @@ TEST(PlotLines, TheLegendTheEstimateAndTheExactArea) {
   const AreaEstimate e = EstimateArea(run);
   const std::vector<std::string> lines =
       PlotLines(run, e, {.width = 80, .rows = 100, .picture_rows = 40}, PlotStyle{false, false});
-  const int rows = FitGrid(s, 80, 40).rows;
+  const Drawn drawn = PictureRows(lines);
+  EXPECT_EQ(drawn.first, 1u);
+  EXPECT_EQ(lines[0], "Площадь треугольника без круга методом Монте-Карло, точек: 1000");
+  // After the picture, its bottom edge and the edge's labels.
+  const int rows = static_cast<int>(drawn.first + drawn.rows.size()) + 1;
   ASSERT_EQ(lines.size(), static_cast<size_t>(rows) + 7);
   const std::array<int, 3> counts = Counts(s);
   const std::string menu[] = {kMenu0, kMenu1, kMenu2};
@@ -491,8 +529,7 @@ TEST(PlotLines, TheLegendTheEstimateAndTheExactArea) {
   ASSERT_TRUE(exact.starts_with("точно: ")) << exact;
   ExpectFiveDigitsOf(exact.substr(std::string_view("точно: ").size()),
                      sqrt3 / 4 - std::numbers::pi / 32);
-  EXPECT_EQ(lines[static_cast<size_t>(rows)].rfind("x: −", 0), 0u)
-      << lines[static_cast<size_t>(rows)];
+  EXPECT_EQ(lines[static_cast<size_t>(rows)].rfind(" ", 0), 0u) << "the bottom edge's labels";
 }
 
 std::string BrailleOf(uint8_t dots) {
@@ -537,7 +574,15 @@ TEST(PlotLines, PatternsWithoutColourAndTheSameCellsEitherWay) {
   const auto coloured = PlotLines(run, e, size, PlotStyle{true, true});
   ASSERT_EQ(plain.size(), moved.size());
   ASSERT_EQ(plain.size(), coloured.size());
-  const PlotPicture p = DrawPicture(s, CountVerdicts(s), FitGrid(s, 80, 40 - 7));
+  for (size_t k = 0; k < plain.size(); ++k) EXPECT_EQ(Plain(moved[k]), plain[k]) << k;
+  const Drawn drawn_plain = PictureRows(plain), drawn_coloured = PictureRows(coloured);
+  ASSERT_FALSE(drawn_plain.rows.empty());
+  const int cols =
+      CellsOf(plain[drawn_plain.first + drawn_plain.rows.size()]) - drawn_plain.margin - 1;
+  const PlotPicture p =
+      DrawPicture(s, CountVerdicts(s), FitGrid(s, cols, static_cast<int>(drawn_plain.rows.size())));
+  ASSERT_EQ(p.grid.rows, static_cast<int>(drawn_plain.rows.size()));
+  ASSERT_EQ(drawn_coloured.rows.size(), drawn_plain.rows.size());
   const std::array<int, 3> palette = VerdictPaletteEntries();
   EXPECT_EQ(palette, (std::array<int, 3>{166, 35, 25}));
   EXPECT_EQ(kLinePaletteEntry, 244);
@@ -546,8 +591,7 @@ TEST(PlotLines, PatternsWithoutColourAndTheSameCellsEitherWay) {
   std::array<int, 3> patterned{};
   for (int row = 0; row < p.grid.rows; ++row) {
     const auto r = static_cast<size_t>(row);
-    EXPECT_EQ(Plain(moved[r]), plain[r]);
-    EXPECT_LE(moved[r].size(), plain[r].size());
+    EXPECT_LE(moved[drawn_plain.first + r].size(), plain[drawn_plain.first + r].size());
     std::string want_plain, want_dots;
     std::vector<int> want_colours;
     for (int col = 0; col < p.grid.cols; ++col) {
@@ -566,13 +610,13 @@ TEST(PlotLines, PatternsWithoutColourAndTheSameCellsEitherWay) {
     }
     while (!want_plain.empty() && want_plain.back() == ' ') want_plain.pop_back();
     while (!want_dots.empty() && want_dots.back() == ' ') want_dots.pop_back();
-    EXPECT_EQ(plain[r], want_plain) << "row " << row;
-    EXPECT_EQ(Plain(coloured[r]), want_dots) << "row " << row;
-    std::vector<int> colours = ColoursOfCells(coloured[r]);
+    EXPECT_EQ(drawn_plain.rows[r], want_plain) << "row " << row;
+    EXPECT_EQ(Plain(drawn_coloured.rows[r]), want_dots) << "row " << row;
+    std::vector<int> colours = ColoursOfCells(drawn_coloured.rows[r]);
     colours.resize(want_colours.size(), -1);
     EXPECT_EQ(colours, want_colours) << "row " << row;
     // No digit, no letter: braille and blanks only.
-    for (const char ch : plain[r]) EXPECT_FALSE(ch >= '0' && ch <= '9') << "row " << row;
+    for (const char ch : drawn_plain.rows[r]) EXPECT_FALSE(ch >= '0' && ch <= '9') << "row " << row;
   }
   EXPECT_GT(patterned[0], 50);
   EXPECT_GT(patterned[1], 20);
@@ -594,7 +638,10 @@ TEST(PlotLines, TheOutlinesCellsCarryTheOutlinesColour) {
   const AreaEstimate e = EstimateArea(run);
   const std::vector<std::string> lines =
       PlotLines(run, e, {.width = 80, .rows = 60, .picture_rows = 40}, PlotStyle{true, false});
-  const PlotGrid grid = FitGrid(s, 80, 40);
+  const Drawn drawn = PictureRows(lines);
+  const int cols = CellsOf(Plain(lines[drawn.first + drawn.rows.size()])) - drawn.margin - 1;
+  const PlotGrid grid = FitGrid(s, cols, static_cast<int>(drawn.rows.size()));
+  ASSERT_EQ(grid.rows, static_cast<int>(drawn.rows.size()));
   // The cells the outline passes through, sampled along it.
   std::set<std::pair<long, long>> outline;
   for (int k = 0; k < 2000; ++k) {
@@ -616,7 +663,7 @@ TEST(PlotLines, TheOutlinesCellsCarryTheOutlinesColour) {
   ASSERT_EQ(boundary.size(), 2u);
   int grey = 0;
   for (const auto& [col, row] : outline) {
-    const std::vector<int> colours = ColoursOfCells(lines.at(static_cast<size_t>(row)));
+    const std::vector<int> colours = ColoursOfCells(drawn.rows.at(static_cast<size_t>(row)));
     const int got =
         static_cast<size_t>(col) < colours.size() ? colours[static_cast<size_t>(col)] : -1;
     const int want = boundary.count({col, row}) != 0 ? 25 : 244;
@@ -635,62 +682,235 @@ TEST(PlotLines, NearestPaletteEntries) {
   EXPECT_EQ(NearestPaletteEntry(0xD55E00), 166);  // vermillion: #D75F00
 }
 
-// The ranges written under the picture are those of the picture drawn: a
-// grid of as many rows as the picture has, at that width. At small sizes a
-// grid with fewer rows can have ranges of more digits, and so a caption of
-// more lines, than the grid the rows first allowed.
-TEST(PlotLines, TheRangesUnderThePictureAreThoseOfThePictureDrawn) {
-  for (const double a : {1.0, -1.0}) {
-    const RunState s = Classified({0, 0, 0.25, a}, 300, 7);
-    const RunRecord run{s, 7, "1.0.0"};
-    const AreaEstimate e = EstimateArea(run);
-    for (int width = 10; width <= 45; ++width) {
-      for (int rows = 1; rows <= 40; ++rows) {
-        const std::string name = std::to_string(width) + "x" + std::to_string(rows);
-        const auto lines =
-            PlotLines(run, e, {.width = width, .rows = rows, .picture_rows = 40}, PlotStyle{});
-        ASSERT_LE(static_cast<int>(lines.size()), rows) << name;
-        int drawn = 0;
-        while (drawn < static_cast<int>(lines.size()) &&
-               !lines[static_cast<size_t>(drawn)].starts_with("x:"))
-          ++drawn;
-        if (drawn == 0) continue;
-        std::string caption;
-        for (size_t k = static_cast<size_t>(drawn); k < lines.size(); ++k) {
-          caption += Plain(lines[k]) + " ";
-        }
-        caption = std::regex_replace(std::regex_replace(caption, std::regex("−"), "-"),
-                                     std::regex(" +"), " ");
-        std::smatch m;
-        ASSERT_TRUE(
-            std::regex_search(caption, m, std::regex("^x: (\\S+) … (\\S+) y: (\\S+) … (\\S+) ")))
-            << name << ": " << caption;
-        const Edges w = EdgesOf(FitGrid(s, width, drawn));
-        const double dx = (w.right - w.left) / 1000, dy = (w.top - w.bottom) / 1000;
-        EXPECT_NEAR(std::stod(m[1]), w.left, dx) << name;
-        EXPECT_NEAR(std::stod(m[2]), w.right, dx) << name;
-        EXPECT_NEAR(std::stod(m[3]), w.bottom, dy) << name;
-        EXPECT_NEAR(std::stod(m[4]), w.top, dy) << name;
+// The UTF-8 characters of a line.
+std::vector<std::string> Chars(const std::string& line) {
+  std::vector<std::string> chars;
+  for (size_t k = 0; k < line.size();) {
+    size_t n = 1;
+    while (k + n < line.size() && (static_cast<unsigned char>(line[k + n]) & 0xC0) == 0x80) ++n;
+    chars.push_back(line.substr(k, n));
+    k += n;
+  }
+  return chars;
+}
+
+// A tick label as a number: the typeset minus as '-', a power of ten
+// ("2.5×10⁻⁵") read from its superscript digits.
+double LabelValue(std::string text) {
+  text = std::regex_replace(text, std::regex("−"), "-");
+  const size_t times = text.find("×10");
+  std::string exponent;
+  if (times != std::string::npos) {
+    const std::string supers[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    for (size_t k = times + std::string("×10").size(); k < text.size();) {
+      if (text.compare(k, 3, "⁻") == 0) {
+        exponent += '-';
+        k += 3;
+        continue;
       }
+      size_t d = 0;
+      while (d < 10 && text.compare(k, supers[d].size(), supers[d]) != 0) ++d;
+      EXPECT_LT(d, 10u) << text;
+      if (d == 10) return 0;
+      exponent += static_cast<char>('0' + d);
+      k += supers[d].size();
     }
+    text = text.substr(0, times);
+  }
+  size_t used = 0;
+  const double v = std::stod(text, &used);
+  EXPECT_EQ(used, text.size()) << text;
+  return exponent.empty() ? v : v * std::pow(10.0, std::stoi(exponent));
+}
+
+// The decimals a label's number is written with.
+size_t DecimalsOf(const std::string& text) {
+  const std::string number = text.substr(0, text.find("×10"));
+  const size_t point = number.find('.');
+  return point == std::string::npos ? 0 : number.size() - point - 1;
+}
+
+// Round values a step apart, the step 1, 2 or 5 times a power of ten, and
+// one number of decimals along the axis, no hyphen-minus.
+void ExpectRoundSteps(const std::vector<std::string>& labels, const std::string& name) {
+  ASSERT_GE(labels.size(), 2u) << name;
+  std::vector<double> values;
+  for (const std::string& t : labels) {
+    EXPECT_EQ(t.find('-'), std::string::npos) << name << ": " << t;
+    EXPECT_EQ(DecimalsOf(t), DecimalsOf(labels[0])) << name << ": " << t;
+    values.push_back(LabelValue(t));
+  }
+  const double step = std::fabs(values[1] - values[0]);
+  const double unit = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+  const double f = step / unit;
+  EXPECT_TRUE(std::fabs(f - 1) < 1e-6 || std::fabs(f - 2) < 1e-6 || std::fabs(f - 5) < 1e-6)
+      << name << ": step " << step;
+  const double nominal = unit * std::round(f);
+  for (size_t k = 1; k < values.size(); ++k) {
+    EXPECT_NEAR(std::fabs(values[k] - values[k - 1]), step, step * 1e-6) << name;
+    EXPECT_NEAR(values[k] / nominal, std::round(values[k] / nominal), 1e-6)
+        << name << ": " << values[k];
   }
 }
 
-// A long caption line on a narrow screen is wrapped at a blank, the count
-// of a legend line kept on its line where it fits.
-TEST(PlotLines, NarrowScreensWrapAtBlanks) {
-  const RunState s = Classified({0, 0, 0.25, 1}, 1000, 7);
+// The ticks' values sit where the window puts them: a left label on the row
+// whose cell holds its value, a bottom label centred on the "┬" whose
+// column holds its value, at round numbers with the same decimals and the
+// typeset minus; labels inside the width and two blanks apart.
+TEST(PlotLines, TheTicksValuesSitWhereTheWindowPutsThem) {
+  struct Case {
+    const char* name;
+    Inputs in;
+    int width, rows;
+  };
+  const Case cases[] = {
+      {"the usual run", {0, 0, 0.25, 1}, 80, 60},
+      {"40 columns", {0, 0, 0.25, 1}, 40, 60},
+      {"60 columns, few rows", {0, 0, 0.25, 1}, 60, 24},
+      {"a disc larger than the triangle", {0, 0, 3, 1}, 80, 60},
+      {"negative side", {0, 0, 0.25, -1}, 80, 60},
+      {"far out", {1e6, -3e5, 0.3, 1.5}, 100, 60},
+      {"large", {123456.7, -98765.4, 0.003, 0.01}, 80, 60},
+      {"small", {0, 0, 1e-5, 3e-5}, 80, 60},
+      {"wide", {0, 0, 0.25, 1}, 250, 80},
+  };
+  for (const Case& c : cases) {
+    const RunState s = Classified(c.in, 300, 5);
+    const RunRecord run{s, 5, "1.0.0"};
+    const AreaEstimate e = EstimateArea(run);
+    const std::vector<std::string> lines = PlotLines(
+        run, e, {.width = c.width, .rows = c.rows, .picture_rows = 40}, PlotStyle{false, false});
+    const Drawn drawn = PictureRows(lines);
+    ASSERT_GE(drawn.rows.size(), 2u) << c.name;
+    const size_t edge_line = drawn.first + drawn.rows.size();
+    const std::vector<std::string> edge = Chars(lines.at(edge_line));
+    const std::string labels = lines.at(edge_line + 1);
+    ASSERT_EQ(edge.at(static_cast<size_t>(drawn.margin)), "└") << c.name;
+    const int cols = static_cast<int>(edge.size()) - drawn.margin - 1;
+    const PlotGrid grid = FitGrid(s, cols, static_cast<int>(drawn.rows.size()));
+    ASSERT_EQ(grid.cols, cols) << c.name;
+    ASSERT_EQ(grid.rows, static_cast<int>(drawn.rows.size())) << c.name;
+    const Edges w = EdgesOf(grid);
+    const double cell_w = (w.right - w.left) / w.cols, cell_h = (w.top - w.bottom) / w.rows;
+    const double slack_x = cell_w * 1e-9, slack_y = cell_h * 1e-9;
+    // Left: each label on a "┤" row, its value in that row's cell.
+    std::vector<std::string> left;
+    for (size_t r = 0; r < drawn.labels.size(); ++r) {
+      const std::string& line = lines[drawn.first + r];
+      const bool tick = line.find("┤") != std::string::npos;
+      EXPECT_EQ(tick, !drawn.labels[r].empty()) << c.name << ": row " << r;
+      if (drawn.labels[r].empty()) continue;
+      left.push_back(drawn.labels[r]);
+      const double v = LabelValue(drawn.labels[r]);
+      EXPECT_LE(v, w.top - r * cell_h + slack_y) << c.name << ": " << drawn.labels[r];
+      EXPECT_GE(v, w.top - (r + 1.0) * cell_h - slack_y) << c.name << ": " << drawn.labels[r];
+    }
+    // Bottom: the labels in order, one for each "┬", centred on it or
+    // moved in at an edge, the value in the tick's column.
+    std::vector<int> ticks;
+    for (size_t k = static_cast<size_t>(drawn.margin) + 1; k < edge.size(); ++k) {
+      if (edge[k] == "┬") ticks.push_back(static_cast<int>(k) - drawn.margin - 1);
+    }
+    std::vector<std::pair<int, std::string>> words;  // start cell, text
+    const std::vector<std::string> label_chars = Chars(labels);
+    for (size_t k = 0; k < label_chars.size(); ++k) {
+      if (label_chars[k] == " ") continue;
+      if (k == 0 || label_chars[k - 1] == " ") words.push_back({static_cast<int>(k), ""});
+      words.back().second += label_chars[k];
+    }
+    ASSERT_EQ(words.size(), ticks.size()) << c.name << ": " << labels;
+    EXPECT_LE(CellsOf(labels), c.width) << c.name;
+    std::vector<std::string> bottom;
+    for (size_t k = 0; k < words.size(); ++k) {
+      const auto& [start, text] = words[k];
+      bottom.push_back(text);
+      const int len = CellsOf(text), col = ticks[k] + drawn.margin + 1;
+      EXPECT_TRUE(start == col - (len - 1) / 2 || start == 0 || start + len == c.width ||
+                  start + len == static_cast<int>(edge.size()))
+          << c.name << ": " << text << " at " << start << ", its tick at " << col;
+      if (k > 0) {
+        EXPECT_GE(start - (words[k - 1].first + CellsOf(words[k - 1].second)), 2) << c.name;
+      }
+      const double v = LabelValue(text);
+      EXPECT_GE(v, w.left + ticks[k] * cell_w - slack_x) << c.name << ": " << text;
+      EXPECT_LE(v, w.left + (ticks[k] + 1.0) * cell_w + slack_x) << c.name << ": " << text;
+    }
+    ExpectRoundSteps(left, std::string(c.name) + ", left");
+    ExpectRoundSteps(bottom, std::string(c.name) + ", bottom");
+  }
+}
+
+// The caption is wrapped between words, never inside a number nor between
+// "95" and "%": every number of the caption whole on one line, the interval
+// with its "95 %" on one line, at 40, 60 and 80 columns and at the
+// narrowest; below that, one line that says so and nothing else.
+TEST(PlotLines, TheCaptionNeverBreaksInsideANumber) {
+  for (const Inputs& in : {Inputs{0, 0, 0.25, 1}, Inputs{0, 0, 1e-20, 3e-15}}) {
+    const RunState s = Classified(in, 1000, 7);
+    const RunRecord run{s, 7, "1.0.0"};
+    const AreaEstimate e = EstimateArea(run);
+    const std::string low = SignificantText(e.low, 5, TrailingZeros::kKept),
+                      high = SignificantText(e.high, 5, TrailingZeros::kKept);
+    for (const int width : {kNarrowestPicture, 40, 60, 80}) {
+      for (const bool colour : {false, true}) {
+        const std::string name = std::to_string(width) + (colour ? "" : ", no colour");
+        const auto lines = PlotLines(run, e, {.width = width, .rows = 100, .picture_rows = 40},
+                                     PlotStyle{colour, false});
+        const Drawn drawn = PictureRows(lines);
+        ASSERT_FALSE(drawn.rows.empty()) << name;
+        std::vector<std::string> text;  // the lines around the picture
+        for (size_t k = 0; k < lines.size(); ++k) {
+          EXPECT_LE(CellsOf(lines[k]), width) << name << ": " << lines[k];
+          if (k < drawn.first || k > drawn.first + drawn.rows.size() + 1)
+            text.push_back(Plain(lines[k]));
+        }
+        const auto on_a_line = [&](const std::string& part) {
+          return std::any_of(text.begin(), text.end(), [&](const std::string& line) {
+            return line.find(part) != std::string::npos;
+          });
+        };
+        EXPECT_TRUE(on_a_line("95 %: " + low + " … " + high)) << name;
+        EXPECT_TRUE(on_a_line("точно: " + SignificantText(e.exact, 5, TrailingZeros::kKept)))
+            << name;
+        EXPECT_TRUE(on_a_line("точек: 1000")) << name;
+        for (size_t v = 0; v < 3; ++v) {
+          EXPECT_TRUE(on_a_line(" " + std::to_string(e.verdicts[v]))) << name;
+        }
+        // No line starts or ends inside a number: a digit or a point at a
+        // break has a blank or the line's end beside it.
+        for (size_t k = 0; k + 1 < text.size(); ++k) {
+          const std::string& a = text[k];
+          const std::string& b = text[k + 1];
+          const bool a_digit =
+              !a.empty() && (std::isdigit(static_cast<unsigned char>(a.back())) || a.back() == '.');
+          const bool b_digit = !b.empty() && (std::isdigit(static_cast<unsigned char>(b[0])) ||
+                                              b[0] == '.' || b[0] == '%');
+          EXPECT_FALSE(a_digit && b_digit) << name << ": \"" << a << "\" / \"" << b << "\"";
+          EXPECT_FALSE(b.starts_with("%")) << name << ": " << b;
+        }
+      }
+    }
+  }
+  // Too narrow for a picture: it says so once, however narrow, no caption.
+  const RunState s = Classified({0, 0, 0.25, 1}, 100, 7);
   const RunRecord run{s, 7, "1.0.0"};
   const AreaEstimate e = EstimateArea(run);
-  const auto lines =
-      PlotLines(run, e, {.width = 40, .rows = 100, .picture_rows = 40}, PlotStyle{false, false});
-  std::string all;
-  for (const auto& line : lines) {
-    EXPECT_LE(CellsOf(line), 40) << line;
-    all += line + " ";
+  for (const int width : {kNarrowestPicture - 1, 20, 10, 1}) {
+    const auto lines =
+        PlotLines(run, e, {.width = width, .rows = 100, .picture_rows = 40}, PlotStyle{});
+    std::string all;
+    for (const std::string& line : lines) {
+      EXPECT_LE(CellsOf(line), width) << width;
+      all += line;
+    }
+    if (width >= 10) {
+      EXPECT_EQ(std::regex_replace(all, std::regex(" "), ""),
+                "Длярисунканужнонеменьше30столбцов,аих" + std::to_string(width) + ".")
+          << width;
+      EXPECT_LE(lines.size(), 8u) << width;
+    }
+    EXPECT_EQ(all.find("площадь"), std::string::npos) << width;
   }
-  EXPECT_NE(all.find("площадь по точкам (1 и 2): "), std::string::npos) << all;
-  EXPECT_NE(all.find(kMenu1), std::string::npos);
 }
 
 }  // namespace

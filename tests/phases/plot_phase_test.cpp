@@ -31,49 +31,81 @@ TEST(PlotPhase, ColumnsFromTheEnvironment) {
   }
 }
 
-// What stdout shows: the picture, as many rows as its width needs at the
-// equal scale (the window of 1.8 x 1.340 about the sampling rectangle of
-// 1.5 x 0.866 and the circle's lower half, 0.25 under it: ceil(columns x
-// 0.3721) rows), at most 40, each row the
-// raster's cells as braille, a verdict's pattern where it shows a verdict; then the whole
-// caption, however narrow the width.
-TEST(PlotPhase, TheBatchTextIsThePictureAtMost40RowsTallThenTheWholeCaption) {
+// The picture's row as the raster has it, after the left edge's line:
+// braille, a verdict's pattern where the cell shows a verdict.
+std::string RowOf(const PlotPicture& p, int row) {
+  std::string want;
+  for (int col = 0; col < p.grid.cols; ++col) {
+    const PlotCell& c = p.At(col, row);
+    const int shows = CellShows(c);
+    const uint8_t dots = shows >= 0 ? kVerdictPatterns[static_cast<size_t>(shows)] : c.dots;
+    if (dots == 0) {
+      want += ' ';
+    } else {
+      want +=
+          {'\xE2', static_cast<char>(0xA0 | (dots >> 6)), static_cast<char>(0x80 | (dots & 0x3F))};
+    }
+  }
+  while (want.ends_with(' ')) want.pop_back();
+  return want;
+}
+
+// What stdout shows: the title, the picture behind its left edge (as many
+// rows as its width needs at the equal scale, at most 40), its bottom edge
+// and their labels, then the whole caption; below the narrowest picture,
+// the line that says so alone.
+TEST(PlotPhase, TheBatchTextIsTheTitleThePictureAtMost40RowsTallThenTheWholeCaption) {
   RunState s = MakeState({0, 0, 0.25, 1}, 500);
   Classify(s, 7);
-  for (const auto& [columns, rows] : {std::pair{80, 30}, std::pair{40, 15}, std::pair{400, 40},
-                                      std::pair{3, 2}, std::pair{1, 1}}) {
+  for (const int columns : {80, 40, 30, 400, 29, 3, 1}) {
     const std::string text =
         BatchPlotText(RunRecord{s, 7, "1.0.0"}, PlotChoice{true, false, columns});
     ASSERT_TRUE(text.ends_with("\n"));
     const std::vector<std::string> lines = Split(text.substr(0, text.size() - 1), "\n");
     for (const std::string& line : lines) EXPECT_LE(CellsOf(line), columns) << line;
-    ASSERT_GT(lines.size(), static_cast<size_t>(rows)) << columns;
-    const PlotPicture p = DrawPicture(s, CountVerdicts(s), FitGrid(s, columns, 40));
+    std::string all;
+    for (const std::string& line : lines) all += line;
+    std::erase(all, ' ');
+    if (columns < 30) {
+      EXPECT_EQ(all.find("площадь"), std::string::npos) << columns;
+      EXPECT_NE(all.find("30столбцов"), std::string::npos) << columns << ": " << all;
+      continue;
+    }
+    EXPECT_TRUE(all.starts_with("ПлощадьтреугольникабезкругаметодомМонте-Карло,точек:500")) << all;
+    // The picture's rows: from the first with the edge's line to the
+    // bottom edge.
+    size_t first = 0;
+    while (first < lines.size() && lines[first].find("│") == std::string::npos &&
+           lines[first].find("┤") == std::string::npos)
+      ++first;
+    size_t edge = first;
+    while (edge < lines.size() && lines[edge].find("└") == std::string::npos) ++edge;
+    ASSERT_LT(edge, lines.size()) << columns;
+    const int rows = static_cast<int>(edge - first);
+    const size_t corner = lines[edge].find("└");
+    const int margin = static_cast<int>(corner);
+    const int cols = CellsOf(lines[edge]) - margin - 1;
+    EXPECT_LE(rows, 40);
+    EXPECT_GE(cols, columns - margin - 1 - (rows == 40 ? columns : 0)) << columns;
+    const PlotPicture p = DrawPicture(s, CountVerdicts(s), FitGrid(s, cols, rows));
     ASSERT_EQ(p.grid.rows, rows) << columns;
     for (int row = 0; row < rows; ++row) {
-      std::string want;
-      for (int col = 0; col < p.grid.cols; ++col) {
-        const PlotCell& c = p.At(col, row);
-        const int shows = CellShows(c);
-        const uint8_t dots = shows >= 0 ? kVerdictPatterns[static_cast<size_t>(shows)] : c.dots;
-        if (dots == 0) {
-          want += ' ';
-        } else {
-          want += {'\xE2', static_cast<char>(0xA0 | (dots >> 6)),
-                   static_cast<char>(0x80 | (dots & 0x3F))};
-        }
-      }
-      while (want.ends_with(' ')) want.pop_back();
-      EXPECT_EQ(lines[static_cast<size_t>(row)], want) << columns << " columns, row " << row;
+      const std::string& line = lines[first + static_cast<size_t>(row)];
+      const size_t at = std::min(line.find("│"), line.find("┤"));
+      ASSERT_NE(at, std::string::npos) << line;
+      EXPECT_EQ(CellsOf(line.substr(0, at)), margin) << line;
+      EXPECT_EQ(line.substr(at + 3), RowOf(p, row)) << columns << " columns, row " << row;
     }
-    // The caption, its blanks aside (a narrow width cuts its words too).
+    // The caption, its blanks aside.
     std::string caption;
-    for (size_t k = static_cast<size_t>(rows); k < lines.size(); ++k) caption += lines[k];
+    for (size_t k = edge + 2; k < lines.size(); ++k) caption += lines[k];
     std::erase(caption, ' ');
-    EXPECT_TRUE(caption.starts_with("x:−")) << columns << ": " << caption;
-    for (const char* part : {"0-точкиневошедшиевобласть", "1-точкилежащиевзаданнойобласти",
-                             "2-точкилежащиенаграницеобласти", "площадьпоточкам(1и2):", ",95%:"}) {
-      EXPECT_NE(caption.find(part), std::string::npos) << columns << ": " << part;
+    for (const std::string& part :
+         {kMenu0, kMenu1, kMenu2, std::string("площадь по точкам (1 и 2):"),
+          std::string(", 95 %:")}) {
+      std::string bare = part;
+      std::erase(bare, ' ');
+      EXPECT_NE(caption.find(bare), std::string::npos) << columns << ": " << part;
     }
     // sqrt(3) / 4 - pi / 32, to five digits, ends it.
     EXPECT_TRUE(caption.ends_with("точно:0.33484")) << columns << ": " << caption;

@@ -1,0 +1,97 @@
+// SPDX-FileCopyrightText: 2026 The tochki developers
+// SPDX-License-Identifier: MIT
+#include "export/plot_ticks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "export/number_text.h"
+#include "export/text_cells.h"
+
+namespace tochki {
+namespace {
+
+// The cell of n that holds the share t (0 at the edge counted from).
+int CellOf(double t, int n) {
+  return static_cast<int>(std::clamp(std::floor(t * n), 0.0, n - 1.0));
+}
+
+// The ticks at the multiples of `step` in [lo, hi], none if there would be
+// more than `most`; `at` gives a value's cell.
+std::vector<PlotTick> TicksOfStep(double lo, double hi, double step, int most,
+                                  const std::function<int(double)>& at) {
+  const double first = std::ceil(lo / step), last = std::floor(hi / step);
+  if (!(first <= last) || last - first + 1 > most) return {};
+  std::vector<double> values;
+  const int count = static_cast<int>(last - first) + 1;
+  values.reserve(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) values.push_back((first + k) * step);
+  const std::vector<std::string> texts = CommonDecimals(values, step);
+  std::vector<PlotTick> ticks;
+  ticks.reserve(values.size());
+  for (size_t k = 0; k < values.size(); ++k) ticks.push_back({at(values[k]), values[k], texts[k]});
+  return ticks;
+}
+
+// The first of the steps 1, 2, 5 times a power of ten, from the one just
+// under span / cells up to ten times the span, whose ticks `fit`.
+std::vector<PlotTick> FirstFitting(double lo, double hi, int cells,
+                                   const std::function<int(double)>& at,
+                                   const std::function<bool(const std::vector<PlotTick>&)>& fit) {
+  const double span = hi - lo;
+  if (!(span > 0 && std::isfinite(span) && std::isfinite(lo) && std::isfinite(hi) && cells > 0))
+    return {};
+  const double finest = PowerOfTenBelow(span / cells);
+  // From span / cells to 10 span: at most as many powers of ten as a
+  // count of cells has digits, and two.
+  for (int power = 0; power < 12; ++power) {
+    const double unit = finest * std::pow(10.0, power);
+    if (unit > 10 * span) break;
+    for (const double f : {1.0, 2.0, 5.0}) {
+      const double step = unit * f;
+      // A step too fine for a double to tell its multiples apart.
+      if (!(step > std::max(std::fabs(lo), std::fabs(hi)) * 1e-14)) continue;
+      std::vector<PlotTick> ticks = TicksOfStep(lo, hi, step, cells + 1, at);
+      if (!ticks.empty() && fit(ticks)) return ticks;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+int LabelStart(int col, int cells, int cols, int room) {
+  return std::max(std::min(col - (cells - 1) / 2, cols - cells), -room);
+}
+
+std::vector<PlotTick> BottomTicks(double left, double right, int cols, int room) {
+  const auto at = [&](double x) { return CellOf((x - left) / (right - left), cols); };
+  const auto fit = [&](const std::vector<PlotTick>& ticks) {
+    int end = -room - 2;  // where the last label ended, less the two blanks
+    for (size_t k = 0; k < ticks.size(); ++k) {
+      const int cells = CellsOf(ticks[k].text);
+      const int start = LabelStart(ticks[k].cell, cells, cols, room);
+      if (start < -room || start + cells > cols || start < end + 2) return false;
+      if (k > 0 && ticks[k].cell - ticks[k - 1].cell < 8) return false;
+      end = start + cells;
+    }
+    return true;
+  };
+  return FirstFitting(left, right, cols, at, fit);
+}
+
+std::vector<PlotTick> LeftTicks(double bottom, double top, int rows) {
+  const auto at = [&](double y) { return CellOf((top - y) / (top - bottom), rows); };
+  const auto fit = [&](const std::vector<PlotTick>& ticks) {
+    for (size_t k = 1; k < ticks.size(); ++k) {
+      if (ticks[k - 1].cell - ticks[k].cell < 3) return false;
+    }
+    return true;
+  };
+  std::vector<PlotTick> ticks = FirstFitting(bottom, top, rows, at, fit);
+  std::reverse(ticks.begin(), ticks.end());  // from the top down
+  return ticks;
+}
+
+}  // namespace tochki
