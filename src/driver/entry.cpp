@@ -15,6 +15,7 @@
 #include "driver/batch_run.h"
 #include "driver/command_line.h"
 #include "driver/exports.h"
+#include "phases/plot_phase.h"
 #include "phases/run_phases.h"
 #include "platform/batch_io.h"
 #include "platform/clock.h"
@@ -52,15 +53,15 @@ std::string UnusableTerm(const char* term) {
   return "";
 }
 
-// --plot's picture: coloured unless NO_COLOR is set to anything (no-color.org)
-// or, in a batch run, standard output is not a terminal; a batch picture as
-// wide as COLUMNS says.
+// --plot's picture: coloured unless NO_COLOR is set to anything (no-color.org),
+// TERM names a terminal without colours, or, in a batch run, standard output
+// is not a terminal; a batch picture as wide as COLUMNS says.
 PlotChoice PlotChoiceFor(const CommandLine& cl) {
   PlotChoice plot;
   plot.on = cl.plot;
   const char* no_color = std::getenv("NO_COLOR");
-  plot.colour =
-      (no_color == nullptr || *no_color == '\0') && (!cl.batch || StandardOutputIsATerminal());
+  plot.colour = (no_color == nullptr || *no_color == '\0') && TermHasColours(std::getenv("TERM")) &&
+                (!cl.batch || StandardOutputIsATerminal());
   plot.columns = PlotColumns(std::getenv("COLUMNS"));
   return plot;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/cp866.h"
@@ -30,6 +31,13 @@ int PlotColumns(const char* columns) {
   // 32 bits) leaves the usual 80.
   const std::optional<uint32_t> n = ParseUnsigned32(columns, 10);
   return n && *n >= 1 && *n <= static_cast<uint32_t>(kWidest) ? static_cast<int>(*n) : 80;
+}
+
+bool TermHasColours(const char* term) {
+  if (term == nullptr) return false;
+  const std::string_view t(term);
+  return !(t.empty() || t == "dumb" || t.starts_with("vt") || t.ends_with("-mono") ||
+           t.ends_with("-m"));
 }
 
 std::string BatchPlotText(const RunRecord& run, const PlotChoice& plot) {

@@ -24,6 +24,11 @@ struct PlotChoice {
 // (nullptr: unset): a number of 1 to 1000 columns; else 80.
 int PlotColumns(const char* columns);
 
+// Whether the terminal TERM names (nullptr: unset) shows colours: not an
+// unknown one, "dumb", a VT terminal of DEC's ("vt100", "vt220"...) nor a
+// monochrome entry ("...-mono", "...-m").
+bool TermHasColours(const char* term);
+
 // The picture for standard output: `columns` wide and as many rows as keep
 // the scale, at most 40, then its caption; each line ended by LF.
 std::string BatchPlotText(const RunRecord& run, const PlotChoice& plot);

@@ -4,7 +4,7 @@
 // cleared and the picture drawn to fit the terminal, cell for cell the
 // batch run's picture, each cell drawn as a verdict in its verdict's colour
 // where the batch run shows its pattern, the lines in their grey (read back
-// from libvterm), none at all under NO_COLOR; drawn again at a
+// from libvterm), none at all under NO_COLOR or TERM=vt220; drawn again at a
 // resize and after a stop; Enter, Ctrl-C and the signals end it as they end
 // every screen.
 #include <gtest/gtest.h>
@@ -147,10 +147,11 @@ TEST(E2ePlot, AfterTheListingThePictureInTheVerdictsColours) {
   EXPECT_EQ(p.StdoutBytes(), "");
 }
 
-TEST(E2ePlot, NoColourAtAllUnderNoColor) {
+// NO_COLOR, or a terminal without colours: the batch run's picture, cell
+// for cell, and no colour sent.
+void NoColourUnder(const char* name, const char* value) {
   const std::vector<std::string> want = BatchPicture(80);
-  PtyProcess p(
-      {.cols = 80, .rows = 40, .args = {"--seed", "7", "--plot"}, .env = {{"NO_COLOR", "1"}}});
+  PtyProcess p({.cols = 80, .rows = 40, .args = {"--seed", "7", "--plot"}, .env = {{name, value}}});
   RunToPicture(p, want);
   ExpectScreenIsPicture(p.View(), want, false);
   for (int r = 1; r <= p.View().Rows(); ++r) {
@@ -163,6 +164,13 @@ TEST(E2ePlot, NoColourAtAllUnderNoColor) {
   p.Type("\r");
   ASSERT_TRUE(p.WaitExit());
   EXPECT_EQ(p.Status().code, 0);
+}
+
+TEST(E2ePlot, NoColourAtAllUnderNoColorOrOnATerminalWithout) {
+  for (const auto& env : {std::pair{"NO_COLOR", "1"}, std::pair{"TERM", "vt220"}}) {
+    SCOPED_TRACE(std::string(env.first) + "=" + env.second);
+    NoColourUnder(env.first, env.second);
+  }
 }
 
 // A new size draws the picture again to fit it, down to the narrowest

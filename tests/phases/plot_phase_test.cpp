@@ -31,6 +31,19 @@ TEST(PlotPhase, ColumnsFromTheEnvironment) {
   }
 }
 
+// A terminal without colours gets a picture without colour: an unknown
+// type, dumb, DEC's VT terminals, the monochrome entries.
+TEST(PlotPhase, TermsWithoutColours) {
+  const std::pair<const char*, bool> cases[] = {
+      {nullptr, false},         {"", false},           {"dumb", false},         {"vt100", false},
+      {"vt220", false},         {"xterm-mono", false}, {"linux-m", false},      {"xterm", true},
+      {"xterm-256color", true}, {"screen", true},      {"tmux-256color", true}, {"linux", true},
+  };
+  for (const auto& [term, want] : cases) {
+    EXPECT_EQ(TermHasColours(term), want) << (term != nullptr ? term : "unset");
+  }
+}
+
 // The picture's row as the raster has it, after the left edge's line:
 // braille, a verdict's pattern where the cell shows a verdict.
 std::string RowOf(const PlotPicture& p, int row) {
