@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "export/plane_window.h"
 #include "export/svg_draw.h"
 #include "export/svg_running.h"
+#include "export/text_width.h"
 #include "export/verdict_colours.h"
 #include "real/shortest.h"
 #include "run/region_shape.h"
@@ -39,13 +41,14 @@ std::string RunInputsText(const RunRecord& run) {
   return text;
 }
 
-// The page, the scatter plot, the legend beside it and the running
-// estimate's panel below, in pixels.
-constexpr int kWidth = 1100, kHeight = 940;
-constexpr double kPlotLeft = 70, kPlotTop = 56, kPlotWidth = 540, kPlotHeight = 500;
-constexpr double kPlotBottom = kPlotTop + kPlotHeight;
+// The page's width, the room for the scatter plot (its box fits the
+// window's shape within it, its left edge moved right for wide labels), the
+// legend beside it and the running estimate's panel below, in pixels.
+constexpr double kWidth = 1100;
+constexpr double kPlotLeftMin = 70, kPlotTop = 56, kPlotRightMax = 605, kPlotHeightMax = 500;
 constexpr double kLegendLeft = 645, kLegendRight = 1085;
-constexpr PanelBox kRunningBox = {70, 668, 1015, 190};
+constexpr double kFontSize = 12, kAxisFontSize = 11, kAxisNameSize = 13, kTitleSize = 17;
+constexpr double kRunningHeight = 190;
 constexpr double kDotRadius = 3.5;
 
 constexpr const char* kDiscFill = "fill=\"#CC79A7\" fill-opacity=\"0.15\"";
@@ -56,23 +59,97 @@ constexpr const char* kRectangleStyle =
 constexpr const char* kTriangleStyle =
     "fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\" stroke-linejoin=\"round\"";
 
-// The plot's window, the part of the plane its box shows, and its scale in
-// pixels per unit: the window's centre at the box's centre.
+// The plot's window, the part of the plane its box shows, the box on the
+// page and the scale in pixels per unit: the window's centre at the box's.
 struct PlotPlacement {
   PlaneWindow window;
   double scale = 1;
-  double X(double x) const { return kPlotLeft + kPlotWidth / 2 + (x - window.cx) * scale; }
-  double Y(double y) const { return kPlotTop + kPlotHeight / 2 - (y - window.cy) * scale; }
+  double left = kPlotLeftMin, top = kPlotTop, width = 0, height = 0;
+  double Bottom() const { return top + height; }
+  double X(double x) const { return left + width / 2 + (x - window.cx) * scale; }
+  double Y(double y) const { return top + height / 2 - (y - window.cy) * scale; }
 };
 
-// The sampling window (plane_window.h) at the scale that fits it both
-// ways; its floor also keeps the tick labels apart in double precision.
-PlotPlacement PlaceWindow(const RegionShape& shape) {
-  const PlaneWindow w = SamplingWindow(shape);
+// The window at the largest scale that fits it, the box's left edge at
+// `left`; the box takes the window's shape.
+PlotPlacement Fit(const PlaneWindow& w, double left) {
   PlotPlacement v;
-  v.scale = std::min(kPlotWidth / w.width, kPlotHeight / w.height);
-  v.window = {w.cx, w.cy, kPlotWidth / v.scale, kPlotHeight / v.scale};
+  v.window = w;
+  v.left = left;
+  v.scale = std::min((kPlotRightMax - left) / w.width, kPlotHeightMax / w.height);
+  v.width = w.width * v.scale;
+  v.height = w.height * v.scale;
   return v;
+}
+
+AxisLayout XAxis(const PlotPlacement& v) {
+  return {.lo = v.window.Left(),
+          .hi = v.window.Right(),
+          .map = {v.window.cx, v.left + v.width / 2, v.scale},
+          .horizontal = true,
+          .edge = v.Bottom(),
+          .tick_class = "tick-x",
+          .label_class = "label-x",
+          .font_size = kAxisFontSize,
+          .min_at = 4,
+          .max_at = kLegendLeft - 10};
+}
+
+AxisLayout YAxis(const PlotPlacement& v) {
+  return {.lo = v.window.Bottom(),
+          .hi = v.window.Top(),
+          .map = {v.window.cy, v.top + v.height / 2, -v.scale},
+          .horizontal = false,
+          .edge = v.left,
+          .tick_class = "tick-y",
+          .label_class = "label-y",
+          .font_size = kAxisFontSize};
+}
+
+// The plot placed with its ticks: the box's left edge leaves room for the
+// y labels and the axis's name before them.
+struct PlotLayout {
+  PlotPlacement v;
+  std::vector<AxisTick> x_ticks, y_ticks;
+  double y_name_right = 0;  // where the name "y" ends
+};
+
+PlotLayout LayOut(const RegionShape& shape) {
+  const PlaneWindow w = RegionWindow(shape);
+  const double name_room = 8 + TextWidth("y", kAxisNameSize) + 4;
+  PlotLayout l;
+  double left = kPlotLeftMin;
+  // The labels depend on the scale, the scale on the room the labels
+  // leave: a wider margin each time, until the labels fit in it.
+  for (int k = 0; k < 4; ++k) {
+    l.v = Fit(w, left);
+    l.y_ticks = AxisTicks(YAxis(l.v));
+    const double need = kTickLength + kLabelGap + WidestLabel(l.y_ticks, kAxisFontSize) + name_room;
+    if (need <= left) break;
+    left = need;
+  }
+  l.x_ticks = AxisTicks(XAxis(l.v));
+  l.y_name_right =
+      std::max(l.v.left - kTickLength - kLabelGap - WidestLabel(l.y_ticks, kAxisFontSize) - 8,
+               TextWidth("y", kAxisNameSize) + 2);
+  return l;
+}
+
+// A text at (x, y) no wider than `room`: in `size`, or smaller where it
+// would be wider.
+std::string FittedText(double x, double y, std::string_view body, double room, double size,
+                       std::string attributes = {}) {
+  const double width = TextWidth(body, size);
+  if (width > room) size *= room / width;
+  if (!attributes.empty()) attributes += ' ';
+  attributes += "font-size=\"" + PixelText(size) + "\"";
+  return TextElement(x, y, body, attributes);
+}
+
+// A line of the legend from x, within its right edge.
+std::string LegendText(double x, double y, std::string_view body, std::string attributes = {},
+                       double size = kFontSize) {
+  return FittedText(x, y, body, kLegendRight - x, size, std::move(attributes));
 }
 
 std::string Triangle(std::string_view cls, double left, double base, double right, double apex_y) {
@@ -83,29 +160,18 @@ std::string Triangle(std::string_view cls, double left, double base, double righ
 
 // The plot's frame, ticks on its lower and left edges, their labels, and the
 // names of the axes.
-void Axes(std::string& out, const PlotPlacement& v) {
-  out += Rect("frame", kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight,
-              "fill=\"none\" stroke=\"#444444\"");
-  out += "<g class=\"ticks\" fill=\"#222222\" stroke=\"#444444\" font-size=\"11\">\n";
-  AppendTicks(out, {.lo = v.window.Left(),
-                    .hi = v.window.Right(),
-                    .map = {v.window.cx, kPlotLeft + kPlotWidth / 2, v.scale},
-                    .horizontal = true,
-                    .edge = kPlotBottom,
-                    .tick_class = "tick-x",
-                    .label_class = "label-x"});
-  AppendTicks(out, {.lo = v.window.Bottom(),
-                    .hi = v.window.Top(),
-                    .map = {v.window.cy, kPlotTop + kPlotHeight / 2, -v.scale},
-                    .horizontal = false,
-                    .edge = kPlotLeft,
-                    .tick_class = "tick-y",
-                    .label_class = "label-y"});
+void Axes(std::string& out, const PlotLayout& l) {
+  const PlotPlacement& v = l.v;
+  out += Rect("frame", v.left, v.top, v.width, v.height, "fill=\"none\" stroke=\"#444444\"");
+  out += "<g class=\"ticks\" fill=\"#222222\" stroke=\"#444444\" font-size=\"" +
+         PixelText(kAxisFontSize) + "\">\n";
+  AppendTicks(out, XAxis(v), l.x_ticks);
+  AppendTicks(out, YAxis(v), l.y_ticks);
   out += "</g>\n";
-  out += TextElement(kPlotLeft + kPlotWidth / 2, kPlotBottom + 36, "x",
+  out += TextElement(v.left + v.width / 2, v.Bottom() + 36, "x",
                      "font-size=\"13\" font-style=\"italic\" text-anchor=\"middle\"");
-  out += TextElement(kPlotLeft - 58, kPlotTop + kPlotHeight / 2, "y",
-                     "font-size=\"13\" font-style=\"italic\"");
+  out += TextElement(l.y_name_right, v.top + v.height / 2, "y",
+                     "font-size=\"13\" font-style=\"italic\" text-anchor=\"end\"");
 }
 
 // The disc of radius Rc about (Xc, Yc): a circle, or, when it reaches past
@@ -116,7 +182,7 @@ void Disc(std::string& out, const RegionShape& shape, const PlotPlacement& v) {
   const double dx = std::max(xc - v.window.Left(), v.window.Right() - xc);
   const double dy = std::max(yc - v.window.Bottom(), v.window.Top() - yc);
   if (rc >= std::hypot(dx, dy)) {
-    out += Rect("disc", kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight, kDiscFill);
+    out += Rect("disc", v.left, v.top, v.width, v.height, kDiscFill);
     return;
   }
   out += "<circle class=\"disc\" cx=\"" + PixelText(v.X(xc)) + "\" cy=\"" + PixelText(v.Y(yc)) +
@@ -139,9 +205,9 @@ void AppendDot(std::string& out, double x, double y, std::string_view tail) {
 // the plot. The triangle is drawn for a positive side only: with a side of
 // 0 or below the region holds no triangle.
 void Plot(std::string& out, const RunState& s, const RegionShape& shape, const PlotPlacement& v) {
-  out += "<defs><clipPath id=\"plot\"><rect x=\"" + PixelText(kPlotLeft) + "\" y=\"" +
-         PixelText(kPlotTop) + "\" width=\"" + PixelText(kPlotWidth) + "\" height=\"" +
-         PixelText(kPlotHeight) + "\"/></clipPath></defs>\n<g clip-path=\"url(#plot)\">\n";
+  out += "<defs><clipPath id=\"plot\"><rect x=\"" + PixelText(v.left) + "\" y=\"" +
+         PixelText(v.top) + "\" width=\"" + PixelText(v.width) + "\" height=\"" +
+         PixelText(v.height) + "\"/></clipPath></defs>\n<g clip-path=\"url(#plot)\">\n";
   const SamplingRectangle& r = shape.rectangle;
   const double x0 = v.X(r.Left()), x1 = v.X(r.Right());
   const double y0 = v.Y(r.Bottom()), y1 = v.Y(r.Top());
@@ -199,72 +265,104 @@ double VerdictEntries(std::string& out, const AreaEstimate& e, double y) {
 }
 
 // The region's parts: the triangle's outline, the disc, the sampling
-// rectangle, each with the inputs that make it.
+// rectangle, each with the inputs that make it; the disc's centre on a line
+// of its own where one line would not fit.
 double ShapeEntries(std::string& out, const RunState& s, double y) {
   out += TextElement(kLegendLeft, y, "Область: треугольник без круга", "font-size=\"13\"");
   y += 24;
   const double icon = kLegendLeft + 1, text = kLegendLeft + 28;
   out += "<g class=\"legend-triangle\">\n" + Triangle("", icon, y, icon + 20, y - 15) +
-         TextElement(text, y, "треугольник со стороной a = " + RealText(s.a)) + "</g>\n";
+         LegendText(text, y, "треугольник со стороной a = " + RealText(s.a)) + "</g>\n";
   y += 24;
   out += "<g class=\"legend-disc\">\n<circle cx=\"" + PixelText(icon + 10) + "\" cy=\"" +
-         PixelText(y - 5) + "\" r=\"8\" " + kDiscFill + " " + kDiscStroke + "/>\n" +
-         TextElement(text, y,
-                     "круг радиуса Rc = " + RealText(s.Rc) + " с центром (" + RealText(s.Xc) +
-                         "; " + RealText(s.Yc) + ")") +
-         "</g>\n";
+         PixelText(y - 5) + "\" r=\"8\" " + kDiscFill + " " + kDiscStroke + "/>\n";
+  const std::string disc = "круг радиуса Rc = " + RealText(s.Rc);
+  const std::string centre = "с центром (" + RealText(s.Xc) + "; " + RealText(s.Yc) + ")";
+  if (TextWidth(disc + " " + centre, kFontSize) <= kLegendRight - text) {
+    out += LegendText(text, y, disc + " " + centre);
+  } else {
+    out += LegendText(text, y, disc);
+    y += 18;
+    out += LegendText(text, y, centre);
+  }
+  out += "</g>\n";
   y += 24;
   out += "<g class=\"legend-rectangle\">\n" + Rect("", icon, y - 14, 20, 14, kRectangleStyle) +
-         TextElement(text, y, "прямоугольник, из которого взяты точки") + "</g>\n";
+         LegendText(text, y, "прямоугольник, из которого взяты точки") + "</g>\n";
   return y + 24;
 }
 
-// The area of the region as the points estimate it, with its 95 %
-// interval, beside the exact area; the numbers with the same decimals,
-// to two significant digits of the interval's half-width (with no points,
-// four of the larger area).
-void AreaEntries(std::string& out, const AreaEstimate& e, double y) {
+// The exact area: five significant digits, or the estimate's decimals
+// where those are more; plain where the estimate's numbers are, else with
+// a power of ten of its own.
+std::string ExactText(const AreaEstimate& e, double estimate_resolution) {
+  if (e.exact == 0) return "0";
+  const double resolution = std::min(PowerOfTenBelow(e.exact) / 10000, estimate_resolution);
+  const double values[] = {e.exact, e.estimate, e.low, e.high, e.rectangle_area};
+  std::string text = CommonDecimals(values, resolution)[0];
+  if (text.find("×10") == std::string::npos) return text;
+  // With a power of ten, its own: "6.5998×10⁻⁶¹", not "0.65998×10⁻⁶⁰".
+  return CommonDecimals(std::span(values, 1), PowerOfTenBelow(e.exact) / 10000)[0];
+}
+
+// The area of the region as the points estimate it, with the two ends of
+// its 95 % interval (the Wilson interval is not symmetric about the
+// estimate, so no "±"), beside the exact area. The estimate and its
+// interval with the same decimals, to two significant digits of the
+// interval's half-width; the interval on a line of its own where one line
+// would not fit.
+double AreaEntries(std::string& out, const AreaEstimate& e, double y) {
   const double resolution = e.count > 0 && e.half_width > 0
                                 ? PowerOfTenBelow(e.half_width) / 10
                                 : PowerOfTenBelow(std::max(e.rectangle_area, e.exact)) / 1000;
-  const double values[] = {e.estimate, e.half_width, e.exact, e.low, e.high, e.rectangle_area};
+  const double values[] = {e.estimate, e.low, e.high, e.rectangle_area};
   const std::vector<std::string> t = CommonDecimals(values, resolution);
   out += TextElement(kLegendLeft, y, "Площадь области", "font-size=\"13\"");
   y += 24;
   if (e.count == 0) {
     out += TextElement(kLegendLeft, y, "по точкам: нет точек", "class=\"estimate\"");
   } else {
-    out += TextElement(kLegendLeft, y, "по точкам: " + t[0] + " ± " + t[1] + " (95 %)",
-                       "class=\"estimate\"");
+    const std::string estimate = "по точкам: " + t[0];
+    const std::string interval = "95 %: " + t[1] + " … " + t[2];
+    if (TextWidth(estimate + " (" + interval + ")", kFontSize) <= kLegendRight - kLegendLeft) {
+      out += TextElement(kLegendLeft, y, estimate + " (" + interval + ")", "class=\"estimate\"");
+    } else {
+      out += LegendText(kLegendLeft, y, estimate, "class=\"estimate\"");
+      y += 18;
+      out += LegendText(kLegendLeft + 12, y, interval, "class=\"interval\"");
+    }
     y += 18;
-    out += TextElement(kLegendLeft + 12, y,
-                       "= " + std::to_string(e.in_region) + " / " + std::to_string(e.count) +
-                           " × " + t[5] + ", интервал " + t[3] + " … " + t[4],
-                       "class=\"estimate-detail\" font-size=\"11\"");
+    out += LegendText(
+        kLegendLeft + 12, y,
+        "= " + std::to_string(e.in_region) + " / " + std::to_string(e.count) + " × " + t[3],
+        "class=\"estimate-detail\"", kAxisFontSize);
     y += 15;
     out += TextElement(kLegendLeft + 12, y, "(доля точек 1 и 2 × площадь прямоугольника)",
                        "font-size=\"11\"");
   }
   y += 24;
-  out += TextElement(kLegendLeft, y, "точно: " + t[2], "class=\"exact\"");
-  if (e.standard_error_at_exact == 0) return;  // no points, or no region or nothing but region
+  out += LegendText(kLegendLeft, y, "точно: " + ExactText(e, resolution), "class=\"exact\"");
+  if (e.standard_error_at_exact == 0) return y;  // no points, or no region or nothing but region
   y += 22;
   // Two decimals: a fraction takes the genitive singular in Russian,
   // whatever its value.
   const double z[] = {e.gap_in_standard_errors};
   const std::string gap = CommonDecimals(z, 0.01)[0];
-  out += TextElement(kLegendLeft, y,
-                     "отклонение: " + std::string(e.gap_in_standard_errors > 0 ? "+" : "") + gap +
-                         " стандартной ошибки",
-                     "class=\"standard-errors\"");
+  out += LegendText(kLegendLeft, y,
+                    "отклонение: " + std::string(e.gap_in_standard_errors > 0 ? "+" : "") + gap +
+                        " стандартной ошибки",
+                    "class=\"standard-errors\"");
+  return y;
 }
 
-void Legend(std::string& out, const RunState& s, const AreaEstimate& e) {
+// The legend; the baseline of its last line.
+double Legend(std::string& out, const RunState& s, const AreaEstimate& e) {
   out += "<g class=\"legend\" fill=\"#222222\">\n";
   double y = VerdictEntries(out, e, kPlotTop + 14);
   y = ShapeEntries(out, s, y + 12);
-  AreaEntries(out, e, y + 12);
+  y = AreaEntries(out, e, y + 12);
   out += "</g>\n";
+  return y;
 }
 
 }  // namespace
@@ -272,28 +370,36 @@ void Legend(std::string& out, const RunState& s, const AreaEstimate& e) {
 std::string SvgText(const RunRecord& run) {
   const RunState& s = run.state;
   const RegionShape shape = ShapeOf(s);
-  const PlotPlacement v = PlaceWindow(shape);
+  const PlotLayout layout = LayOut(shape);
   const AreaEstimate e = EstimateArea(run);
   const std::string caption = "tochki " + std::string(run.version) + " · " + RunInputsText(run);
   const std::string title =
       "Площадь треугольника без круга методом Монте-Карло, точек: " + std::to_string(e.count);
+  std::string legend;
+  const double legend_end = Legend(legend, s, e);
+  // The running panel under the plot's x axis and the legend, whichever
+  // ends lower; the page ends under its axis, with the caption.
+  const double running_top = std::max(layout.v.Bottom() + 88, legend_end + 56);
+  const PanelBox running = {kPlotLeftMin, running_top, kWidth - kPlotLeftMin - 15, kRunningHeight};
+  const double height = std::ceil(running.Bottom() + 82);
+  const std::string size =
+      "width=\"" + PixelText(kWidth) + "\" height=\"" + PixelText(height) + "\"";
   std::string out;
   out.reserve(8192 + s.max * size_t{110});
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) +
-         "\" height=\"" + std::to_string(kHeight) + "\" viewBox=\"0 0 " + std::to_string(kWidth) +
-         " " + std::to_string(kHeight) +
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" " + size + " viewBox=\"0 0 " +
+         PixelText(kWidth) + " " + PixelText(height) +
          "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" font-size=\"12\">\n";
   out += "<title>" + Escaped(title + ". " + caption) + "</title>\n";
-  out += "<rect width=\"" + std::to_string(kWidth) + "\" height=\"" + std::to_string(kHeight) +
-         "\" fill=\"#FFFFFF\"/>\n";
-  out += tochki::TextElement(kPlotLeft, 32, title,
-                             "class=\"title\" font-size=\"17\" fill=\"#222222\"");
-  Plot(out, s, shape, v);
-  Axes(out, v);
-  Legend(out, s, e);
-  AppendRunningPanel(out, run, e, kRunningBox);
-  out += tochki::TextElement(kPlotLeft, kHeight - 14, caption, "class=\"caption\"");
+  out += "<rect " + size + " fill=\"#FFFFFF\"/>\n";
+  out += FittedText(kPlotLeftMin, 32, title, kWidth - kPlotLeftMin - 15, kTitleSize,
+                    "class=\"title\" fill=\"#222222\"");
+  Plot(out, s, shape, layout.v);
+  Axes(out, layout);
+  out += legend;
+  AppendRunningPanel(out, run, e, running);
+  out += FittedText(kPlotLeftMin, height - 14, caption, kWidth - kPlotLeftMin - 15, kFontSize,
+                    "class=\"caption\"");
   out += "</svg>\n";
   return out;
 }

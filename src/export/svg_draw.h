@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tochki {
 
@@ -38,7 +39,9 @@ struct PixelMap {
 
 // One axis of a panel: its range of values, where they go on the page,
 // the edge it is drawn along (the bottom's y for a horizontal axis, the
-// left's x for a vertical one) and the classes of its ticks and labels.
+// left's x for a vertical one), the classes of its ticks and labels, and
+// the labels' font size and (for a horizontal axis) the stretch of the page
+// their texts must stay within.
 struct AxisLayout {
   double lo = 0, hi = 1;
   PixelMap map;
@@ -46,10 +49,31 @@ struct AxisLayout {
   double edge = 0;
   std::string_view tick_class, label_class;
   bool whole_numbers = false;  // steps of at least 1
+  double font_size = 11;
+  double min_at = -1e9, max_at = 1e9;
 };
 
-// The ticks of an axis, each line followed by its label: class tick_class
-// lines and label_class texts, the value at the tick's x (or y).
-void AppendTicks(std::string& out, const AxisLayout& axis);
+// A tick: its value, where it goes on the page, and its label.
+struct AxisTick {
+  double value = 0, at = 0;
+  std::string label;
+};
+
+// The ticks of an axis at a round step (1, 2 or 5 times a power of ten):
+// about five, fewer where their labels would come closer than a blank's
+// width (side by side) or a line's height (one above the other), the same
+// decimals along the axis; a horizontal axis's labels that would reach out
+// of min_at..max_at are left out. At least two, where the range holds two
+// steps.
+std::vector<AxisTick> AxisTicks(const AxisLayout& axis);
+
+// The width of the widest label.
+double WidestLabel(const std::vector<AxisTick>& ticks, double font_size);
+
+// The ticks, each line followed by its label: class tick_class lines and
+// label_class texts, the value at the tick's x (or y). A vertical axis's
+// labels end kLabelGap to the left of its ticks.
+inline constexpr double kTickLength = 5, kLabelGap = 3;
+void AppendTicks(std::string& out, const AxisLayout& axis, const std::vector<AxisTick>& ticks);
 
 }  // namespace tochki

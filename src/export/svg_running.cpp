@@ -46,18 +46,37 @@ void AppendKey(std::string& out, const PanelBox& box) {
   out += "</g>\n";
 }
 
+AxisLayout AreaAxis(const PanelBox& box, double area_top) {
+  return {.lo = 0,
+          .hi = area_top,
+          .map = {0, box.Bottom(), -box.height / area_top},
+          .horizontal = false,
+          .edge = box.left,
+          .tick_class = "tick-e",
+          .label_class = "label-e"};
+}
+
 }  // namespace
 
 void AppendRunningPanel(std::string& out, const RunRecord& run, const AreaEstimate& e,
-                        const PanelBox& box) {
+                        const PanelBox& given) {
   const RunState& s = run.state;
   const uint32_t n = e.count;
   const double area_top = e.rectangle_area > 0 ? e.rectangle_area : 1;
   const double n_top = std::max<uint32_t>(n, 1);
+  // The box's left edge moved right where the area's labels need more room
+  // than the page leaves before it (their ticks depend on its height only).
+  PanelBox box = given;
+  const std::vector<AxisTick> area_ticks = AxisTicks(AreaAxis(box, area_top));
+  const double need = kTickLength + kLabelGap + WidestLabel(area_ticks, 11) + 4;
+  if (need > box.left) {
+    box.width -= need - box.left;
+    box.left = need;
+  }
   // Point 1 at the left edge, point n at the right; the area 0 at the
   // bottom, the rectangle's area at the top.
   const PixelMap xs{1, box.left, n_top > 1 ? box.width / (n_top - 1) : box.width};
-  const PixelMap ys{0, box.Bottom(), -box.height / area_top};
+  const PixelMap ys = AreaAxis(box, area_top).map;
 
   out += TextElement(box.left, box.top - 12, "Оценка площади после каждой точки",
                      "class=\"running-title\" font-size=\"13\" fill=\"#222222\"");
@@ -99,21 +118,18 @@ void AppendRunningPanel(std::string& out, const RunRecord& run, const AreaEstima
          "\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\"/>\n";
 
   out += "<g class=\"running-ticks\" fill=\"#222222\" stroke=\"#444444\" font-size=\"11\">\n";
-  AppendTicks(out, {.lo = 1,
-                    .hi = n_top,
-                    .map = xs,
-                    .horizontal = true,
-                    .edge = box.Bottom(),
-                    .tick_class = "tick-n",
-                    .label_class = "label-n",
-                    .whole_numbers = true});
-  AppendTicks(out, {.lo = 0,
-                    .hi = area_top,
-                    .map = ys,
-                    .horizontal = false,
-                    .edge = box.left,
-                    .tick_class = "tick-e",
-                    .label_class = "label-e"});
+  const AxisLayout count_axis = {.lo = 1,
+                                 .hi = n_top,
+                                 .map = xs,
+                                 .horizontal = true,
+                                 .edge = box.Bottom(),
+                                 .tick_class = "tick-n",
+                                 .label_class = "label-n",
+                                 .whole_numbers = true};
+  AppendTicks(out, count_axis, AxisTicks(count_axis));
+  // The labels of the box as placed: the same ticks, at its left edge.
+  const AxisLayout area_axis = AreaAxis(box, area_top);
+  AppendTicks(out, area_axis, AxisTicks(area_axis));
   out += "</g>\n";
   out += TextElement(box.left + box.width / 2, box.Bottom() + 36, "точек взято, k",
                      "font-size=\"12\" text-anchor=\"middle\" fill=\"#222222\"");

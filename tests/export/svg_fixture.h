@@ -91,13 +91,16 @@ struct Image {
   }
 };
 
-// The picture rendered by rsvg-convert at its own size; an empty image if
-// rendering or decoding failed (`error` says why).
-inline Image Rendered(const std::string& svg, std::string* error) {
+// The picture rendered by rsvg-convert at its own size (over `background`,
+// a CSS colour, where one is given); an empty image if rendering or
+// decoding failed (`error` says why).
+inline Image Rendered(const std::string& svg, std::string* error,
+                      const std::string& background = {}) {
   const TempFile in(".svg"), out(".png");
   in.Write(svg);
   Image image;
-  if (Shell(std::string(TOCHKI_RSVG_CONVERT) + " -f png -o " + out.Path() + " " + in.Path(),
+  const std::string over = background.empty() ? "" : " -b " + background;
+  if (Shell(std::string(TOCHKI_RSVG_CONVERT) + over + " -f png -o " + out.Path() + " " + in.Path(),
             error) != 0) {
     return image;
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "export/area.h"
+#include "export/json.h"
 #include "export/svg_fixture.h"
 #include "support/screen_texts.h"
 
@@ -128,45 +129,105 @@ std::vector<std::string> Texts(const std::string& svg, const std::string& cls,
   return texts;
 }
 
+// A number of the record, as JSON writes it under its name.
+double RecordNumber(const std::string& json, const std::string& name) {
+  const auto m = Matches(json, "\"" + name + "\":([-+.eE0-9]+)");
+  EXPECT_EQ(m.size(), 1u) << name;
+  return m.empty() ? NAN : std::stod(m[0][0]);
+}
+
+// One unit of a typeset number's last place: 10^-decimals, times its power
+// of ten ("0.0352", "3.52×10¹⁵").
+double LastPlace(const std::string& text) {
+  const size_t times = text.find("×10");
+  const double power = times == std::string::npos ? 1 : LabelValue("1" + text.substr(times));
+  return std::pow(10.0, -static_cast<double>(Decimals(text))) * power;
+}
+
+// The significant digits of a typeset number: its digits from the first
+// that is not 0, up to a "×10".
+size_t SignificantDigits(const std::string& text) {
+  const std::string mantissa = text.substr(0, text.find("×10"));
+  const size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string::npos) return 0;
+  return static_cast<size_t>(std::count_if(mantissa.begin() + static_cast<long>(first),
+                                           mantissa.end(),
+                                           [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+// The estimate, the low and the high end of its interval as the legend
+// writes them: "по точкам: E (95 %: L … H)", or the interval on a line of
+// its own.
+std::vector<std::string> ShownEstimate(const std::string& svg) {
+  const auto one =
+      Matches(svg, R"re(class="estimate"[^>]*>по точкам: (\S+) \(95 %: (\S+) … (\S+)\)<)re");
+  if (one.size() == 1) return one[0];
+  const auto estimate = Texts(svg, "estimate", "по точкам: (\\S+)");
+  const auto interval = Texts(svg, "interval", "95 %: (\\S+) … (\\S+)");
+  if (estimate.size() != 1 || interval.size() != 1) return {};
+  const auto ends = Matches(interval[0] + "|", R"re(^(\S+) … (\S+)\|)re");
+  return {estimate[0], ends.at(0)[0], ends.at(0)[1]};
+}
+
 // The estimate is the share of points with verdict 1 or 2 times the
-// rectangle's area, +- its interval's half-width to two significant
-// digits, and the exact area has the same decimals; with 1000 points the
+// rectangle's area, beside the two ends of its 95 % interval as the JSON
+// record of the run gives them (never a symmetric "±": the Wilson interval
+// is not), the three with the same decimals, to two significant digits of
+// the interval's half-width; the exact area has at least five significant
+// digits, and at least the estimate's decimals; with 1000 points the
 // estimate lies within four standard errors of the exact area, and the
 // legend says how many it is.
-TEST(SvgTest, TheEstimateWithItsIntervalAndTheExactAreaShareTheirDecimals) {
+TEST(SvgTest, TheEstimateWithTheEndsOfItsIntervalAndTheExactArea) {
   const struct {
     Inputs in;
     uint32_t seed;
   } cases[] = {
-      {{0, 0, 0.25, 1}, 944639010}, {{5, 10, 0.25, 1}, 1},  {{5, -10, 0.25, 1}, 0xFFFFFFFF},
-      {{0, 0, 1, 2}, 123456789},    {{-3, 2, 0, 1}, 42},    {{0, 0, 0.9, 1}, 7},
-      {{0, 0, 2e-6, 1e-5}, 5},      {{0, 0, 3e9, 1e10}, 6}, {{0, 0, 2e-5, 1e-5}, 8},
+      {{0, 0, 0.25, 1}, 944639010},
+      {{5, 10, 0.25, 1}, 1},
+      {{5, -10, 0.25, 1}, 0xFFFFFFFF},
+      {{0, 0, 1, 2}, 123456789},
+      {{-3, 2, 0, 1}, 42},
+      {{0, 0, 0.9, 1}, 7},
+      {{0, 0, 2e-6, 1e-5}, 5},
+      {{0, 0, 3e9, 1e10}, 6},
+      {{0, 0, 2e-5, 1e-5}, 8},
+      {{123456.7, -98765.4, 0.003, 0.01}, 5},
   };
   for (const auto& c : cases) {
     const RunState s = ClassifiedRun(c.in, 1000, c.seed);
     const std::string svg = Picture(s, c.seed);
+    const std::string json = JsonText(RunRecord{s, c.seed, "1.0.0"});
     const std::array<int, 3> counts = VerdictCounts(s);
     const RegionShape shape = ShapeOf(s);
     const double rectangle = shape.rectangle.Area();
     const double exact = RegionArea(shape);
     const double estimate = (counts[1] + counts[2]) / 1000.0 * rectangle;
-    const auto shown =
-        Matches(svg, R"re(class="estimate"[^>]*>по точкам: (\S+) ± (\S+) \(95 %\)<)re");
+    EXPECT_EQ(svg.find("±"), std::string::npos);
+    const std::vector<std::string> shown = ShownEstimate(svg);
     const auto exact_text = Texts(svg, "exact", "точно: ([^<]*)");
-    ASSERT_EQ(shown.size(), 1u) << svg;
+    ASSERT_EQ(shown.size(), 3u) << svg;
     ASSERT_EQ(exact_text.size(), 1u);
-    const size_t decimals = Decimals(shown[0][0]);
-    EXPECT_EQ(Decimals(shown[0][1]), decimals) << shown[0][1];
-    EXPECT_EQ(Decimals(exact_text[0]), decimals) << exact_text[0];
-    // The last place: the half-width over its digits as a whole number.
-    const double half = LabelValue(shown[0][1]);
-    const double place =
-        half / std::stod(std::regex_replace(shown[0][1], std::regex("×10.*$|[^0-9]"), ""));
-    EXPECT_NEAR(LabelValue(shown[0][0]), estimate, 0.5001 * place) << shown[0][0];
-    EXPECT_NEAR(LabelValue(exact_text[0]), exact, 0.5001 * place) << exact_text[0];
-    // Two significant digits: 10 to 99 units of the last place.
-    EXPECT_GE(half / place, 9.5) << shown[0][1];
-    EXPECT_LT(half / place, 99.5) << shown[0][1];
+    for (const std::string& t : shown) EXPECT_EQ(Decimals(t), Decimals(shown[0])) << t;
+    const double place = LastPlace(shown[0]);
+    EXPECT_NEAR(LabelValue(shown[0]), estimate, 0.5001 * place) << shown[0];
+    EXPECT_NEAR(LabelValue(shown[0]), RecordNumber(json, "estimate"), 0.5001 * place);
+    EXPECT_NEAR(LabelValue(shown[1]), RecordNumber(json, "low"), 0.5001 * place) << shown[1];
+    EXPECT_NEAR(LabelValue(shown[2]), RecordNumber(json, "high"), 0.5001 * place) << shown[2];
+    // Two significant digits of the half-width: 10 to 99 units of the
+    // last place.
+    const double half = RecordNumber(json, "half_width");
+    EXPECT_GE(half / place, 9.999) << shown[1] << " " << shown[2];
+    EXPECT_LT(half / place, 100) << shown[1] << " " << shown[2];
+    // None of the region is left (a disc over the triangle): exactly 0.
+    if (exact == 0) {
+      EXPECT_EQ(exact_text[0], "0");
+    } else {
+      EXPECT_GE(SignificantDigits(exact_text[0]), 5u) << exact_text[0];
+      EXPECT_LE(LastPlace(exact_text[0]), place * 1.0001) << exact_text[0];
+    }
+    const double exact_place = exact == 0 ? 0 : LastPlace(exact_text[0]);
+    EXPECT_NEAR(LabelValue(exact_text[0]), exact, 0.5001 * exact_place) << exact_text[0];
+    EXPECT_NEAR(LabelValue(exact_text[0]), RecordNumber(json, "exact"), 0.5001 * exact_place);
     const double p = exact / rectangle;
     const double standard_error = std::sqrt(p * (1 - p) / 1000) * rectangle;
     EXPECT_NEAR(estimate, exact, 4 * standard_error) << "seed " << c.seed;
@@ -252,6 +313,48 @@ TEST(SvgTest, RunsNearTheEndsOfTheRealsRangeGiveFiniteNumbersAndAViewHoldingTheP
     }
     std::string error;
     EXPECT_GT(Rendered(svg, &error).width, 0) << c.name << ": " << error;
+  }
+}
+
+// The plot's box shows the sampling rectangle, the triangle and the whole
+// disc, and around them no more than the window's margin (plane_window.h:
+// a tenth of their width and of their height on each side): no quarter of
+// the box that only the disc's lower half fills.
+TEST(SvgTest, ThePlotShowsTheRectangleTheTriangleAndTheDiscWithAMarginOnly) {
+  const RunCase cases[] = {
+      {"the usual run", {0, 0, 0.25, 1}, 100},
+      {"a disc wider than the rectangle", {2, -3, 1.2, 1}, 100},
+      {"a disc inside the rectangle", {0, 0, 0.1, 1}, 100},
+      {"negative side", {5, -10, 0.4, -2}, 50},
+      {"no disc", {0, 0, 0, 1}, 50},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string svg = Picture(ClassifiedRun(c.in, c.count, 3), 3);
+    const auto box = [&svg](const std::string& cls) {
+      const auto m = Matches(
+          svg, "class=\"" + cls +
+                   R"re(" x="([-.0-9]+)" y="([-.0-9]+)" width="([.0-9]+)" height="([.0-9]+)")re");
+      EXPECT_EQ(m.size(), 1u) << cls;
+      const double x = std::stod(m.at(0)[0]), y = std::stod(m.at(0)[1]);
+      return std::array<double, 4>{x, y, x + std::stod(m.at(0)[2]), y + std::stod(m.at(0)[3])};
+    };
+    const std::array<double, 4> frame = box("frame");
+    std::array<double, 4> shown = box("sampling");  // left, top, right, bottom
+    const auto disc =
+        Matches(svg, R"re(class="disc" cx="([-.0-9]+)" cy="([-.0-9]+)" r="([.0-9]+)")re");
+    ASSERT_EQ(disc.size(), c.in.Rc > 0 ? 1u : 0u);
+    if (!disc.empty()) {
+      const double x = std::stod(disc[0][0]), y = std::stod(disc[0][1]), r = std::stod(disc[0][2]);
+      shown = {std::min(shown[0], x - r), std::min(shown[1], y - r), std::max(shown[2], x + r),
+               std::max(shown[3], y + r)};
+    }
+    const double x_margin = (shown[2] - shown[0]) / 10, y_margin = (shown[3] - shown[1]) / 10;
+    // The triangle lies in the sampling rectangle, which the box holds.
+    EXPECT_NEAR(shown[0] - frame[0], x_margin, 0.02);
+    EXPECT_NEAR(frame[2] - shown[2], x_margin, 0.02);
+    EXPECT_NEAR(shown[1] - frame[1], y_margin, 0.02);
+    EXPECT_NEAR(frame[3] - shown[3], y_margin, 0.02);
   }
 }
 
