@@ -357,9 +357,11 @@ TEST(E2eFileTargets, DashThroughAPipeComesAfterTheLastScreen) {
   // to a file; then the same run through the pipe.
   std::vector<std::string> last_screen;
   int end_row = 0;
-  for (const bool piped : {false, true}) {
-    SCOPED_TRACE(piped ? "through cat" : "into a file");
-    RunOptions o{.args = {"--seed", "1", "--csv", "-"}};
+  // Standard output by "-" and by another of its names.
+  const std::pair<bool, const char*> runs[] = {{false, "-"}, {true, "-"}, {true, "/dev/stdout"}};
+  for (const auto& [piped, name] : runs) {
+    SCOPED_TRACE(std::string(piped ? "through cat: " : "into a file: ") + name);
+    RunOptions o{.args = {"--seed", "1", "--csv", name}};
     if (piped) {
       o.stdout_to_file = false;
       o.wrapper = {"/bin/sh", "-c", "\"$0\" \"$@\" | cat"};
