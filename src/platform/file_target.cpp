@@ -15,6 +15,11 @@
 #include <vector>
 
 #include "base/digits.h"
+#include "base/fill_in.h"
+#include "base/shown.h"
+#include "platform/complaint.h"
+#include "platform/messages.h"
+#include "platform/signals.h"
 
 namespace tochki {
 
@@ -232,8 +237,27 @@ void Release(FileTarget& t) {
   t.folder = -1;
 }
 
-int OpenWhereItIs(const FileTarget& t) {
+namespace {
+
+// A FIFO opened to be written: at once if it has a reader, else once one
+// comes, after saying so.
+int OpenFifo(const FileTarget& t, std::string_view shown) {
+  int fd = openat(t.folder, t.name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 || errno != ENXIO) return fd;
+  Complain(FillIn(Tr("waiting for a reader of '%1'"), {Shown(shown)}));
+  const InterruptEndsTheWait interrupt;
+  do {
+    fd = openat(t.folder, t.name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+int OpenWhereItIs(const FileTarget& t, std::string_view shown) {
   if (t.what == FileTarget::What::kGiven) return fcntl(t.given, F_DUPFD_CLOEXEC, 3);
+  if (S_ISFIFO(t.st.st_mode)) return OpenFifo(t, shown);
   int fd;
   do {
     fd = openat(t.folder, t.name.c_str(), O_WRONLY | O_NOCTTY | O_TRUNC | O_CLOEXEC);

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_result.h"
@@ -56,8 +57,13 @@ std::string FolderOf(const std::string& path);
 void Release(FileTarget& target);
 
 // Opens a kOther target to be written where it is, as a redirection opens
-// it (a FIFO waits here for its reader), or copies a kGiven one's
-// descriptor; -1 with errno on failure.
-int OpenWhereItIs(const FileTarget& target);
+// it, or copies a kGiven one's descriptor; -1 with errno on failure. A FIFO
+// with no reader yet is waited for here, and said once on standard error
+// (`shown`: its name as the user gave it) so the wait is never silent;
+// SIGINT ends the wait with 255, SIGTERM and SIGHUP with 128 + the signal,
+// the terminal untouched. A FIFO's descriptor is non-blocking, so a write
+// that waits for its reader can watch the keyboard too
+// (platform/write_all.h).
+int OpenWhereItIs(const FileTarget& target, std::string_view shown);
 
 }  // namespace tochki

@@ -270,7 +270,7 @@ FileResult OutputFiles::OpenDevices(size_t& which) {
   for (which = 0; which < files_.size(); ++which) {
     File& f = files_[which];
     if (f.kind != Kind::kDirect || f.direct >= 0) continue;
-    f.direct = OpenWhereItIs(f.target);
+    f.direct = OpenWhereItIs(f.target, f.path);
     if (f.direct < 0) return Fail(FileResult::Step::kTarget, errno);
     Release(f.target);
   }

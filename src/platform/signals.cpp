@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "base/stop.h"
@@ -529,6 +530,21 @@ EndingSignalsHeld::EndingSignalsHeld() {
 
 EndingSignalsHeld::~EndingSignalsHeld() {
   sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
+}
+
+InterruptEndsTheWait::InterruptEndsTheWait() {
+  for (size_t k = 0; k < std::size(kSignals); ++k) {
+    const int sig = kSignals[k];
+    if (sigaction(sig, nullptr, &old_[k]) != 0 || old_[k].sa_handler == SIG_IGN) continue;
+    const struct sigaction sa = ActionFor(sig, ActFor(sig));
+    replaced_[k] = sigaction(sig, &sa, nullptr) == 0;
+  }
+}
+
+InterruptEndsTheWait::~InterruptEndsTheWait() {
+  for (size_t k = 0; k < std::size(kSignals); ++k) {
+    if (replaced_[k]) sigaction(kSignals[k], &old_[k], nullptr);
+  }
 }
 
 SizeLimitIsAnError::SizeLimitIsAnError() {

@@ -146,6 +146,23 @@ class SizeLimitIsAnError {
   struct sigaction old_ {};
 };
 
+// For a wait before the run's handlers are installed (a FIFO's reader, at
+// start): SIGINT ends the process with 255, SIGTERM and SIGHUP with 128 +
+// the signal, as in the run, for as long as it lives, each unless ignored
+// at start; then the actions found are put back.
+class InterruptEndsTheWait {
+ public:
+  InterruptEndsTheWait();
+  ~InterruptEndsTheWait();
+  InterruptEndsTheWait(const InterruptEndsTheWait&) = delete;
+  InterruptEndsTheWait& operator=(const InterruptEndsTheWait&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction old_[3] = {};
+  bool replaced_[3] = {};
+};
+
 // The cause, in one line, of a job that cannot wait for the foreground
 // (untranslated: Tr() gives it in the user's language).
 inline constexpr const char* kCannotWaitForForeground =
