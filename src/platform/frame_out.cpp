@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/handler_shared.h"
+#include "platform/key_watch.h"
 #include "platform/signals.h"
 
 namespace tochki {
@@ -27,12 +28,13 @@ int64_t NowMs() {
   return MonotonicUs() / 1000;
 }
 
-// Waits until the terminal takes bytes again, with the caller's signal mask;
-// false on a failed terminal or when `deadline_ms` (< 0: none) has passed.
-// The clock gives only what is left of the time; a wait that runs its course
-// is over whatever the clock says then, so a clock that stands still
-// (faketime's) still ends it.
-bool WaitWritable(int tty, int64_t deadline_ms, const sigset_t& callers) {
+// Waits until the terminal takes bytes again, with the caller's signal mask
+// (and the keyboard watched where `watch_keys` says so); false on a failed
+// terminal or when `deadline_ms` (< 0: none) has passed. The clock gives
+// only what is left of the time; a wait that runs its course is over
+// whatever the clock says then, so a clock that stands still (faketime's)
+// still ends it.
+bool WaitForTerminal(int tty, int64_t deadline_ms, const sigset_t& callers, bool watch_keys) {
   timespec left{};
   timespec* limit = nullptr;
   if (deadline_ms >= 0) {
@@ -42,11 +44,16 @@ bool WaitWritable(int tty, int64_t deadline_ms, const sigset_t& callers) {
     left.tv_nsec = static_cast<long>(ms % 1000) * 1000000;
     limit = &left;
   }
-  pollfd p{tty, POLLOUT, 0};
-  const int r = ppoll(&p, 1, limit, &callers);
-  if (r < 0) return errno == EINTR;
-  if (r == 0) return deadline_ms < 0;
-  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+  switch (WaitWritable(tty, limit, &callers, watch_keys)) {
+    case WaitEnd::kWritable:
+    case WaitEnd::kAgain:
+      return true;
+    case WaitEnd::kTimedOut:
+      return deadline_ms < 0;
+    case WaitEnd::kFailed:
+      break;
+  }
+  return false;
 }
 
 }  // namespace
@@ -56,7 +63,7 @@ void PublishFrame(const std::string* frame) {
   under_way.frame.store(frame);
 }
 
-bool WriteFrameUnderWay(int timeout_ms) {
+bool WriteFrameUnderWay(int timeout_ms, bool watch_keys) {
   FrameUnderWay& t = under_way;
   const int tty = TerminalFd();
   const int saved_errno = errno;
@@ -72,7 +79,7 @@ bool WriteFrameUnderWay(int timeout_ms) {
       if (n > 0) {
         t.sent = done + static_cast<size_t>(n);
       } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        ok = WaitWritable(tty, deadline, held.Callers());
+        ok = WaitForTerminal(tty, deadline, held.Callers(), watch_keys);
         // A handler that ran meanwhile may have finished the frame.
         frame = t.frame.load();
       } else if (!(n < 0 && errno == EINTR)) {

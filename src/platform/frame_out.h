@@ -25,8 +25,10 @@ void PublishFrame(const std::string* frame);
 // take more, are as the caller had them. Nothing is written while the run
 // does not have the terminal (its raw mode not set). Waits at most `timeout_ms` in all
 // (< 0: as long as the terminal needs). False if the terminal failed (a
-// hang-up) or the time ran out. Async-signal-safe.
-bool WriteFrameUnderWay(int timeout_ms);
+// hang-up) or the time ran out. With `watch_keys` (the main flow only), the
+// keyboard is watched while it waits (platform/key_watch.h): a Ctrl-C ends
+// the run. Async-signal-safe without it.
+bool WriteFrameUnderWay(int timeout_ms, bool watch_keys = false);
 
 // The exit sequence's restore: in the program's own flow, the frame under
 // way is written whole first, however long the terminal takes (a signal

@@ -13,6 +13,7 @@
 #include "base/fill_in.h"
 #include "base/stop.h"
 #include "platform/frame_out.h"
+#include "platform/key_watch.h"
 #include "platform/messages.h"
 #include "platform/process_end.h"
 #include "platform/signals.h"
@@ -26,6 +27,9 @@ namespace {
   RestoreTerminal();
   ExitProgram(129);
 }
+
+// The one terminal open, for the keyboard's watch.
+Terminal* watched = nullptr;
 
 // A descriptor moved above 0, 1 and 2: one of those closed at start stays
 // closed, so the run-time report meant for a closed standard output is
@@ -98,7 +102,26 @@ bool Terminal::Start(Screen& screen, std::string& error) {
   TerminalSize s = Size();
   renderer_.emplace(s.cols, s.rows);
   TakeTerminal();
+  watched = this;
+  SetKeyWatch({&WatchedHasRoom, &WatchedTakesKeys});
   return true;
+}
+
+// The keyboard while output waits (platform/key_watch.h): the keys are
+// taken into the type-ahead as at any read, and a Ctrl-C among them ends
+// the run there and then, the terminal put back (its frame under way
+// finished within a second, as a signal's end finishes it), since the
+// output that waits may never move again to let the echo through.
+bool Terminal::WatchedHasRoom() {
+  return watched->keys_.HasRoom();
+}
+
+void Terminal::WatchedTakesKeys() {
+  Terminal& t = *watched;
+  (void)t.ReadInput();
+  if (!t.keys_.BreakNoted()) return;
+  RestoreTerminal();
+  ExitProgram(255);
 }
 
 bool Terminal::ReadInput() {
@@ -226,7 +249,7 @@ void Terminal::PlanFrame() {
 
 void Terminal::WritePlanned() {
   if (!pacing_.Pending()) return;
-  if (!WriteFrameUnderWay(-1)) HangUp();
+  if (!WriteFrameUnderWay(-1, true)) HangUp();
   renderer_->Sent(*screen_);
   pacing_.Sent();
 }
@@ -283,7 +306,7 @@ void Terminal::Send(std::string_view bytes) {
   published_ = 1 - published_;
   frames_[published_].assign(bytes);
   PublishFrame(&frames_[published_]);
-  if (!WriteFrameUnderWay(-1)) HangUp();
+  if (!WriteFrameUnderWay(-1, true)) HangUp();
 }
 
 }  // namespace tochki

@@ -98,6 +98,8 @@ class Terminal : public ConsoleIo {
   int WaitTimeoutMs() const;
   PaceTime PaceNow() const { return {clock_(), cpu_clock_()}; }
   void ActOnSignals();
+  static bool WatchedHasRoom();
+  static void WatchedTakesKeys();
   void DrainSignalPipe();
   void Repaint();
   // The screen's frame planned and published; none if nothing differs.

@@ -8,15 +8,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+
+#include "platform/key_watch.h"
 
 namespace tochki {
 
 bool WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
+    // While the keyboard is watched no write may block: the descriptor is
+    // waited on first, the keys with it, then given no more than a pipe
+    // takes at once once it has room. (A failed one is left to the write,
+    // which says why.)
+    const bool watched = KeysWatched();
+    if (watched && WaitWritable(fd, nullptr, nullptr, true) == WaitEnd::kAgain) continue;
+    const size_t most = watched ? std::min<size_t>(text.size(), PIPE_BUF) : text.size();
+    const ssize_t n = write(fd, text.data(), most);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && watched) continue;
     // A descriptor in non-blocking mode (shared with whoever set it) that
     // is full: waited for, as a blocking one would be.
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
