@@ -14,7 +14,8 @@
 #                   naming check over tests/, bench/ and fuzz/ too), each
 #                   fuzz target for a short bounded time over its corpus,
 #                   the suite on Release builds with GCC and with clang
-#   make bench      the performance suite (bench/run)
+#   make bench      the performance suite (bench/run), the web page's too
+#                   where make web built it
 #   make fuzz       the fuzz targets for FUZZ_SECONDS each (default 3600)
 #   make install    PREFIX=/usr/local (default) binary and manual page
 #   make package    the Debian source and binary packages, as a distribution
@@ -60,7 +61,7 @@ ASAN_OPTS    := $(ASAN_OPTS):strict_init_order=1:exitcode=86:verify_asan_link_or
 ASAN_OPTS    := $(ASAN_OPTS):log_path=$(SAN_LOGS)/asan
 UBSAN_OPTS   := print_stacktrace=1:halt_on_error=1:exitcode=86
 
-.PHONY: all deps deps-build deps-package build program run test format unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang licence-check package-check newcomer-check bench install package dist web web-serve deps-web clean
+.PHONY: all deps deps-build deps-package build program run test format unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang licence-check package-check newcomer-check bench web-node install package dist web web-serve deps-web clean
 
 all: build
 
@@ -183,8 +184,17 @@ newcomer-check: build
 
 test: licence-check format unit asan tidy fuzz-smoke release package-check newcomer-check
 
-bench: build
+bench: build web-node
 	./bench/run $(BUILD)
+
+# The browser tests' driver, playwright-core, as package-lock.json pins it,
+# in $(BUILD)/web-node/ (npm ci: exactly the locked version, no browser
+# download; the tests drive Debian's chromium).
+WEB_NODE := $(BUILD)/web-node
+web-node: deps
+	@mkdir -p $(WEB_NODE)
+	@cp tests/web/package.json tests/web/package-lock.json $(WEB_NODE)/
+	cd $(WEB_NODE) && npm ci --no-audit --no-fund --loglevel=error
 
 install: program
 	cmake --install $(BUILD) --prefix $(PREFIX)
