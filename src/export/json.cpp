@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,17 +21,36 @@ namespace tochki {
 namespace {
 
 // Where the writer puts the record: straight into the text the file
-// takes, with no buffer to copy it out of.
+// takes, with no buffer to copy it out of but a small one for the
+// brackets, commas and colons, which come a character at a time (one
+// std::string::push_back each cost more than the rest of the record).
 class TextStream {
  public:
   using Ch = char;
   explicit TextStream(std::string& text) : text_(text) {}
-  void Put(char c) { text_.push_back(c); }
-  void Append(std::string_view piece) { text_.append(piece); }
-  void Flush() {}
+  void Put(char c) {
+    if (used_ == sizeof staged_) Flush();
+    staged_[used_++] = c;
+  }
+  void Append(std::string_view piece) {
+    if (piece.size() > sizeof staged_ - used_) Flush();
+    if (piece.size() > sizeof staged_) {
+      text_.append(piece);
+      return;
+    }
+    std::memcpy(staged_ + used_, piece.data(), piece.size());
+    used_ += piece.size();
+  }
+  // The characters staged, into the text.
+  void Flush() {
+    text_.append(staged_, used_);
+    used_ = 0;
+  }
 
  private:
   std::string& text_;
+  char staged_[512];
+  size_t used_ = 0;
 };
 
 // RapidJSON's writer, which places the record's brackets, commas and
@@ -177,6 +197,7 @@ std::string JsonText(const RunRecord& run) {
   Area(w, e);
   Points(w, run, e.count);
   w.EndObject();
+  stream.Flush();
   text.push_back('\n');
   return text;
 }
