@@ -20,6 +20,13 @@ class ShortString {
 
   ShortString() = default;
   explicit ShortString(std::string_view text) { Assign(text); }
+  // Only the text is copied, not the room after it.
+  ShortString(const ShortString& other) { Assign(other.View()); }
+  ShortString& operator=(const ShortString& other) {
+    if (this != &other) Assign(other.View());
+    return *this;
+  }
+  ~ShortString() = default;
 
   void Assign(std::string_view text) {
     len_ = 0;
@@ -36,7 +43,9 @@ class ShortString {
   int Length() const { return len_; }
 
  private:
-  std::array<char, kMax> data_{};
+  // Nothing reads past len_, so nothing zeroes or copies the room there:
+  // the listing makes four of these a row.
+  std::array<char, kMax> data_;
   uint8_t len_ = 0;
 };
 
