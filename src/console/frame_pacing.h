@@ -38,6 +38,12 @@ class FramePacing {
   // The terminal shows the screen again (a frame sent, or nothing differs).
   void Sent() { pending_ = false; }
   bool Pending() const { return pending_; }
+  // What is left at `now` of the change's wait by the clock, in
+  // microseconds (0 once it is over by either measure); 0 with none.
+  int64_t LeftUs(PaceTime now) const {
+    if (!pending_ || Due(now)) return 0;
+    return kIntervalUs - (now.clock_us - since_.clock_us);
+  }
   // The change has waited its time at `now`: send the frame.
   bool Due(PaceTime now) const {
     return pending_ && (now.clock_us - since_.clock_us >= kIntervalUs ||

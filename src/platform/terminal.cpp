@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -100,6 +101,7 @@ bool Terminal::Start(Screen& screen, std::string& error) {
   // and ends the run with them put back.
   if (termios foreground{}; tcgetattr(tty_, &foreground) == 0) KeepModes(foreground);
   TerminalSize s = Size();
+  size_ = s;
   renderer_.emplace(s.cols, s.rows);
   TakeTerminal();
   watched = this;
@@ -180,9 +182,14 @@ uint8_t Terminal::WaitKey() {
     // no byte ends the sequence whatever the clock says, so a clock that
     // stands still never keeps it open; a wait a signal cut short is
     // waited again, for what the clock says is left.
-    const int timeout = WaitTimeoutMs();
-    // About to wait: the user sees the screen as it is.
-    WritePlanned();
+    const int key_timeout = WaitTimeoutMs();
+    // About to wait: the user sees the screen as it is, but for a frame a
+    // resize planned, which waits what is left of its turn.
+    const int frame_timeout = PacedWaitMs();
+    if (frame_timeout < 0) WritePlanned();
+    const int timeout = frame_timeout < 0 ? key_timeout
+                        : key_timeout < 0 ? frame_timeout
+                                          : std::min(key_timeout, frame_timeout);
     pollfd fds[2] = {{tty_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
     int r = poll(fds, 2, timeout);
     if (r < 0) {
@@ -190,7 +197,8 @@ uint8_t Terminal::WaitKey() {
       HangUp();
     }
     if (r == 0) {
-      keys_.TimedOut();
+      if (frame_timeout >= 0 && timeout == frame_timeout) WritePlanned();
+      if (key_timeout >= 0 && timeout == key_timeout) keys_.TimedOut();
       continue;
     }
     if (fds[1].revents) DrainSignalPipe();
@@ -250,8 +258,40 @@ void Terminal::PlanFrame() {
 void Terminal::WritePlanned() {
   if (!pacing_.Pending()) return;
   if (!WriteFrameUnderWay(-1, true)) HangUp();
-  renderer_->Sent(*screen_);
+  if (!own_planned_) renderer_->Sent(*screen_);
+  own_planned_ = false;
+  paced_ = false;
   pacing_.Sent();
+}
+
+int Terminal::PacedWaitMs() const {
+  if (!paced_ || !pacing_.Pending()) return -1;
+  const int64_t left = pacing_.LeftUs(PaceNow());
+  if (left <= 0) return -1;
+  // Under a test's clock no wait is timed by the system: the test moves the
+  // clock on and signals.
+  if (!timed_waits_) return -1;
+  return static_cast<int>(std::max<int64_t>(1, (left + 999) / 1000));
+}
+
+// A terminal of the same size shows what it showed: only what differs is
+// sent (nothing, when nothing does). A new size shows nothing known: the
+// screen is drawn whole, an own screen as it fits the new size.
+void Terminal::Resized() {
+  const TerminalSize s = Size();
+  const bool changed = s.cols != size_.cols || s.rows != size_.rows;
+  size_ = s;
+  if (changed) renderer_->SetTerminalSize(s.cols, s.rows);
+  if (own_screen_ == nullptr) {
+    PlanFrame();
+  } else if (changed) {
+    published_ = 1 - published_;
+    frames_[published_] = "\x1b[H\x1b[2J" + (*own_screen_)(s.cols, s.rows) + own_added_;
+    PublishFrame(&frames_[published_]);
+    own_planned_ = true;
+    if (!pacing_.Pending()) pacing_.Changed(PaceNow());
+  }
+  paced_ = pacing_.Pending();
 }
 
 // What the handlers noted is asked for on every key and every piece of
@@ -273,8 +313,12 @@ void Terminal::ActOnSignals() {
     TakeTerminal();
     repaint = true;
   }
-  if (TakeNoted(Noted::kResized)) repaint = true;
-  if (repaint) Repaint();
+  if (repaint) {
+    (void)TakeNoted(Noted::kResized);
+    Repaint();
+  } else if (TakeNoted(Noted::kResized)) {
+    Resized();
+  }
 }
 
 void Terminal::ShowOwnScreen(const OwnScreen* draw) {
@@ -291,6 +335,9 @@ void Terminal::AddToOwnScreen(std::string_view bytes) {
 
 void Terminal::Repaint() {
   TerminalSize s = Size();
+  size_ = s;
+  paced_ = false;
+  own_planned_ = false;
   // Under an own screen the grid's picture of the terminal is gone, and this
   // has the grid drawn whole if it is ever drawn again.
   renderer_->SetTerminalSize(s.cols, s.rows);

@@ -26,8 +26,13 @@
 // Signals that do not end the run are only noted by their handlers (a flag
 // and a byte on a self-pipe) and acted on in the program's own flow, at the
 // next key wait, break poll or piece of output:
-//   SIGWINCH   the screen is repainted whole, the part of it around the
-//              cursor on a terminal smaller than the screen
+//   SIGWINCH   a new size has the screen drawn whole (the part of it around
+//              the cursor on a terminal smaller than the screen), the same
+//              size only what differs (nothing, when nothing does); either
+//              through the frames' pacing, so a storm of resizes draws at
+//              most 60 frames a second: at a key wait the frame waits what
+//              is left of its 1/60 s (a wait that runs its course sends it,
+//              whatever the clock says)
 //   SIGTSTP    the modes are put back and the process stops; when continued
 //              raw mode is set again and the screen repainted
 //   SIGCONT    (after a stop from outside) the same as continuing from SIGTSTP
@@ -98,6 +103,12 @@ class Terminal : public ConsoleIo {
   int WaitTimeoutMs() const;
   PaceTime PaceNow() const { return {clock_(), cpu_clock_()}; }
   void ActOnSignals();
+  // SIGWINCH: the frame for the size the terminal has now, planned to be
+  // sent in its turn.
+  void Resized();
+  // How long a frame a resize planned may still wait at a key wait, in
+  // milliseconds (at least 1), or -1 if none waits.
+  int PacedWaitMs() const;
   static bool WatchedHasRoom();
   static void WatchedTakesKeys();
   void DrainSignalPipe();
@@ -123,6 +134,9 @@ class Terminal : public ConsoleIo {
   std::string frames_[2];  // the frame published and the next one
   int published_ = 0;
   FramePacing pacing_;
+  TerminalSize size_{};       // the terminal's size when last drawn or resized
+  bool paced_ = false;        // the frame planned waits its turn (a resize planned it)
+  bool own_planned_ = false;  // the frame planned is the own screen's, not the renderer's
   const OwnScreen* own_screen_ = nullptr;  // drawn in place of the grid, if set
   std::string own_added_;                  // bytes drawn after it
 };

@@ -19,7 +19,14 @@ TEST(FramePacing, AChangeIsDueOnceItHasWaitedItsInterval) {
   EXPECT_TRUE(p.Pending());
   EXPECT_FALSE(p.Due({5000 + FramePacing::kIntervalUs - 1, 0}));
   EXPECT_TRUE(p.Due({5000 + FramePacing::kIntervalUs, 0}));
+  // What is left of the wait, by the clock; nothing once either measure
+  // says it is over.
+  EXPECT_EQ(p.LeftUs({5000, 0}), FramePacing::kIntervalUs);
+  EXPECT_EQ(p.LeftUs({5010, 0}), FramePacing::kIntervalUs - 10);
+  EXPECT_EQ(p.LeftUs({5010, FramePacing::kIntervalUs}), 0);
+  EXPECT_EQ(p.LeftUs({5000 + FramePacing::kIntervalUs, 0}), 0);
   p.Sent();
+  EXPECT_EQ(p.LeftUs({5000, 0}), 0);
   EXPECT_FALSE(p.Pending());
   EXPECT_FALSE(p.Due({1 << 30, 1 << 30}));
 }

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include "faults_support.h"
 
 namespace tochki::test {
@@ -115,6 +119,53 @@ TEST(Frames, SignalWhileTheTerminalTakesNothingEndsWithinASecond) {
     EXPECT_EQ(p.Status().code, 143);
     EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
     EXPECT_GE(took, 900ms) << "the frame was not waited for";
+  }
+}
+
+// Resizes at the listing's pause go through the frames' pacing. A storm of
+// SIGWINCH that leaves the size as it is sends nothing at all (nothing on
+// the screen differs); one that changes the size back and forth draws at
+// most 60 frames a second, and the screen is the page again at the end,
+// under a running clock and a frozen one alike.
+TEST(Frames, AResizeStormIsPacedAndSendsOnlyWhatDiffers) {
+  for (const bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen ? "frozen clock" : "running clock");
+    PtyProcess p(frozen ? FrozenClock() : RunOptions{});
+    ASSERT_TRUE(WaitFirstPrompt(p));
+    p.Type(WholeRun::UpToPause(1));
+    ASSERT_TRUE(p.WaitFor([](const TermView& v) { return v.RowTrimmed(1) == kHeader; }));
+    p.Pause(200ms);
+    std::vector<std::string> page;
+    for (int r = 1; r <= 25; ++r) page.push_back(p.View().RowTrimmed(r));
+    const size_t before = p.Output().size();
+    for (int k = 0; k < 300; ++k) {
+      p.Signal(SIGWINCH);
+      p.Pause(2ms);
+    }
+    p.Pause(200ms);
+    EXPECT_EQ(p.Output().size(), before) << "sent for resizes that changed nothing";
+
+    const size_t at_storm = p.Output().size();
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < 120; ++k) {
+      p.Resize(k % 2 == 0 ? 81 : 80, 25);
+      p.Pause(5ms);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    p.Pause(200ms);
+    const std::string storm = p.Output().substr(at_storm);
+    size_t frames = 0;
+    for (size_t at = storm.find("\x1b[2J"); at != std::string::npos;
+         at = storm.find("\x1b[2J", at + 1)) {
+      ++frames;
+    }
+    EXPECT_GE(frames, 1u);
+    EXPECT_LE(static_cast<double>(frames), seconds * 60 + 2) << frames << " in " << seconds << " s";
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(p.View().RowTrimmed(r), page[r - 1]) << "row " << r;
+    p.Type("\x03");
+    ASSERT_TRUE(p.WaitExit());
+    EXPECT_EQ(p.Status().code, 255);
   }
 }
 
