@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "base/digits.h"
 
@@ -45,15 +46,21 @@ int PixelChars(double v, char* at) {
     const double error = std::fma(magnitude, 100, -h);
     if (error > 0 || (error == 0 && n % 2 == 1)) ++n;
   }
-  // "-1000000.00" at most: kPixelMax bytes, written from the end back.
-  int whole_digits = 1;
-  for (uint64_t w = n / 100; w >= 10; w /= 10) ++whole_digits;
-  const int length = (std::signbit(v) ? 1 : 0) + whole_digits + 3;
-  char* p = PutDecimal(n % 100, 2, at + length);
-  *--p = '.';
-  p = PutDecimal(n / 100, 1, p);
-  if (std::signbit(v)) *--p = '-';
-  return length;
+  // "-1000000.00" at most: kPixelMax bytes. The whole part (7 digits at
+  // most) is written back from the end of a scratch field and copied a
+  // fixed 8 bytes at a time, whatever its length; the decimals go after it.
+  char whole[16] = {};
+  char* const whole_end = whole + 8;
+  const char* const first = PutDecimal(n / 100, 1, whole_end);
+  const int sign = std::signbit(v) ? 1 : 0;
+  at[0] = '-';  // the first digit's place where there is no sign
+  std::memcpy(at + sign, first, 8);
+  char* const point = at + sign + (whole_end - first);
+  const uint64_t cents = n % 100;
+  point[0] = '.';
+  point[1] = kDigitPairs[cents * 2];
+  point[2] = kDigitPairs[cents * 2 + 1];
+  return static_cast<int>(point + 3 - at);
 }
 
 std::string PixelText(double v) {
