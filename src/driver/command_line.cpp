@@ -252,7 +252,9 @@ std::string UsageText() {
   s += "\n";
   s +=
       Tr("Environment:\n"
-         "  TERM           the terminal's type; unset, empty or dumb is refused\n"
+         "  TERM           the terminal's type; unset, empty or dumb is refused; its\n"
+         "                 terminfo entry says how many colours --plot has\n"
+         "  COLORTERM      truecolor or 24bit: --plot has 256 colours\n"
          "  NO_COLOR       set and not empty: the picture of --plot has no colour\n"
          "  COLUMNS        the width of the picture of --plot in a batch run (else 80)\n"
          "  LC_ALL, LC_MESSAGES, LC_CTYPE, LANG, LANGUAGE\n"

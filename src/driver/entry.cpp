@@ -24,6 +24,7 @@
 #include "platform/process_end.h"
 #include "platform/safe_file.h"
 #include "platform/signals.h"
+#include "platform/terminfo_colours.h"
 #include "platform/user_language.h"
 #include "run/run_state.h"
 
@@ -53,14 +54,18 @@ std::string UnusableTerm(const char* term) {
   return "";
 }
 
-// --plot's picture: coloured unless NO_COLOR is set to anything (no-color.org),
-// TERM names a terminal without colours, or, in a batch run, standard output
-// is not a terminal; a batch picture as wide as COLUMNS says.
+// --plot's picture: in as many colours as the terminal's terminfo entry and
+// COLORTERM say it has (PlotColours: 256, the basic 8, or none), and none
+// at all where NO_COLOR is set to anything (no-color.org) or, in a batch
+// run, standard output is not a terminal; a batch picture as wide as
+// COLUMNS says.
 PlotChoice PlotChoiceFor(const CommandLine& cl) {
   PlotChoice plot;
   plot.on = cl.plot;
   const char* no_color = std::getenv("NO_COLOR");
-  plot.colour = (no_color == nullptr || *no_color == '\0') && TermHasColours(std::getenv("TERM")) &&
+  const char* term = std::getenv("TERM");
+  plot.colours = cl.plot ? PlotColours(TerminfoColours(term, std::getenv("COLORTERM")), term) : 0;
+  plot.colour = (no_color == nullptr || *no_color == '\0') && plot.colours > 0 &&
                 (!cl.batch || StandardOutputIsATerminal());
   plot.columns = PlotColumns(std::getenv("COLUMNS"));
   return plot;

@@ -19,7 +19,22 @@ namespace {
 
 constexpr std::string_view kDefaultColour = "\x1b[39m";
 
-std::string ColourOn(int entry) {
+// The colours a style draws in: the verdicts' and the lines' (-1: the
+// terminal's own colour).
+struct Palette {
+  std::array<int, 3> verdicts;
+  int lines;
+  int colours;  // 256: palette entries; 8: basic colours
+};
+
+Palette PaletteFor(PlotStyle style) {
+  if (style.colours == 8) return {BasicVerdictColours(), -1, 8};
+  return {VerdictPaletteEntries(), kLinePaletteEntry, 256};
+}
+
+std::string ColourOn(int entry, int colours) {
+  if (entry < 0) return std::string(kDefaultColour);
+  if (colours == 8) return "\x1b[3" + std::to_string(entry) + "m";
   return "\x1b[38;5;" + std::to_string(entry) + "m";
 }
 
@@ -40,8 +55,7 @@ void AppendGap(int blanks, bool cursor_moves, std::string& out) {
   }
 }
 
-std::string PictureRow(const PlotPicture& p, int row, PlotStyle style,
-                       const std::array<int, 3>& palette) {
+std::string PictureRow(const PlotPicture& p, int row, PlotStyle style, const Palette& palette) {
   std::string out;
   int blanks = 0;
   int colour = -1;  // the palette entry in force, -1: the default colour
@@ -58,9 +72,9 @@ std::string PictureRow(const PlotPicture& p, int row, PlotStyle style,
       AppendBraille(shows >= 0 ? kVerdictPatterns[static_cast<size_t>(shows)] : c.dots, out);
       continue;
     }
-    const int want = shows >= 0 ? palette[static_cast<size_t>(shows)] : kLinePaletteEntry;
+    const int want = shows >= 0 ? palette.verdicts[static_cast<size_t>(shows)] : palette.lines;
     if (want != colour) {
-      out += ColourOn(want);
+      out += ColourOn(want, palette.colours);
       colour = want;
     }
     AppendBraille(c.dots, out);
@@ -69,11 +83,13 @@ std::string PictureRow(const PlotPicture& p, int row, PlotStyle style,
   return out;
 }
 
-// A legend line's mark: its braille cell, in the palette entry with colour.
-std::string Mark(uint8_t dots, int entry, bool colour) {
-  std::string out = colour ? ColourOn(entry) : std::string();
+// A legend line's mark: its braille cell, in the palette's `entry` with
+// colour (-1: the terminal's own colour).
+std::string Mark(uint8_t dots, int entry, const Palette* colour) {
+  const bool sgr = colour != nullptr && entry >= 0;
+  std::string out = sgr ? ColourOn(entry, colour->colours) : std::string();
   AppendBraille(dots, out);
-  if (colour) out += kDefaultColour;
+  if (sgr) out += kDefaultColour;
   return out + " ";
 }
 
@@ -102,10 +118,12 @@ std::string Glued(std::string text) {
 
 // The lines under the picture (before wrapping): the legend, its counts
 // the estimate's, and the area.
-std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, int width, bool colour) {
+std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, int width, PlotStyle style) {
   std::vector<std::string> lines;
   const std::array<uint32_t, 3>& counts = e.verdicts;
-  constexpr std::array<int, 3> kPalette = VerdictPaletteEntries();
+  const bool colour = style.colour;
+  const Palette palette = PaletteFor(style);
+  const Palette* in_colour = colour ? &palette : nullptr;
   size_t widest = 0;
   for (std::string_view menu : kVerdictNames) widest = std::max(widest, menu.size());
   const size_t count_width = std::to_string(std::max({counts[0], counts[1], counts[2]})).size();
@@ -114,8 +132,9 @@ std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, int width, bool
   const bool column = static_cast<int>(2 + widest + 1 + count_width) <= width;
   for (size_t v = 0; v < 3; ++v) {
     const std::string number = std::to_string(counts[v]);
-    std::string text = Mark(colour ? kColourMark : kVerdictPatterns[v], kPalette[v], colour) +
-                       Utf8(kVerdictNames[v]);
+    std::string text =
+        Mark(colour ? kColourMark : kVerdictPatterns[v], palette.verdicts[v], in_colour) +
+        Utf8(kVerdictNames[v]);
     if (column) {
       text.append(widest - kVerdictNames[v].size() + 1 + count_width - number.size(), ' ');
     } else {
@@ -123,8 +142,7 @@ std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, int width, bool
     }
     lines.push_back(text + number);
   }
-  lines.push_back(Mark(kLinesMark, kLinePaletteEntry, colour) +
-                  "стороны треугольника и окружность");
+  lines.push_back(Mark(kLinesMark, palette.lines, in_colour) + "стороны треугольника и окружность");
   std::string estimate = "площадь по точкам (1\u00A0и\u00A02): ";
   if (e.count == 0) {
     estimate += "нет точек";
@@ -184,7 +202,7 @@ PlotAxes FitAxes(const RunState& s, int width, int picture_rows) {
 // The picture's rows behind the left edge: a label right-aligned in the
 // margin and a tick where the edge has one, the edge's line elsewhere.
 std::vector<std::string> EdgedRows(const PlotPicture& p, const PlotAxes& a, PlotStyle style) {
-  constexpr std::array<int, 3> kPalette = VerdictPaletteEntries();
+  const Palette palette = PaletteFor(style);
   std::vector<std::string> rows;
   size_t next = 0;
   for (int row = 0; row < p.grid.rows; ++row) {
@@ -194,7 +212,7 @@ std::vector<std::string> EdgedRows(const PlotPicture& p, const PlotAxes& a, Plot
     AppendGap(a.margin - label, style.cursor_moves, line);
     if (tick) line += a.left[next++].text;
     line += tick ? "┤" : "│";
-    rows.push_back(line + PictureRow(p, row, style, kPalette));
+    rows.push_back(line + PictureRow(p, row, style, palette));
   }
   return rows;
 }
@@ -241,7 +259,7 @@ std::vector<std::string> PlotLines(const RunRecord& run, const AreaEstimate& est
   } else {
     std::vector<std::string> title, caption;
     AppendWrapped(TitleLine(estimate), width, title);
-    for (const std::string& line : PlotCaptionLines(estimate, width, style.colour))
+    for (const std::string& line : PlotCaptionLines(estimate, width, style))
       AppendWrapped(line, width, caption);
     // The picture takes the rows the title, its two lines of the bottom
     // edge and the caption leave it, two at least.

@@ -4,7 +4,9 @@
 // (export/plot_raster.h) as braille characters. With colour, a cell drawn
 // as a verdict (CellShows) shows its dots in that verdict's colour (the
 // Okabe-Ito colours of the SVG picture, as the nearest entries of the
-// 256-colour palette), and a cell of lines alone in the lines' grey.
+// 256-colour palette), and a cell of lines alone in the lines' grey; on a
+// terminal of 8 colours, the nearest of its basic colours, three apart
+// (BasicVerdictColours), and the lines in the terminal's own colour.
 // Without colour, a cell drawn as a verdict shows that verdict's pattern
 // (kVerdictPatterns) in place of its dots, the mark its legend line starts
 // with. Above the picture its title; along its left and bottom edges tick
@@ -68,6 +70,43 @@ constexpr std::array<int, 3> VerdictPaletteEntries() {
 // The entry of the lines' grey.
 inline constexpr int kLinePaletteEntry = NearestPaletteEntry(kLineColour);
 
+// How far apart two 0xRRGGBB colours are: the square of their distance.
+constexpr long ColourDistance(uint32_t a, uint32_t b) {
+  long sum = 0;
+  for (int shift : {16, 8, 0}) {
+    const long d = static_cast<long>(a >> shift & 0xFF) - static_cast<long>(b >> shift & 0xFF);
+    sum += d * d;
+  }
+  return sum;
+}
+
+// On a terminal of 8 colours, the basic colours (1 to 6; kBasicColours)
+// of verdicts 0, 1 and 2: the three different ones nearest to the
+// verdicts' colours, all three distances together. Black and white are
+// not among them, as either may be the terminal's background; nor is a
+// colour shared, as nearest alone would give bluish green and blue the
+// same cyan.
+constexpr std::array<int, 3> BasicVerdictColours() {
+  std::array<int, 3> best{};
+  long best_sum = -1;
+  for (int a = 1; a <= 6; ++a) {
+    for (int b = 1; b <= 6; ++b) {
+      for (int c = 1; c <= 6; ++c) {
+        if (a == b || b == c || a == c) continue;
+        const std::array<int, 3> pick = {a, b, c};
+        long sum = 0;
+        for (size_t v = 0; v < 3; ++v)
+          sum += ColourDistance(kVerdictColours[v], kBasicColours[static_cast<size_t>(pick[v])]);
+        if (best_sum < 0 || sum < best_sum) {
+          best = pick;
+          best_sum = sum;
+        }
+      }
+    }
+  }
+  return best;
+}
+
 // Without colour, the braille dots of a cell drawn as verdict 0, 1 and 2:
 // one dot (dot 5, which no dotted line of the rectangle sets), the middle
 // four, all eight; a picture without colour stays a braille picture.
@@ -85,11 +124,14 @@ inline constexpr uint8_t kLinesMark = 0x24;
 inline constexpr int kNarrowestPicture = 30;
 
 struct PlotStyle {
-  bool colour = true;  // 256-colour SGR; else none at all
+  bool colour = true;  // colour SGR; else none at all
   // The screen under the picture is blank (cleared just before): runs of
   // blank cells may be passed over by moving the cursor. Else they are
   // blanks, as in a file.
   bool cursor_moves = false;
+  // With colour, the colours the terminal has: 256 (the palette's entries)
+  // or 8 (its basic colours, SGR 30 to 37).
+  int colours = 256;
 };
 
 // The room the picture's text has: lines of at most `width` cells, at

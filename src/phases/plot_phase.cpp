@@ -40,24 +40,30 @@ bool TermHasColours(const char* term) {
            t.ends_with("-m"));
 }
 
+int PlotColours(int entry_colours, const char* term) {
+  if (entry_colours < 0) return TermHasColours(term) ? 8 : 0;
+  return entry_colours >= 256 ? 256 : entry_colours >= 8 ? 8 : 0;
+}
+
 std::string BatchPlotText(const RunRecord& run, const PlotChoice& plot) {
   const AreaEstimate estimate = EstimateArea(run);
   std::string text;
   const PlotSize size{.width = plot.columns, .picture_rows = kBatchPictureRows};
-  for (const std::string& line : PlotLines(run, estimate, size, PlotStyle{plot.colour, false})) {
+  for (const std::string& line :
+       PlotLines(run, estimate, size, PlotStyle{plot.colour, false, plot.colours})) {
     text += line;
     text += '\n';
   }
   return text;
 }
 
-std::string PlotScreen(const RunRecord& run, bool colour, int cols, int rows) {
+std::string PlotScreen(const RunRecord& run, bool colour, int cols, int rows, int colours) {
   const AreaEstimate estimate = EstimateArea(run);
   std::string out;
   // Rows 1 to rows - 2 for the picture and its caption, the prompt on the
   // next and the cursor under it, so nothing scrolls.
   const PlotSize size{.width = cols, .rows = rows - 2, .picture_rows = rows};
-  for (const std::string& line : PlotLines(run, estimate, size, PlotStyle{colour, true})) {
+  for (const std::string& line : PlotLines(run, estimate, size, PlotStyle{colour, true, colours})) {
     out += line;
     out += "\r\n";
   }
@@ -68,7 +74,7 @@ std::string PlotScreen(const RunRecord& run, bool colour, int cols, int rows) {
 
 void PlotPhase(const RunRecord& run, const PlotChoice& plot, Console& con) {
   const ConsoleIo::OwnScreen draw = [&](int cols, int rows) {
-    return PlotScreen(run, plot.colour, cols, rows);
+    return PlotScreen(run, plot.colour, cols, rows, plot.colours);
   };
   con.WaitEnterOnOwnScreen(draw);
 }

@@ -16,8 +16,9 @@ namespace tochki {
 
 struct PlotChoice {
   bool on = false;
-  bool colour = true;  // 256-colour SGR; else none at all
+  bool colour = true;  // colour SGR; else none at all
   int columns = 80;    // the batch picture's width
+  int colours = 256;   // with colour, the terminal's: 256, or 8 (its basic ones)
 };
 
 // The width a batch picture takes from the COLUMNS variable's value
@@ -29,6 +30,14 @@ int PlotColumns(const char* columns);
 // monochrome entry ("...-mono", "...-m").
 bool TermHasColours(const char* term);
 
+// The colours the picture draws in on the terminal TERM names (nullptr:
+// unset), whose terminfo entry gives it `entry_colours` (-1: there is no
+// entry): 256 where it has as many, its 8 basic colours where it has at
+// least those, none where it has fewer. With no entry, the name decides
+// (TermHasColours): the 8 basic colours, which a terminal with any colour
+// has, or none. 0: no colour.
+int PlotColours(int entry_colours, const char* term);
+
 // The picture for standard output: `columns` wide and as many rows as keep
 // the scale, at most 40, then its caption; each line ended by LF.
 std::string BatchPlotText(const RunRecord& run, const PlotChoice& plot);
@@ -36,7 +45,8 @@ std::string BatchPlotText(const RunRecord& run, const PlotChoice& plot);
 // The terminal's picture screen for `cols` x `rows` cells: the picture and
 // its caption in the rows the prompt and the line under it leave, then
 // "Нажмите Enter", the cursor on the line under it.
-std::string PlotScreen(const RunRecord& run, bool colour, int cols, int rows);
+// `colours`: with colour, 256 or 8.
+std::string PlotScreen(const RunRecord& run, bool colour, int cols, int rows, int colours = 256);
 
 // The picture screen until Enter; the run's normal end follows
 // (RunPhases).

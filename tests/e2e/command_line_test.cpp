@@ -406,8 +406,9 @@ TEST(E2eUsage, AgreesWithTheManualPage) {
     EXPECT_EQ(Options(Items(Section(man, page.man_options, ".SH"))), usage_opts);
     // The environment: the same variables in both.
     std::set<std::string> usage_env = Variables(Section(usage, page.usage_environment, ""));
-    EXPECT_EQ(usage_env, (std::set<std::string>{"TERM", "NO_COLOR", "COLUMNS", "LC_ALL",
-                                                "LC_MESSAGES", "LC_CTYPE", "LANG", "LANGUAGE"}));
+    EXPECT_EQ(usage_env,
+              (std::set<std::string>{"TERM", "COLORTERM", "NO_COLOR", "COLUMNS", "LC_ALL",
+                                     "LC_MESSAGES", "LC_CTYPE", "LANG", "LANGUAGE"}));
     EXPECT_EQ(Variables(Items(Section(man, page.man_environment, ".SH"))), usage_env);
     EXPECT_EQ(Options(Section(man, page.man_synopsis, ".SH")), usage_opts);
     EXPECT_NE(man.find("\"tochki " TOCHKI_VERSION_TEXT "\""), std::string::npos);

@@ -81,11 +81,14 @@ const std::array<std::string, 3> kPatterns = {"⠐", "⠶", "⣿"};
 constexpr int kLineGrey = 244;
 
 // The screen against the batch run's lines (a file, so no colour): where the
-// screen shows a braille cell in a verdict's colour, the batch run shows
-// that verdict's pattern (in the picture, and as the legend's mark); every
-// other cell the same character, a braille one in the lines' grey, any
-// other in the default colours.
-void ExpectScreenIsPicture(const TermView& v, const std::vector<std::string>& want, bool colour) {
+// screen shows a braille cell in a verdict's colour (`palette`), the batch
+// run shows that verdict's pattern (in the picture, and as the legend's
+// mark); every other cell the same character, a braille one in the lines'
+// colour (`line_colour`; -1: the default colours), any other in the default
+// colours.
+void ExpectScreenIsPicture(const TermView& v, const std::vector<std::string>& want, bool colour,
+                           const std::array<int, 3>& palette = kPalette,
+                           int line_colour = kLineGrey) {
   std::array<int, 3> coloured{};
   int grey = 0;
   bool legend = false;
@@ -101,7 +104,8 @@ void ExpectScreenIsPicture(const TermView& v, const std::vector<std::string>& wa
       const std::string at = "row " + std::to_string(r) + " col " + std::to_string(c);
       int verdict = -1;
       for (size_t k = 0; k < 3; ++k) {
-        if (colour && t.fg_index == kPalette[k] && shown != " ") verdict = static_cast<int>(k);
+        if (colour && t.fg_index == palette[k] && !t.default_colours && shown != " ")
+          verdict = static_cast<int>(k);
       }
       if (verdict >= 0) {
         EXPECT_TRUE(IsBraille(shown)) << at << ": " << shown;
@@ -111,8 +115,8 @@ void ExpectScreenIsPicture(const TermView& v, const std::vector<std::string>& wa
       }
       EXPECT_EQ(shown, b) << at;
       if (shown == " ") continue;  // a blank may take the colour around it: no glyph shows it
-      if (colour && IsBraille(shown)) {
-        EXPECT_EQ(t.fg_index, kLineGrey) << at;
+      if (colour && IsBraille(shown) && line_colour >= 0) {
+        EXPECT_EQ(t.fg_index, line_colour) << at;
         ++grey;
       } else {
         EXPECT_TRUE(t.default_colours) << at;
@@ -122,7 +126,9 @@ void ExpectScreenIsPicture(const TermView& v, const std::vector<std::string>& wa
   EXPECT_TRUE(legend);
   if (colour) {
     EXPECT_GT(coloured[0] + coloured[1], kListed / 2);
-    EXPECT_GT(grey, 50) << "the outline in the lines' grey";
+    if (line_colour >= 0) {
+      EXPECT_GT(grey, 50) << "the outline in the lines' grey";
+    }
   }
 }
 
@@ -145,6 +151,43 @@ TEST(E2ePlot, AfterTheListingThePictureInTheVerdictsColours) {
   EXPECT_EQ(p.Status().code, 0);
   EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
   EXPECT_EQ(p.StdoutBytes(), "");
+}
+
+// The colours come from the terminal's terminfo entry and COLORTERM: a
+// terminal of 8 colours (the Linux console) gets the three basic ones
+// nearest the verdicts' colours, red, green and cyan (SGR 31, 32, 36), and
+// the lines in its own colour; COLORTERM=truecolor is 256 colours whatever
+// the entry says.
+TEST(E2ePlot, AsManyColoursAsTheTerminalHas) {
+  const std::vector<std::string> want = BatchPicture(80);
+  ASSERT_GT(want.size(), 20u);
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> env;
+    std::array<int, 3> palette;
+    int line_colour;
+    const char* sgr;  // every SGR sent
+  };
+  const Case cases[] = {
+      {{{"TERM", "linux"}}, {1, 2, 6}, -1, "3[126]|39"},
+      {{{"TERM", "vt100"}, {"COLORTERM", "truecolor"}},
+       kPalette,
+       kLineGrey,
+       "38;5;(166|35|25|244)|39"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env[0].second);
+    PtyProcess p({.cols = 80, .rows = 40, .args = {"--seed", "7", "--plot"}, .env = c.env});
+    RunToPicture(p, want);
+    ExpectScreenIsPicture(p.View(), want, true, c.palette, c.line_colour);
+    const std::string& out = p.Output();
+    const std::regex sgr("\x1b\\[([0-9;]*)m");
+    for (std::sregex_iterator m(out.begin(), out.end(), sgr), end; m != end; ++m) {
+      EXPECT_TRUE(std::regex_match((*m)[1].str(), std::regex(c.sgr))) << (*m)[1];
+    }
+    p.Type("\r");
+    ASSERT_TRUE(p.WaitExit());
+    EXPECT_EQ(p.Status().code, 0);
+  }
 }
 
 // NO_COLOR, or a terminal without colours: the batch run's picture, cell

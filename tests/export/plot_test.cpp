@@ -673,6 +673,34 @@ TEST(PlotLines, TheOutlinesCellsCarryTheOutlinesColour) {
   EXPECT_GT(grey, 150);
 }
 
+// On a terminal of 8 colours: the same cells as with 256, each verdict in
+// the basic colour nearest its own with the three kept apart (red, green,
+// cyan: by distance alone bluish green and blue would share cyan), the
+// lines in the terminal's own colour; the default back at each line's end.
+TEST(PlotLines, EightColoursTheNearestBasicOnesApart) {
+  EXPECT_EQ(BasicVerdictColours(), (std::array<int, 3>{1, 2, 6}));
+  const RunState s = Classified({0, 0, 0.25, 1}, 400, 3);
+  const RunRecord run{s, 3, "1.0.0"};
+  const AreaEstimate e = EstimateArea(run);
+  const PlotSize size{.width = 80, .rows = 40, .picture_rows = 40};
+  const auto full = PlotLines(run, e, size, PlotStyle{true, false});
+  const auto basic = PlotLines(run, e, size, PlotStyle{true, false, 8});
+  ASSERT_EQ(full.size(), basic.size());
+  std::set<std::string> sent;
+  for (size_t k = 0; k < full.size(); ++k) {
+    EXPECT_EQ(Plain(basic[k]), Plain(full[k])) << k;
+    const std::regex sgr("\x1b\\[([0-9;]*)m");
+    std::string last;
+    for (std::sregex_iterator m(basic[k].begin(), basic[k].end(), sgr), end; m != end; ++m) {
+      sent.insert(last = (*m)[1].str());
+    }
+    if (!last.empty()) {
+      EXPECT_EQ(last, "39") << k;
+    }
+  }
+  EXPECT_EQ(sent, (std::set<std::string>{"31", "32", "36", "39"}));
+}
+
 TEST(PlotLines, NearestPaletteEntries) {
   EXPECT_EQ(NearestPaletteEntry(0x000000), 16);
   EXPECT_EQ(NearestPaletteEntry(0xFFFFFF), 231);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "export/plot.h"
@@ -41,6 +42,28 @@ TEST(PlotPhase, TermsWithoutColours) {
   };
   for (const auto& [term, want] : cases) {
     EXPECT_EQ(TermHasColours(term), want) << (term != nullptr ? term : "unset");
+  }
+}
+
+// The picture's colours: 256 where the entry has as many, the basic 8
+// where it has 8 to 255, none where it has fewer; with no entry, the name
+// decides between the basic 8 and none.
+TEST(PlotPhase, ColoursFromTheTerminalsEntry) {
+  const std::tuple<int, const char*, int> cases[] = {
+      {256, "xterm-256color", 256},
+      {16777216, "xterm-direct", 256},
+      {88, "rxvt-88color", 8},
+      {16, "rxvt", 8},
+      {8, "linux", 8},
+      {8, "xterm", 8},
+      {2, "odd", 0},
+      {0, "vt100", 0},
+      {-1, "vt220", 0},
+      {-1, "kitty", 8},
+      {-1, nullptr, 0},
+  };
+  for (const auto& [entry, term, want] : cases) {
+    EXPECT_EQ(PlotColours(entry, term), want) << entry << " " << (term != nullptr ? term : "unset");
   }
 }
 
