@@ -5,6 +5,7 @@
 // terminal raw, and every byte ends up where the key table puts it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "batch_process.h"
@@ -140,7 +141,15 @@ TEST(E2eRobustness, CutSequencesAndMalformedUtf8) {
 // Out of descriptors (a --csv's folder takes the last one the limit leaves)
 // the terminal is there all the same: the message names the limit's
 // error, not a missing terminal, and nothing is touched.
+//
+// Not under UndefinedBehaviorSanitizer: its check of a polymorphic object's
+// type reads the vtable through a pipe of its own, which the limit leaves no
+// room for, so it reports the object as invalid (and cannot symbolise a
+// suppression either). The normal and both release builds run it.
 TEST(E2eRobustness, OutOfDescriptorsSaysSo) {
+  if (std::getenv("UBSAN_OPTIONS") != nullptr) {
+    GTEST_SKIP() << "the sanitizer's type check needs descriptors the limit takes away";
+  }
   TempFolder f;
   PtyProcess p({.args = {"--csv", f / "p.csv"},
                 .wrapper = {"/bin/sh", "-c", "ulimit -n 5; exec \"$0\" \"$@\""}});
