@@ -43,18 +43,6 @@ std::vector<std::string> BatchPicture(int columns) {
   return {lines.begin() + 1 + kListed, lines.end()};
 }
 
-// The UTF-8 characters of a line.
-std::vector<std::string> Chars(const std::string& line) {
-  std::vector<std::string> chars;
-  for (size_t k = 0; k < line.size();) {
-    size_t n = 1;
-    while (k + n < line.size() && (static_cast<unsigned char>(line[k + n]) & 0xC0) == 0x80) ++n;
-    chars.push_back(line.substr(k, n));
-    k += n;
-  }
-  return chars;
-}
-
 bool IsBraille(const std::string& ch) {
   return ch.size() == 3 && ch[0] == '\xE2' && (static_cast<unsigned char>(ch[1]) & 0xFC) == 0xA0 &&
          ch != "\xE2\xA0\x80";

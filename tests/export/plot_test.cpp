@@ -24,6 +24,7 @@
 #include "run/verdict.h"
 #include "support/run_inputs.h"
 #include "support/screen_texts.h"
+#include "support/text_lines.h"
 
 namespace tochki::test {
 namespace {
@@ -708,18 +709,6 @@ TEST(PlotLines, NearestPaletteEntries) {
   EXPECT_EQ(NearestPaletteEntry(0x080808), 232);  // a grey gives itself
   EXPECT_EQ(NearestPaletteEntry(0x767676), 243);
   EXPECT_EQ(NearestPaletteEntry(0xD55E00), 166);  // vermillion: #D75F00
-}
-
-// The UTF-8 characters of a line.
-std::vector<std::string> Chars(const std::string& line) {
-  std::vector<std::string> chars;
-  for (size_t k = 0; k < line.size();) {
-    size_t n = 1;
-    while (k + n < line.size() && (static_cast<unsigned char>(line[k + n]) & 0xC0) == 0x80) ++n;
-    chars.push_back(line.substr(k, n));
-    k += n;
-  }
-  return chars;
 }
 
 // A tick label as a number: the typeset minus as '-', a power of ten

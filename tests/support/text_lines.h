@@ -8,6 +8,9 @@
 //                     with `end`): "a\nb\n" gives "a", "b", ""
 //   Lines(text)       its lines, each ended by LF but perhaps the last, as
 //                     std::getline reads them: "a\nb\n" gives "a", "b"
+//   Chars(line)       its UTF-8 characters, each a lead byte and the
+//                     continuation bytes after it (read here, not by the
+//                     program's own reader)
 #pragma once
 
 #include <string>
@@ -29,6 +32,17 @@ inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines = Split(text, "\n");
   if (lines.back().empty()) lines.pop_back();
   return lines;
+}
+
+inline std::vector<std::string> Chars(const std::string& line) {
+  std::vector<std::string> chars;
+  for (size_t k = 0; k < line.size();) {
+    size_t n = 1;
+    while (k + n < line.size() && (static_cast<unsigned char>(line[k + n]) & 0xC0) == 0x80) ++n;
+    chars.push_back(line.substr(k, n));
+    k += n;
+  }
+  return chars;
 }
 
 }  // namespace tochki::test
