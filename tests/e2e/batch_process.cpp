@@ -78,6 +78,25 @@ std::string CopyOfTheProgram(const TempFolder& to) {
   return copy.string();
 }
 
+std::vector<std::string> SanitizerSettings() {
+  std::vector<std::string> settings;
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* v = std::getenv(name)) settings.push_back(std::string(name) + "=" + v);
+  }
+  return settings;
+}
+
+void TakeStandardStreams(const char* in, const char* out, const char* err) {
+  const int fd_in = open(in, O_RDONLY);
+  const int fd_out = open(out, O_WRONLY);
+  const int fd_err = open(err, O_WRONLY);
+  if (fd_in < 0 || fd_out < 0 || fd_err < 0) _exit(126);
+  dup2(fd_in, 0);
+  dup2(fd_out, 1);
+  dup2(fd_err, 2);
+  for (int fd = 3; fd < 256; ++fd) close(fd);
+}
+
 namespace {
 
 // Says on standard error (the run's own) that the program could not be
@@ -109,10 +128,7 @@ BatchResult RunBatch(const BatchOptions& o) {
   std::string path_env = "PATH=/usr/bin:/bin", lang = "LANG=C.UTF-8";
   std::vector<char*> envp = {path_env.data(), lang.data()};
   // The sanitizer build's settings, handed on.
-  std::vector<std::string> kept;
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char* v = std::getenv(name)) kept.push_back(std::string(name) + "=" + v);
-  }
+  std::vector<std::string> kept = SanitizerSettings();
   for (const std::string& e : o.env) kept.push_back(e);
   for (std::string& k : kept) envp.push_back(k.data());
   envp.push_back(nullptr);
@@ -126,14 +142,7 @@ BatchResult RunBatch(const BatchOptions& o) {
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) signal(sig, SIG_DFL);
-    const int fd_in = open(in.c_str(), O_RDONLY);
-    const int fd_out = open(out.c_str(), O_WRONLY);
-    const int fd_err = open(err.c_str(), O_WRONLY);
-    if (fd_in < 0 || fd_out < 0 || fd_err < 0) _exit(126);
-    dup2(fd_in, 0);
-    dup2(fd_out, 1);
-    dup2(fd_err, 2);
-    for (int fd = 3; fd < 256; ++fd) close(fd);
+    TakeStandardStreams(in.c_str(), out.c_str(), err.c_str());
     if (o.file_size_limit != RLIM_INFINITY) {
       const rlimit lim{o.file_size_limit, o.file_size_limit};
       setrlimit(RLIMIT_FSIZE, &lim);

@@ -63,6 +63,15 @@ class TempFolder {
 // there another user's execve fails. Returns the copy's path.
 std::string CopyOfTheProgram(const TempFolder& to);
 
+// "NAME=value" for each of the sanitizer build's settings that is set
+// (ASAN_OPTIONS and the like), to hand on to a program run.
+std::vector<std::string> SanitizerSettings();
+
+// In a child between fork and exec: standard input, output and error
+// opened from the files named, every other descriptor below 256 closed;
+// exits with 126 where a file cannot be opened.
+void TakeStandardStreams(const char* in, const char* out, const char* err);
+
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 

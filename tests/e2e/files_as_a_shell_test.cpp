@@ -98,24 +98,14 @@ ShellResult RunShell(const Runner& runner, const std::string& script, uid_t user
   std::string b = "B=" + runner.binary, t = "T=" + target;
   std::string path = "PATH=/usr/bin:/bin", lang = "LANG=C.UTF-8";
   std::vector<char*> env = {b.data(), t.data(), path.data(), lang.data()};
-  std::vector<std::string> kept;
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char* v = std::getenv(name)) kept.push_back(std::string(name) + "=" + v);
-  }
+  std::vector<std::string> kept = SanitizerSettings();
   kept.push_back("P=" + runner.preload);
   for (std::string& k : kept) env.push_back(k.data());
   env.push_back(nullptr);
   const std::string ns = "/proc/" + std::to_string(runner.name_space) + "/ns/mnt";
   const pid_t pid = fork();
   if (pid == 0) {
-    const int fd_in = open(in.c_str(), O_RDONLY);
-    const int fd_out = open(out.c_str(), O_WRONLY);
-    const int fd_err = open(err.c_str(), O_WRONLY);
-    if (fd_in < 0 || fd_out < 0 || fd_err < 0) _exit(126);
-    dup2(fd_in, 0);
-    dup2(fd_out, 1);
-    dup2(fd_err, 2);
-    for (int fd = 3; fd < 256; ++fd) close(fd);
+    TakeStandardStreams(in.c_str(), out.c_str(), err.c_str());
     if (runner.name_space != 0) {
       const int fd = open(ns.c_str(), O_RDONLY);
       if (fd < 0 || setns(fd, CLONE_NEWNS) != 0) _exit(126);
