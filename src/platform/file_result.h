@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace tochki {
 
@@ -21,5 +22,11 @@ struct FileResult {
   size_t same_as = 0;
   bool Ok() const { return step == Step::kNone; }
 };
+
+// A failure at `step` with the errno `error` (and the folder meant, for
+// kFolder and kCreate).
+inline FileResult FileFailed(FileResult::Step step, int error, std::string folder = {}) {
+  return FileResult{step, error, std::move(folder)};
+}
 
 }  // namespace tochki

@@ -25,10 +25,6 @@ namespace tochki {
 
 namespace {
 
-FileResult Fail(FileResult::Step step, int error, std::string folder = {}) {
-  return FileResult{step, error, std::move(folder)};
-}
-
 std::string BaseOf(const std::string& path) {
   return path.substr(path.rfind('/') + 1);
 }
@@ -43,9 +39,9 @@ FileResult FolderNamed(const std::string& path) {
   std::string folder = path;
   while (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
   struct stat st {};
-  if (stat(folder.c_str(), &st) != 0) return Fail(FileResult::Step::kFolder, errno, folder);
-  if (!S_ISDIR(st.st_mode)) return Fail(FileResult::Step::kFolder, ENOTDIR, folder);
-  return Fail(FileResult::Step::kTarget, EISDIR);
+  if (stat(folder.c_str(), &st) != 0) return FileFailed(FileResult::Step::kFolder, errno, folder);
+  if (!S_ISDIR(st.st_mode)) return FileFailed(FileResult::Step::kFolder, ENOTDIR, folder);
+  return FileFailed(FileResult::Step::kTarget, EISDIR);
 }
 
 // The folder the open file `t.file` lies in, found from the name the kernel
@@ -79,11 +75,11 @@ void FolderOfOpenFile(FileTarget& t) {
 FileResult OpenRegular(FileTarget& t) {
   const int fd = openat(t.folder, t.name.c_str(),
                         O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return Fail(FileResult::Step::kTarget, errno);
+  if (fd < 0) return FileFailed(FileResult::Step::kTarget, errno);
   if (fstat(fd, &t.st) != 0 || !S_ISREG(t.st.st_mode)) {
     const int error = S_ISDIR(t.st.st_mode) ? EISDIR : EAGAIN;
     close(fd);
-    return Fail(FileResult::Step::kTarget, error);
+    return FileFailed(FileResult::Step::kTarget, error);
   }
   (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   t.file = fd;
@@ -120,12 +116,12 @@ FileResult FollowEntry(FileTarget& t, const std::vector<int>& given, const struc
   const int held = openat(t.folder, t.name.c_str(), O_PATH | O_CLOEXEC);
   if (held < 0) {
     if (errno == ENOENT && S_ISLNK(entry.st_mode)) return ThroughDanglingLink(t);
-    return Fail(FileResult::Step::kTarget, errno);
+    return FileFailed(FileResult::Step::kTarget, errno);
   }
   if (fstat(held, &t.st) != 0 || S_ISDIR(t.st.st_mode)) {
     const int error = S_ISDIR(t.st.st_mode) ? EISDIR : errno;
     close(held);
-    return Fail(FileResult::Step::kTarget, error);
+    return FileFailed(FileResult::Step::kTarget, error);
   }
   t.given = GivenFor(given, t.st);
   if (t.given >= 0 || !S_ISREG(t.st.st_mode)) {
@@ -210,19 +206,19 @@ FileResult FindTarget(const std::string& path, const std::vector<int>& given, Fi
   if (path.ends_with('/')) return FolderNamed(path);
   t.folder_shown = FolderOf(path);
   t.folder = open(t.folder_shown.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (t.folder < 0) return Fail(FileResult::Step::kFolder, errno, t.folder_shown);
+  if (t.folder < 0) return FileFailed(FileResult::Step::kFolder, errno, t.folder_shown);
   t.name = BaseOf(path);
   struct stat entry {};
   FileResult result;
   if (fstatat(t.folder, t.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) {
       t.what = FileTarget::What::kNew;
-      if (fstat(t.folder, &t.st) != 0) result = Fail(FileResult::Step::kFolder, errno);
+      if (fstat(t.folder, &t.st) != 0) result = FileFailed(FileResult::Step::kFolder, errno);
     } else {
-      result = Fail(FileResult::Step::kTarget, errno);
+      result = FileFailed(FileResult::Step::kTarget, errno);
     }
   } else if (S_ISDIR(entry.st_mode)) {
-    result = Fail(FileResult::Step::kTarget, EISDIR);
+    result = FileFailed(FileResult::Step::kTarget, EISDIR);
   } else {
     result = FollowEntry(t, given, entry);
   }

@@ -20,10 +20,6 @@ namespace tochki {
 
 namespace {
 
-FileResult Fail(FileResult::Step step, int error, std::string folder = {}) {
-  return FileResult{step, error, std::move(folder)};
-}
-
 // The unnamed file can be given a name through /proc/self/fd (linkat with
 // AT_SYMLINK_FOLLOW, which needs no privilege, unlike AT_EMPTY_PATH).
 bool CanNameUnnamedFiles() {
@@ -120,6 +116,13 @@ FileTarget StandardOutputTarget(const struct stat& st) {
   return t;
 }
 
+// Closes the file written through `fd`, which is then -1: a failure to
+// close is a write error, where nothing failed before.
+void CloseWritten(int& fd, FileResult& result) {
+  if (close(fd) != 0 && result.Ok()) result = FileFailed(FileResult::Step::kWrite, errno);
+  fd = -1;
+}
+
 // Writes `text` into the regular file `fd` where it is, from its start, and
 // cuts it to the text's length. The room is reserved first, so a full disk
 // or a size limit refuses before any old byte is touched; where the file
@@ -171,12 +174,13 @@ void OutputFiles::StandardOutputIsWritten() {
   out_written_ = out_open_;
 }
 
+bool OutputFiles::GoesToStandardOutput(const File& f) const {
+  return f.kind == Kind::kStdout || (out_open_ && SameTarget(f.target, StandardOutputTarget(out_)));
+}
+
 bool OutputFiles::HoldsStandardOutput() const {
   for (const File& f : files_) {
-    if (f.kind == Kind::kStdout ||
-        (out_open_ && SameTarget(f.target, StandardOutputTarget(out_)))) {
-      return true;
-    }
+    if (GoesToStandardOutput(f)) return true;
   }
   return false;
 }
@@ -184,7 +188,7 @@ bool OutputFiles::HoldsStandardOutput() const {
 // The first file added before that `f` is, or standard output where that
 // takes text of its own.
 FileResult OutputFiles::SameAsBefore(const File& f) const {
-  FileResult same = Fail(FileResult::Step::kSameFile, 0);
+  FileResult same = FileFailed(FileResult::Step::kSameFile, 0);
   for (size_t k = 0; k < files_.size(); ++k) {
     if (SameTarget(files_[k].target, f.target)) {
       same.same_as = k;
@@ -250,7 +254,7 @@ FileResult OutputFiles::PrepareNew(File& f) {
     if (f.fresh >= 0) (void)unlinkat(t.folder, temp.c_str(), 0);
   }
   if (f.fresh < 0)
-    return existing ? FileResult{} : Fail(FileResult::Step::kCreate, errno, t.folder_shown);
+    return existing ? FileResult{} : FileFailed(FileResult::Step::kCreate, errno, t.folder_shown);
   if (existing && !RenameLosesNothing(t, f.fresh)) {
     close(f.fresh);
     f.fresh = -1;
@@ -261,7 +265,7 @@ FileResult OutputFiles::PrepareNew(File& f) {
     // The trial file is gone; what is kept is a descriptor in reserve.
     close(f.fresh);
     f.fresh = fcntl(t.folder, F_DUPFD_CLOEXEC, 3);
-    if (f.fresh < 0) return Fail(FileResult::Step::kCreate, errno, t.folder_shown);
+    if (f.fresh < 0) return FileFailed(FileResult::Step::kCreate, errno, t.folder_shown);
   }
   return {};
 }
@@ -271,7 +275,7 @@ FileResult OutputFiles::OpenDevices(size_t& which) {
     File& f = files_[which];
     if (f.kind != Kind::kDirect || f.direct >= 0) continue;
     f.direct = OpenWhereItIs(f.target, f.path);
-    if (f.direct < 0) return Fail(FileResult::Step::kTarget, errno);
+    if (f.direct < 0) return FileFailed(FileResult::Step::kTarget, errno);
     Release(f.target);
   }
   return {};
@@ -283,7 +287,7 @@ FileResult OutputFiles::WriteNew(File& f, std::string_view text) {
     // The reserve makes room for the temporary file.
     close(f.fresh);
     f.fresh = CreateNamed(t.folder, f.temp);
-    if (f.fresh < 0) return Fail(FileResult::Step::kCreate, errno, t.folder_shown);
+    if (f.fresh < 0) return FileFailed(FileResult::Step::kCreate, errno, t.folder_shown);
     if (t.what == FileTarget::What::kRegular && !RenameLosesNothing(t, f.fresh)) {
       // The attributes no longer all come, as they did at start.
       close(f.fresh);
@@ -295,10 +299,9 @@ FileResult OutputFiles::WriteNew(File& f, std::string_view text) {
     }
   }
   FileResult result;
-  if (!WriteAll(f.fresh, text)) result = Fail(FileResult::Step::kWrite, errno);
+  if (!WriteAll(f.fresh, text)) result = FileFailed(FileResult::Step::kWrite, errno);
   if (!f.unnamed || !result.Ok()) {
-    if (close(f.fresh) != 0 && result.Ok()) result = Fail(FileResult::Step::kWrite, errno);
-    f.fresh = -1;
+    CloseWritten(f.fresh, result);
     if (!result.Ok() && !f.temp.empty()) (void)unlinkat(t.folder, f.temp.c_str(), 0);
   }
   return result;
@@ -306,9 +309,8 @@ FileResult OutputFiles::WriteNew(File& f, std::string_view text) {
 
 FileResult OutputFiles::WriteInPlace(File& f, std::string_view text) {
   FileResult result;
-  if (!WriteIntoFile(f.target.file, text)) result = Fail(FileResult::Step::kWrite, errno);
-  if (close(f.target.file) != 0 && result.Ok()) result = Fail(FileResult::Step::kWrite, errno);
-  f.target.file = -1;
+  if (!WriteIntoFile(f.target.file, text)) result = FileFailed(FileResult::Step::kWrite, errno);
+  CloseWritten(f.target.file, result);
   return result;
 }
 
@@ -320,23 +322,21 @@ FileResult OutputFiles::PutInPlace(File& f) {
   // link fails otherwise, the file takes a temporary name and is renamed
   // over it, as an existing file is.
   if (f.unnamed && t.what == FileTarget::What::kNew && LinkUnnamed(f.fresh, t.folder, t.name)) {
-    if (close(f.fresh) != 0) result = Fail(FileResult::Step::kWrite, errno);
-    f.fresh = -1;
+    CloseWritten(f.fresh, result);
     return result;
   }
   if (f.unnamed) {
     if (!NameUnnamed(f.fresh, t.folder, f.temp)) {
-      result = Fail(FileResult::Step::kCreate, errno, t.folder_shown);
+      result = FileFailed(FileResult::Step::kCreate, errno, t.folder_shown);
     }
-    if (close(f.fresh) != 0 && result.Ok()) result = Fail(FileResult::Step::kWrite, errno);
-    f.fresh = -1;
+    CloseWritten(f.fresh, result);
     if (!result.Ok()) {
       if (!f.temp.empty()) (void)unlinkat(t.folder, f.temp.c_str(), 0);
       return result;
     }
   }
   if (renameat(t.folder, f.temp.c_str(), t.folder, t.name.c_str()) != 0) {
-    result = Fail(FileResult::Step::kRename, errno);
+    result = FileFailed(FileResult::Step::kRename, errno);
     (void)unlinkat(t.folder, f.temp.c_str(), 0);
   }
   return result;
@@ -344,12 +344,9 @@ FileResult OutputFiles::PutInPlace(File& f) {
 
 FileResult OutputFiles::WriteDirect(File& f, std::string_view text) {
   FileResult result;
-  if (!WriteAll(f.direct, text)) result = Fail(FileResult::Step::kWrite, errno);
-  if (f.kind == Kind::kDirect) {
-    // Closed now, so that a reader of a FIFO sees the end of it.
-    if (close(f.direct) != 0 && result.Ok()) result = Fail(FileResult::Step::kWrite, errno);
-    f.direct = -1;
-  }
+  if (!WriteAll(f.direct, text)) result = FileFailed(FileResult::Step::kWrite, errno);
+  // Closed now, so that a reader of a FIFO sees the end of it.
+  if (f.kind == Kind::kDirect) CloseWritten(f.direct, result);
   return result;
 }
 
@@ -378,8 +375,7 @@ std::vector<FileFault> OutputFiles::Write(const TextOf& text_of) {
   for (size_t k = 0; k < files_.size(); ++k) {
     const File& f = files_[k];
     if (f.kind != Kind::kDirect && f.kind != Kind::kStdout) continue;
-    if (f.kind == Kind::kStdout ||
-        (out_open_ && SameTarget(f.target, StandardOutputTarget(out_)))) {
+    if (GoesToStandardOutput(f)) {
       kept_ = k;
       kept_text_ = std::move(texts[k]);
       KeepForTheEnd(f.direct, kept_text_);

@@ -127,6 +127,8 @@ class OutputFiles {
     int direct = -1;     // kDirect, kStdout: the descriptor written
   };
 
+  // "-", or another name of standard output's file.
+  bool GoesToStandardOutput(const File& f) const;
   FileResult SameAsBefore(const File& f) const;
   FileResult PrepareNew(File& f);
   FileResult WriteNew(File& f, std::string_view text);
