@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace tochki {
@@ -53,32 +54,25 @@ bool RenameForbidden(const FileTarget& t) {
 }
 
 // Every extended attribute of the open file, by name (the ACL among them,
-// as system.posix_acl_access); nullopt-like `ok` false when they cannot be
-// read.
-std::map<std::string, std::string> Attributes(int fd, bool& ok) {
+// as system.posix_acl_access), none where the file system has none;
+// nullopt when they cannot be read.
+std::optional<std::map<std::string, std::string>> Attributes(int fd) {
   std::map<std::string, std::string> all;
-  ok = true;
   const ssize_t size = flistxattr(fd, nullptr, 0);
   if (size < 0) {
-    ok = errno == ENOTSUP;
-    return all;
+    if (errno == ENOTSUP) return all;
+    return std::nullopt;
   }
   std::string names(static_cast<size_t>(size), '\0');
   const ssize_t got = flistxattr(fd, names.data(), names.size());
-  if (got < 0) {
-    ok = false;
-    return all;
-  }
+  if (got < 0) return std::nullopt;
   names.resize(static_cast<size_t>(got));
   for (size_t at = 0; at < names.size();) {
     const std::string name = names.c_str() + at;
     at += name.size() + 1;
     const ssize_t n = fgetxattr(fd, name.c_str(), nullptr, 0);
     std::string value(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    if (n < 0 || fgetxattr(fd, name.c_str(), value.data(), value.size()) != n) {
-      ok = false;
-      return all;
-    }
+    if (n < 0 || fgetxattr(fd, name.c_str(), value.data(), value.size()) != n) return std::nullopt;
     all[name] = value;
   }
   return all;
@@ -109,13 +103,11 @@ bool CopyAttributes(const FileTarget& t, int to) {
       (now.st_mode & 07777) != (st.st_mode & 07777)) {
     return false;
   }
-  bool from_ok = false;
-  bool to_ok = false;
-  const auto from_attributes = Attributes(t.file, from_ok);
-  const auto to_attributes = Attributes(to, to_ok);
+  const auto from_attributes = Attributes(t.file);
+  const auto to_attributes = Attributes(to);
   // The inode flags are not copied (few may be set without privilege):
   // a file whose flags differ from a new one's is written in place.
-  return from_ok && to_ok && from_attributes == to_attributes &&
+  return from_attributes && to_attributes && *from_attributes == *to_attributes &&
          InodeFlags(t.file) == InodeFlags(to);
 }
 
