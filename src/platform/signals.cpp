@@ -509,6 +509,11 @@ void Suspend() {
   StopBy(sig);
 }
 
+bool InterruptHeld() {
+  sigset_t mask;
+  return sigprocmask(SIG_BLOCK, nullptr, &mask) == 0 && sigismember(&mask, SIGINT) == 1;
+}
+
 EverySignalHeld::EverySignalHeld() {
   sigset_t all;
   sigfillset(&all);

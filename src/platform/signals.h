@@ -103,6 +103,9 @@ bool WaitForeground();
 void TakeTerminal();
 void Suspend();
 
+// SIGINT is held back now (by a guard below, or by the caller's mask).
+bool InterruptHeld();
+
 // Every signal held for as long as it lives, so that bytes a handler may
 // finish are written without one cutting in (platform/frame_out.h).
 // Callers() is the mask it found, for a wait that lets the signals in as the

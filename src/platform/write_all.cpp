@@ -14,16 +14,32 @@
 #include <cstdint>
 
 #include "platform/key_watch.h"
+#include "platform/signals.h"
 
 namespace tochki {
 
+namespace {
+
+// A write to `fd` may wait (a pipe, a FIFO, a socket, a terminal, not a
+// regular file), and the caller lets a Ctrl-C end the run meanwhile: it
+// does not hold SIGINT back (files put in place together hold it, and the
+// keys' Ctrl-C waits with it).
+bool MayWaitWatchingKeys(int fd) {
+  if (!KeysWatched()) return false;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return false;
+  return !InterruptHeld();
+}
+
+}  // namespace
+
 bool WriteAll(int fd, std::string_view text) {
+  // While the keyboard is watched no write that may wait may block: the
+  // descriptor is waited on first, the keys with it, then given no more
+  // than a pipe takes at once once it has room. (A failed one is left to
+  // the write, which says why.)
+  const bool watched = MayWaitWatchingKeys(fd);
   while (!text.empty()) {
-    // While the keyboard is watched no write may block: the descriptor is
-    // waited on first, the keys with it, then given no more than a pipe
-    // takes at once once it has room. (A failed one is left to the write,
-    // which says why.)
-    const bool watched = KeysWatched();
     if (watched && WaitWritable(fd, nullptr, nullptr, true) == WaitEnd::kAgain) continue;
     const size_t most = watched ? std::min<size_t>(text.size(), PIPE_BUF) : text.size();
     const ssize_t n = write(fd, text.data(), most);

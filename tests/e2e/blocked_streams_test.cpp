@@ -75,7 +75,8 @@ TEST(E2eBlockedStreams, CtrlCEndsARunWhoseTerminalTakesNothing) {
 
 // Ctrl-C while the run writes its picture into a FIFO whose reader never
 // reads (its pipe holds 4 KiB, the picture far more): the run ends at once
-// with 255, the terminal put back.
+// with 255, the terminal put back; the CSV, a regular file, was put in
+// place whole before the FIFO was written.
 TEST(E2eBlockedStreams, CtrlCEndsARunWhoseFifoTakesNothing) {
   TempFolder f;
   const std::string fifo = f / "picture";
@@ -83,7 +84,10 @@ TEST(E2eBlockedStreams, CtrlCEndsARunWhoseFifoTakesNothing) {
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
   (void)fcntl(reader, F_SETPIPE_SZ, 4096);
-  PtyProcess p({.args = {"--svg", fifo}});
+  const BatchResult whole = RunBatch({.args = {"--batch", "--seed", "7", "--csv", f / "batch.csv"},
+                                      .input = "0\n0\n0.25\n1\n1000\n1.5\n"});
+  ASSERT_EQ(whole.code, 0) << whole.err;
+  PtyProcess p({.args = {"--seed", "7", "--svg", fifo, "--csv", f / "p.csv"}});
   ASSERT_TRUE(WaitFirstPrompt(p));
   p.Type("0\r0\r0.25\r1\r1000\r");
   // The pipe full: the run waits to write the rest.
@@ -99,6 +103,7 @@ TEST(E2eBlockedStreams, CtrlCEndsARunWhoseFifoTakesNothing) {
   EXPECT_TRUE(p.Status().exited) << "killed by signal " << p.Status().signal;
   EXPECT_EQ(p.Status().code, 255);
   EXPECT_TRUE(SameTermios(p.TermiosBefore(), p.TermiosNow()));
+  EXPECT_EQ(ReadWholeFile(f / "p.csv"), ReadWholeFile(f / "batch.csv"));
   close(reader);
 }
 
