@@ -99,7 +99,7 @@ bool TakenEvenIfIgnored(int sig) {
 // a poll.
 struct NotedState {
   // Indexed by Noted.
-  HandlerShared<bool> flags[3] = {false, false, false};
+  HandlerShared<bool> flags[4] = {false, false, false, false};
   HandlerShared<int> stop_signal{SIGTSTP};
   HandlerShared<int> conts{0};
   HandlerShared<int> wake_fd{-1};
@@ -121,8 +121,13 @@ void OnDivideError(int) {
   RuntimeStop(200, Site::Here());
 }
 
-void Note(int sig) {
+// SIGWINCH comes from the kernel (si_code SI_KERNEL) only when the
+// terminal's size has changed, if only to change back before the program
+// looked; sent by kill() it may change nothing.
+void Note(int sig, siginfo_t* info, void*) {
   int saved_errno = errno;
+  if (sig == SIGWINCH && info != nullptr && info->si_code == SI_KERNEL)
+    noted.flags[static_cast<int>(Noted::kSizeChanged)] = true;
   if (sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU) {
     noted.stop_signal = sig;
     noted.flags[static_cast<int>(Noted::kStop)] = true;
@@ -246,11 +251,11 @@ struct sigaction ActionFor(int sig, Act act) {
   sa.sa_flags = MayComeFromAnOverflow(sig) ? SA_ONSTACK : 0;
   switch (act) {
     case Act::kNote:
-      sa.sa_handler = Note;
+      sa.sa_sigaction = Note;
       // A read of the terminal from the background makes the kernel send
       // SIGTTIN, and would do so again and again if restarted: the read
       // fails (EINTR) instead, and the flow acts on the stop.
-      sa.sa_flags = sig == SIGTTIN || sig == SIGTTOU ? 0 : SA_RESTART;
+      sa.sa_flags = SA_SIGINFO | (sig == SIGTTIN || sig == SIGTTOU ? 0 : SA_RESTART);
       sigemptyset(&sa.sa_mask);
       break;
     case Act::kExit255:

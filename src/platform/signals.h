@@ -70,6 +70,9 @@ enum class Noted {
   kStop,       // SIGTSTP, SIGTTIN, SIGTTOU
   kContinued,  // SIGCONT
   kResized,    // SIGWINCH
+  // SIGWINCH from the terminal itself (not kill()): its size changed, if
+  // only to change back before the program looked.
+  kSizeChanged,
 };
 // Whether `which` came since it was last taken; it is taken.
 bool TakeNoted(Noted which);

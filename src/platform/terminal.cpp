@@ -275,11 +275,16 @@ int Terminal::PacedWaitMs() const {
 }
 
 // A terminal of the same size shows what it showed: only what differs is
-// sent (nothing, when nothing does). A new size shows nothing known: the
-// screen is drawn whole, an own screen as it fits the new size.
+// sent (nothing, when nothing does: a SIGWINCH sent by kill()). A new size,
+// or one the terminal told of (the kernel's SIGWINCH, even where the size
+// has changed back since), shows nothing known: the screen is drawn whole,
+// an own screen as it fits the new size.
 void Terminal::Resized() {
   const TerminalSize s = Size();
-  const bool changed = s.cols != size_.cols || s.rows != size_.rows;
+  // The same size after a change the terminal told of: changed and changed
+  // back, and the terminal may have lost what it showed meanwhile.
+  const bool told = TakeNoted(Noted::kSizeChanged);
+  const bool changed = told || s.cols != size_.cols || s.rows != size_.rows;
   size_ = s;
   if (changed) renderer_->SetTerminalSize(s.cols, s.rows);
   if (own_screen_ == nullptr) {
@@ -315,6 +320,7 @@ void Terminal::ActOnSignals() {
   }
   if (repaint) {
     (void)TakeNoted(Noted::kResized);
+    (void)TakeNoted(Noted::kSizeChanged);
     Repaint();
   } else if (TakeNoted(Noted::kResized)) {
     Resized();

@@ -27,8 +27,11 @@
 // and a byte on a self-pipe) and acted on in the program's own flow, at the
 // next key wait, break poll or piece of output:
 //   SIGWINCH   a new size has the screen drawn whole (the part of it around
-//              the cursor on a terminal smaller than the screen), the same
-//              size only what differs (nothing, when nothing does); either
+//              the cursor on a terminal smaller than the screen), and so
+//              does the terminal's own SIGWINCH that finds the size it had
+//              (changed and changed back); one sent by kill() that finds
+//              the same size only what differs (nothing, when nothing
+//              does); either
 //              through the frames' pacing, so a storm of resizes draws at
 //              most 60 frames a second: at a key wait the frame waits what
 //              is left of its 1/60 s (a wait that runs its course sends it,

@@ -123,10 +123,10 @@ TEST(Frames, SignalWhileTheTerminalTakesNothingEndsWithinASecond) {
 }
 
 // Resizes at the listing's pause go through the frames' pacing. A storm of
-// SIGWINCH that leaves the size as it is sends nothing at all (nothing on
-// the screen differs); one that changes the size back and forth draws at
-// most 60 frames a second, and the screen is the page again at the end,
-// under a running clock and a frozen one alike.
+// SIGWINCH sent by kill() that leaves the size as it is sends nothing at
+// all (nothing on the screen differs); one that changes the size back and
+// forth draws at most 60 frames a second, and the screen is the page again
+// at the end, under a running clock and a frozen one alike.
 TEST(Frames, AResizeStormIsPacedAndSendsOnlyWhatDiffers) {
   for (const bool frozen : {false, true}) {
     SCOPED_TRACE(frozen ? "frozen clock" : "running clock");
@@ -163,6 +163,18 @@ TEST(Frames, AResizeStormIsPacedAndSendsOnlyWhatDiffers) {
     EXPECT_GE(frames, 1u);
     EXPECT_LE(static_cast<double>(frames), seconds * 60 + 2) << frames << " in " << seconds << " s";
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(p.View().RowTrimmed(r), page[r - 1]) << "row " << r;
+
+    // Smaller and back at once, before the program looks: the size it finds
+    // is the one it had, but the terminal lost rows and columns meanwhile,
+    // and its own SIGWINCH has the screen drawn whole again.
+    for (int k = 0; k < 10; ++k) {
+      p.Resize(60, 20);
+      p.Resize(80, 25);
+      p.Pause(60ms);
+      for (int r = 1; r <= 25; ++r) {
+        EXPECT_EQ(p.View().RowTrimmed(r), page[r - 1]) << "row " << r << " after " << k;
+      }
+    }
     p.Type("\x03");
     ASSERT_TRUE(p.WaitExit());
     EXPECT_EQ(p.Status().code, 255);
