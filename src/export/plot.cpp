@@ -109,11 +109,15 @@ std::string Utf8(std::string_view cp866_text) {
 // and inside an interval. It is written as a blank once the lines are cut.
 constexpr std::string_view kGlue = "\u00A0";
 
-std::string Glued(std::string text) {
-  for (size_t at = text.find(kGlue); at != std::string::npos; at = text.find(kGlue, at)) {
-    text.replace(at, kGlue.size(), " ");
+std::string Glued(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = text.find(kGlue); at != std::string_view::npos; at = text.find(kGlue)) {
+    out.append(text.substr(0, at)).push_back(' ');
+    text.remove_prefix(at + kGlue.size());
   }
-  return text;
+  out.append(text);
+  return out;
 }
 
 // The lines under the picture (before wrapping): the legend, its counts
@@ -157,7 +161,7 @@ std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, int width, Plot
 
 // The lines wrapped to the width between words, never at a glued blank.
 void AppendWrapped(const std::string& line, int width, std::vector<std::string>& out) {
-  for (std::string& part : Wrapped(line, width)) out.push_back(Glued(std::move(part)));
+  for (const std::string& part : Wrapped(line, width)) out.push_back(Glued(part));
 }
 
 // What the picture shows, as the SVG picture's title says it.
