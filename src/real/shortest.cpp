@@ -109,13 +109,21 @@ bool ShortestInQuarterUnits(Real magnitude, int lead, DecimalNumber& out) {
   const u128 x = u.x;
   const int q = u.q;
   const auto lo_int = static_cast<uint64_t>(u.first), hi_int = static_cast<uint64_t>(u.last);
+  // A multiple of 10^k lies in [lo_int, hi_int] while (lo_int - 1) / 10^k <
+  // hi_int / 10^k (lo_int is at least 1: the interval lies above 0). Both
+  // quotients are taken a digit at a time, a division by the constant 10
+  // each, not by a power of ten held in a variable: the divisions were a
+  // third of the time of the whole conversion.
+  uint64_t below_lo = lo_int - 1, top = hi_int;
   uint64_t step = 1;
   int k = 0;
-  while (k < kMostDigits - 1 && hi_int / (step * 10) * (step * 10) >= lo_int) {
+  while (k < kMostDigits - 1 && below_lo / 10 < top / 10) {
+    below_lo /= 10;
+    top /= 10;
     step *= 10;
     ++k;
   }
-  const uint64_t lo_m = (lo_int + step - 1) / step, hi_m = hi_int / step;
+  const uint64_t lo_m = below_lo + 1, hi_m = top;  // the multiples of 10^k in it, over 10^k
   const uint64_t below = std::clamp(static_cast<uint64_t>(x >> q) / step, lo_m, hi_m);
   const uint64_t above = std::min(below + 1, hi_m);
   const u128 unit = static_cast<u128>(step) << q;
