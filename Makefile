@@ -230,13 +230,16 @@ dist: $(if $(IN_CHECKOUT),,deps-package)
 	fi | gzip -n -9 >tochki-$(VERSION).tar.gz
 	@echo "tochki-$(VERSION).tar.gz"
 
-# The web build: the layers under the platforms and the browser's platform
-# (src/web/) compiled for wasm32-wasi with Debian's clang 19
-# (cmake/wasm32-wasi.cmake) in $(WASM_BUILD), warnings as errors.
+# The web page in $(WEB_BUILD): the layers under the platforms and the
+# browser's platform (src/web/) compiled for wasm32-wasi with Debian's clang
+# 19 (cmake/wasm32-wasi.cmake) in $(WASM_BUILD), warnings as errors, and the
+# page around the program (web/CMakeLists.txt: Asyncify, npm ci, the font).
 web: deps-web
 	$(CMAKE) -S . -B $(WASM_BUILD) --toolchain cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
-	  $(NOTHING_ELSE) -DBUILD_TESTING=OFF -DTOCHKI_BENCH=OFF -DTOCHKI_NLS=OFF $(DEVELOPER) >/dev/null
+	  $(NOTHING_ELSE) -DBUILD_TESTING=OFF -DTOCHKI_BENCH=OFF -DTOCHKI_NLS=OFF $(DEVELOPER) \
+	  -DTOCHKI_WEB_DIR=$(abspath $(WEB_BUILD)) >/dev/null
 	cmake --build $(WASM_BUILD) -j $(JOBS)
+	@echo "make web: the page is in $(WEB_BUILD)/ (make web-serve serves it)"
 
 # The page as plain files from a server on the loopback address alone.
 web-serve: web

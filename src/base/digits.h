@@ -14,6 +14,10 @@
 //                                   least one) as a 32-bit unsigned number;
 //                                   none for any other byte or a value
 //                                   above 2^32 - 1
+//   ParseSeed(text)                 a seed as --seed and the web page's
+//                                   ?seed= take it: decimal 0..4294967295,
+//                                   or 0x (0X) and hexadecimal digits;
+//                                   nothing else, no sign, no blanks
 #pragma once
 
 #include <cstdint>
@@ -73,6 +77,13 @@ constexpr std::optional<uint32_t> ParseUnsigned32(std::string_view digits, unsig
     if (v > UINT32_MAX) return std::nullopt;
   }
   return static_cast<uint32_t>(v);
+}
+
+constexpr std::optional<uint32_t> ParseSeed(std::string_view text) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    return ParseUnsigned32(text.substr(2), 16);
+  }
+  return ParseUnsigned32(text, 10);
 }
 
 }  // namespace tochki

@@ -183,13 +183,6 @@ std::string OptionLines() {
 
 }  // namespace
 
-std::optional<uint32_t> ParseSeed(std::string_view text) {
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    return ParseUnsigned32(text.substr(2), 16);
-  }
-  return ParseUnsigned32(text, 10);
-}
-
 CommandLine ParseCommandLine(int argc, char* const* argv) {
   CommandLine cl;
   const std::vector<option> long_options = LongOptions();

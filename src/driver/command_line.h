@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/digits.h"
 #include "driver/exports.h"
 
 namespace tochki {
@@ -35,10 +36,6 @@ struct CommandLine {
   std::vector<ExportFile> files;  // --csv FILE and the others of kExports, as given
   bool plot = false;              // --plot: the run drawn after the listing
 };
-
-// A seed as the command line takes it: decimal 0..4294967295, or 0x (0X)
-// and hexadecimal digits; nothing else, no sign, no blanks.
-std::optional<uint32_t> ParseSeed(std::string_view text);
 
 // `argv` as main() has it: getopt_long may reorder its pointers, putting
 // operands after the options.
