@@ -3,8 +3,6 @@
 #include "driver/exports.h"
 
 #include <cstring>
-#include <string>
-#include <string_view>
 
 #include "base/fill_in.h"
 #include "base/shown.h"
@@ -31,38 +29,6 @@ std::string ExportsRefused(const std::vector<ExportFile>& files, bool batch) {
 }
 
 namespace {
-
-// The one-line message for a file that cannot be written, without the
-// program's name.
-std::string FileFaultText(const std::string& path, const FileResult& fault) {
-  const std::string reason = std::strerror(fault.error);
-  std::string text;
-  switch (fault.step) {
-    case FileResult::Step::kFolder:
-      text = Tr("cannot write '%1': folder '%2': %3");
-      break;
-    case FileResult::Step::kCreate:
-      text = Tr("cannot write '%1': cannot create a file in folder '%2': %3");
-      break;
-    default:
-      text = Tr("cannot write '%1': %3");
-      break;
-  }
-  // The names as typed, their control characters escaped.
-  return FillIn(text, {Shown(path), Shown(fault.folder), reason});
-}
-
-// What is wrong with two options (`first`, `second`: "--csv" and so on)
-// naming one file.
-std::string SameFileText(std::string_view first, std::string_view second, const std::string& path) {
-  return FillIn(Tr("'%1' and '%2' name the same file '%3'"), {first, second, Shown(path)});
-}
-
-// What is wrong with `option`'s file `path` being standard output's, which
-// takes the listing.
-std::string StandardOutputSameFileText(std::string_view option, const std::string& path) {
-  return FillIn(Tr("'%1' and standard output name the same file '%2'"), {option, Shown(path)});
-}
 
 // Tells on standard error why files[k] cannot be written; the exit code for
 // it.
@@ -117,6 +83,32 @@ void WriteKeptExports(OutputFiles& out) {
   LetSignalsEndTheProcess();
   for (const FileFault& f : out.WriteKept())
     Complain(FileFaultText(f.path, f.result), Told::kAtEnd);
+}
+
+std::string FileFaultText(const std::string& path, const FileResult& fault) {
+  const std::string reason = std::strerror(fault.error);
+  std::string text;
+  switch (fault.step) {
+    case FileResult::Step::kFolder:
+      text = Tr("cannot write '%1': folder '%2': %3");
+      break;
+    case FileResult::Step::kCreate:
+      text = Tr("cannot write '%1': cannot create a file in folder '%2': %3");
+      break;
+    default:
+      text = Tr("cannot write '%1': %3");
+      break;
+  }
+  // The names as typed, their control characters escaped.
+  return FillIn(text, {Shown(path), Shown(fault.folder), reason});
+}
+
+std::string SameFileText(std::string_view first, std::string_view second, const std::string& path) {
+  return FillIn(Tr("'%1' and '%2' name the same file '%3'"), {first, second, Shown(path)});
+}
+
+std::string StandardOutputSameFileText(std::string_view option, const std::string& path) {
+  return FillIn(Tr("'%1' and standard output name the same file '%2'"), {option, Shown(path)});
 }
 
 }  // namespace tochki

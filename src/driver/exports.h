@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/csv.h"
@@ -68,5 +69,16 @@ void WriteExports(const RunRecord& run, OutputFiles& out);
 // that a pipe's reader on the terminal prints it below the last screen; a
 // file that cannot be written is told at the end, as in WriteExports.
 void WriteKeptExports(OutputFiles& out);
+
+// The one-line message for a file that cannot be written, without the
+// program's name.
+std::string FileFaultText(const std::string& path, const FileResult& fault);
+
+// What is wrong with two options (`first`, `second`: "--csv" and so on)
+// naming one file.
+std::string SameFileText(std::string_view first, std::string_view second, const std::string& path);
+// What is wrong with `option`'s file `path` being standard output's, which
+// takes the listing.
+std::string StandardOutputSameFileText(std::string_view option, const std::string& path);
 
 }  // namespace tochki
