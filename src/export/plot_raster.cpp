@@ -49,7 +49,6 @@ class Dots {
  public:
   explicit Dots(PlotPicture& p)
       : p_(p),
-        cols_(p.grid.cols),
         left_(p.grid.window.Left()),
         right_(p.grid.window.Right()),
         bottom_(p.grid.window.Bottom()),
@@ -80,10 +79,7 @@ class Dots {
   // Whether the dots set from now on are the region's outline.
   void Outline(bool on) { outline_ = on; }
 
-  PlotCell& Cell(int col, int row) {
-    return p_
-        .cells[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)];
-  }
+  PlotCell& Cell(int col, int row) { return p_.At(col, row); }
 
   // Every dot of column u from the one holding v0 to the one holding v1.
   void Column(int u, double v0, double v1, bool dotted) {
@@ -145,7 +141,6 @@ class Dots {
 
  private:
   PlotPicture& p_;
-  int cols_;
   double left_, right_, bottom_, top_;  // the window's edges
   int across_, down_;
   double su_;  // dots per unit, the same both ways

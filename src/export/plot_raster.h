@@ -67,10 +67,14 @@ constexpr int CellShows(const PlotCell& c) {
 
 struct PlotPicture {
   PlotGrid grid;
-  std::vector<PlotCell> cells;                  // rows x cols, row by row from the top
-  const PlotCell& At(int col, int row) const {  // 0-based
-    return cells[static_cast<size_t>(row) * static_cast<size_t>(grid.cols) +
-                 static_cast<size_t>(col)];
+  std::vector<PlotCell> cells;  // rows x cols, row by row from the top
+  // The cell in column `col` of row `row`, both 0-based.
+  const PlotCell& At(int col, int row) const { return cells[Index(col, row)]; }
+  PlotCell& At(int col, int row) { return cells[Index(col, row)]; }
+
+ private:
+  size_t Index(int col, int row) const {
+    return static_cast<size_t>(row) * static_cast<size_t>(grid.cols) + static_cast<size_t>(col);
   }
 };
 
