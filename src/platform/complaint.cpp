@@ -19,14 +19,9 @@ void Complain(std::string_view sentence, Told when) {
   } else {
     // Under a file-size limit, shortened to what standard error still takes.
     const std::string line = ComplaintLine(sentence);
-    const size_t room = RoomUnderSizeLimit(STDERR_FILENO);
-    if (line.size() + 1 <= room) {
-      (void)WriteAll(STDERR_FILENO, line + "\n");
-    } else if (room > 0) {
-      std::string shortened;
-      for (std::string_view part : ShortenedLine(line, room - 1)) shortened += part;
-      (void)WriteAll(STDERR_FILENO, shortened + "\n");
-    }
+    std::string text;
+    for (std::string_view part : LineInRoom(line, RoomUnderSizeLimit(STDERR_FILENO))) text += part;
+    if (!text.empty()) (void)WriteAll(STDERR_FILENO, text);
   }
 }
 

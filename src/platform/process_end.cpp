@@ -85,16 +85,11 @@ void WriteLateFaults(const char* lines, size_t length) {
     const size_t end = all.find('\n', at);
     const std::string_view line = all.substr(at, end - at);
     const size_t room = RoomUnderSizeLimit(STDERR_FILENO);
-    if (line.size() + 1 <= room) {
-      WriteWhole(STDERR_FILENO, line.data(), line.size() + 1);
-      at = end + 1;
-      continue;
+    for (std::string_view part : LineInRoom(line, room)) {
+      if (!part.empty()) WriteWhole(STDERR_FILENO, part.data(), part.size());
     }
-    if (room == 0) return;
-    for (std::string_view part : ShortenedLine(line, room - 1))
-      WriteWhole(STDERR_FILENO, part.data(), part.size());
-    WriteWhole(STDERR_FILENO, "\n", 1);
-    return;
+    if (line.size() + 1 > room) return;  // shortened or left out: the rest dropped
+    at = end + 1;
   }
 }
 
@@ -142,6 +137,12 @@ std::array<std::string_view, 3> ShortenedLine(std::string_view line, size_t room
   size_t tail = line.size() - (keep - keep / 2);
   while (tail < line.size() && utf8::IsContinuation(line[tail])) ++tail;
   return {line.substr(0, head), kMark, line.substr(tail)};
+}
+
+std::array<std::string_view, 4> LineInRoom(std::string_view line, size_t room) {
+  if (room == 0) return {};
+  const auto [head, mark, tail] = ShortenedLine(line, room - 1);
+  return {head, mark, tail, "\n"};
 }
 
 void InstallProcessEnd() {

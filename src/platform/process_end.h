@@ -59,4 +59,10 @@ void NoteLateFault(std::string_view line);
 // cut between UTF-8 characters. The three parts, in order. Async-signal-safe.
 std::array<std::string_view, 3> ShortenedLine(std::string_view line, size_t room);
 
+// `line` and its '\n' in at most `room` bytes (the room a file-size limit
+// leaves: RoomUnderSizeLimit): whole where they fit, else the line
+// shortened (ShortenedLine) and its '\n' kept; nothing where there is no
+// room. The parts, in order. Async-signal-safe.
+std::array<std::string_view, 4> LineInRoom(std::string_view line, size_t room);
+
 }  // namespace tochki
