@@ -26,9 +26,10 @@ std::string CsvText(const RunRecord& run) {
   std::optional<PointTexts> own;
   const PointTexts& texts = PointTextsOf(run, own);
   std::string text;
-  text.reserve(32 + s.max * size_t{40});
+  const uint32_t count = PointCount(s);
+  text.reserve(32 + count * size_t{40});
   text.append("n,x,y,verdict\n");
-  for (uint32_t k = 1; k <= s.max; ++k) {
+  for (uint32_t k = 1; k <= count; ++k) {
     const Dot& p = s.Tochka[static_cast<uint16_t>(k)];
     char row[16 + 2 * kShortestMax];
     int n = static_cast<int>(std::to_chars(row, row + 16, k).ptr - row);

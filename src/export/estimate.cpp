@@ -28,7 +28,7 @@ FractionInterval WilsonInterval(uint32_t k, uint32_t n) {
 AreaEstimate EstimateArea(const RunRecord& run) {
   const RunState& s = run.state;
   AreaEstimate e;
-  e.count = std::min<uint32_t>(s.max, PointTable::kSize);
+  e.count = PointCount(s);
   e.verdicts = CountVerdicts(s);
   e.in_region = e.verdicts[1] + e.verdicts[2];
   const RegionShape shape = ShapeOf(s);

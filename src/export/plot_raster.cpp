@@ -18,7 +18,7 @@ namespace {
 // after the window's floor gives what widening before it would.
 PlaneWindow PointsWindow(const RunState& s) {
   PlaneWindow e = RegionWindow(ShapeOf(s));
-  const uint16_t count = std::min(s.max, PointTable::kSize);
+  const uint16_t count = PointCount(s);
   for (uint16_t k = 1; k <= count; ++k) {
     const double x = s.Tochka[k].X.ToDouble(), y = s.Tochka[k].Y.ToDouble();
     e.width = std::max(e.width, 2.2 * std::fabs(x - e.cx));
@@ -185,7 +185,7 @@ void DrawRegion(Dots& d, const RegionShape& shape) {
 
 void DrawPoints(Dots& d, const RunState& s, const std::array<uint32_t, 3>& verdict_counts) {
   const std::array<int8_t, 3> rank = VerdictRanks(verdict_counts);
-  const uint16_t count = std::min(s.max, PointTable::kSize);
+  const uint16_t count = PointCount(s);
   for (uint16_t k = 1; k <= count; ++k) {
     const Dot& point = s.Tochka[k];
     if (point.Flag > 2) continue;

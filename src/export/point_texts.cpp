@@ -2,14 +2,12 @@
 // SPDX-License-Identifier: MIT
 #include "export/point_texts.h"
 
-#include <algorithm>
-
 #include "real/shortest.h"
 
 namespace tochki {
 
 PointTexts::PointTexts(const RunState& s) {
-  const uint16_t count = std::min(s.max, PointTable::kSize);
+  const uint16_t count = PointCount(s);
   // Some 14 bytes a text, rarely more.
   chars_.reserve(size_t{count} * 2 * 16);
   ends_.reserve(size_t{count} * 2 + 1);

@@ -5,6 +5,7 @@
 // read and write it here.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/short_string.h"
@@ -22,5 +23,11 @@ struct RunState {
   ShortString row, temp;
   PointTable Tochka;
 };
+
+// The points of the run, Tochka 1 to this: max, which the dialogue keeps
+// within the table, and never past the table whatever max holds.
+inline uint16_t PointCount(const RunState& s) {
+  return std::min(s.max, PointTable::kSize);
+}
 
 }  // namespace tochki

@@ -27,7 +27,7 @@ inline constexpr std::array<std::string_view, 3> kVerdictNames = {
 // The points 1 to max counted under each verdict 0, 1 and 2.
 inline std::array<uint32_t, 3> CountVerdicts(const RunState& s) {
   std::array<uint32_t, 3> counts{};
-  const uint16_t count = std::min(s.max, PointTable::kSize);
+  const uint16_t count = PointCount(s);
   for (uint16_t k = 1; k <= count; ++k) ++counts[std::min<uint8_t>(s.Tochka[k].Flag, 2)];
   return counts;
 }
