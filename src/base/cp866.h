@@ -339,22 +339,14 @@ struct Text {
   constexpr operator std::string_view() const { return View(); }  // NOLINT
 
  private:
+  // The code point of the well-formed character at s[k] (utf8::SequenceLength
+  // says how long it is), k moved past it.
   static constexpr char32_t Next(const char (&s)[N], std::size_t& k) {
-    auto u = [&](std::size_t i) -> uint8_t {
-      if (i + 1 >= N) throw "truncated UTF-8";
-      return static_cast<uint8_t>(s[i]);
-    };
-    const utf8::Lead lead = utf8::LeadOf(u(k));
-    if (lead.length == 0) throw "malformed UTF-8";
-    char32_t cp = lead.bits;
-    for (std::size_t m = 1; m < lead.length; ++m) {
-      const uint8_t t = u(k + m);
-      const bool fits =
-          m == 1 ? t >= lead.low && t <= lead.high : utf8::IsContinuation(static_cast<char>(t));
-      if (!fits) throw "malformed UTF-8";
-      cp = cp << 6 | (t & 0x3F);
-    }
-    k += lead.length;
+    const std::size_t length = utf8::SequenceLength(std::string_view(s, N - 1), k);
+    if (length == 0) throw "malformed or truncated UTF-8";
+    char32_t cp = utf8::LeadOf(static_cast<uint8_t>(s[k])).bits;
+    for (std::size_t m = 1; m < length; ++m) cp = cp << 6 | (static_cast<uint8_t>(s[k + m]) & 0x3F);
+    k += length;
     return cp;
   }
 };
