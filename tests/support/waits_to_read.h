@@ -15,7 +15,8 @@
 #include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
+
+#include "support/eventually.h"
 
 namespace tochki::test {
 
@@ -33,21 +34,19 @@ inline bool WaitsToRead(pid_t pid, pid_t tid = 0) {
     close(mem);
     return n != static_cast<ssize_t>(sizeof first) || first.fd == 0;
   };
-  for (int tries = 0; tries < 2000; ++tries) {
+  const auto in_a_read = [&] {
     std::ifstream f(task + "/syscall");
     long number = -1;
     std::string first_argument;
-    if (f >> number >> first_argument) {
-      const unsigned long argument = std::stoul(first_argument, nullptr, 16);
-      if (number == SYS_read && argument == 0) return true;
+    if (!(f >> number >> first_argument)) return false;
+    const unsigned long argument = std::stoul(first_argument, nullptr, 16);
+    if (number == SYS_read && argument == 0) return true;
 #ifdef SYS_poll
-      if (number == SYS_poll && polls_standard_input(argument)) return true;
+    if (number == SYS_poll && polls_standard_input(argument)) return true;
 #endif
-      if (number == SYS_ppoll && polls_standard_input(argument)) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
+    return number == SYS_ppoll && polls_standard_input(argument);
+  };
+  return Eventually(in_a_read, std::chrono::seconds(10));
 }
 
 // The bytes written into pipe `fd` (either end) and not read yet.
