@@ -235,7 +235,7 @@ async function main() {
   const term = new Terminal({
     cols: kCols,
     rows: kRows,
-    fontFamily: '"DejaVu Sans Mono", monospace',
+    fontFamily: '"DejaVu Sans Mono", "DejaVu Sans Braille", monospace',
     fontSize: 16,
     scrollback: 0,
     cursorBlink: false,
