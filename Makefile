@@ -61,7 +61,7 @@ ASAN_OPTS    := $(ASAN_OPTS):strict_init_order=1:exitcode=86:verify_asan_link_or
 ASAN_OPTS    := $(ASAN_OPTS):log_path=$(SAN_LOGS)/asan
 UBSAN_OPTS   := print_stacktrace=1:halt_on_error=1:exitcode=86
 
-.PHONY: all deps deps-build deps-package build program run test format unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang licence-check package-check newcomer-check bench web-node install package dist web web-serve deps-web clean
+.PHONY: all deps deps-build deps-package build program run test format unit asan tidy fuzz-build fuzz-smoke fuzz release release-gcc release-clang licence-check package-check newcomer-check bench web-node web-test install package dist web web-serve deps-web clean
 
 all: build
 
@@ -105,7 +105,7 @@ run: program
 	@$(BUILD)/tochki
 
 unit: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE web
 
 asan: deps
 	$(CMAKE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTOCHKI_SANITIZE=ON \
@@ -113,7 +113,7 @@ asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@rm -rf $(SAN_LOGS) && mkdir -p $(SAN_LOGS)
 	@rc=0; cd $(ASAN_BUILD) && ASAN_OPTIONS=$(ASAN_OPTS) UBSAN_OPTIONS=$(UBSAN_OPTS) \
-	  ctest --output-on-failure -j $(JOBS) || rc=$$?; \
+	  ctest --output-on-failure -j $(JOBS) -LE web || rc=$$?; \
 	if [ -n "$$(ls -A $(SAN_LOGS))" ]; then cat $(SAN_LOGS)/*; \
 	  echo "asan: sanitizer reports above (also in $(SAN_LOGS))" >&2; exit 1; fi; \
 	exit $$rc
@@ -151,7 +151,7 @@ define release
 	CC=$(2) CXX=$(3) $(CMAKE) -S . -B $(1) -DCMAKE_BUILD_TYPE=Release $(NOTHING_ELSE) \
 	  -DBUILD_TESTING=ON -DTOCHKI_BENCH=ON $(DEVELOPER) >/dev/null
 	cmake --build $(1) -j $(JOBS)
-	cd $(1) && ctest --output-on-failure -j $(JOBS)
+	cd $(1) && ctest --output-on-failure -j $(JOBS) -LE web
 endef
 
 release: release-gcc release-clang
@@ -182,9 +182,9 @@ package-check: deps
 newcomer-check: build
 	JOBS=$(JOBS) ./tests/newcomer/newcomer_test.sh $(BUILD)
 
-test: licence-check format unit asan tidy fuzz-smoke release package-check newcomer-check
+test: licence-check format unit web-test asan tidy fuzz-smoke release package-check newcomer-check
 
-bench: build web-node
+bench: build web web-node
 	./bench/run $(BUILD)
 
 # The browser tests' driver, playwright-core, as package-lock.json pins it,
@@ -195,6 +195,14 @@ web-node: deps
 	@mkdir -p $(WEB_NODE)
 	@cp tests/web/package.json tests/web/package-lock.json $(WEB_NODE)/
 	cd $(WEB_NODE) && npm ci --no-audit --no-fund --loglevel=error
+
+# The web page in headless chromium against the terminal build
+# (tests/web/, CTest's label web, which the other steps leave out): the
+# page make web built, the program and native_screens of $(BUILD), the
+# driver make web-node installed; TOCHKI_WEB_REQUIRED: a part missing fails
+# the step rather than skipping it.
+web-test: web build web-node
+	cd $(BUILD) && TOCHKI_WEB_REQUIRED=1 ctest --output-on-failure -L web
 
 install: program
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -60,6 +60,13 @@ const sessions = [
     steps: [...dialogue, answer('100'), ['3'], ['Enter'], ['Control+C']] },
 ];
 
+// A run-time report's location ("at SSSS:OOOO") is a hash of the source
+// position of the step that stopped the run, whose column GCC and clang
+// count differently; the page is built by clang, the terminal build here
+// by GCC (a clang build of it names the page's locations). The rest of the
+// report must be the same.
+const sameCompiler = report => report.replace(/ at [0-9A-F]{4}:[0-9A-F]{4}\./g, ' at SSSS:OOOO.');
+
 let browser;
 let server;
 before(async () => {
@@ -96,10 +103,8 @@ test('the page loads from its own server alone, with no error', async () => {
     await page.goto(`${server.url}/`);
     await page.waitForFunction(() => window.tochki?.state === 'running', null, { timeout: 15000 });
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
-    const t = await page.evaluate(() => ({ cols: window.tochki.term.cols, rows: window.tochki.term.rows,
-      seed: window.tochki.seed }));
+    const t = await page.evaluate(() => ({ cols: window.tochki.term.cols, rows: window.tochki.term.rows }));
     assert.deepEqual([t.cols, t.rows], [80, 25]);
-    assert.ok(Number.isInteger(t.seed), `the page names its seed (${t.seed})`);
     await page.waitForTimeout(500);
     assert.deepEqual(faults, []);
   } finally {
@@ -115,12 +120,17 @@ for (const session of sessions) {
       if (session.seed) query.set('seed', session.seed);
       if (session.plot) query.set('plot', '1');
       await open(page, `${server.url}/?${query}`);
-      const seed = await page.evaluate(() => window.tochki.seed);
-      if (session.seed) assert.equal(seed, session.seed, 'the page runs with the seed in its address');
+      // The seed enters the run only when the points are drawn: the screens
+      // before are the same for every seed, and the page names its seed
+      // from then on. So the terminal build runs first with the session's
+      // seed (or any), and again with the page's once that is known.
       const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tochki-web-'));
       const files = session.files ? ['csv', 'json', 'svg'].flatMap(k => [`--${k}`, path.join(dir, `run.${k}`)]) : [];
-      const native = await nativeScreens(['--seed', String(seed), ...(session.plot ? ['--plot'] : []), ...files],
+      const nativeRun = seed => nativeScreens(['--seed', String(seed), ...(session.plot ? ['--plot'] : []), ...files],
         session.steps);
+      let nativeSeed = session.seed ?? 1;
+      let native = await nativeRun(nativeSeed);
+      const pageSeed = () => page.evaluate(() => window.tochki.seed);
 
       // The bytes xterm.js sends for each step, to name a key the page's
       // terminal sends otherwise than a terminal does.
@@ -134,8 +144,17 @@ for (const session of sessions) {
       for (let i = 1; i <= session.steps.length; ++i) {
         await page.evaluate(() => { window.sent = ''; });
         await press(page, session.steps[i - 1]);
-        assert.equal(await page.evaluate(() => window.sent), bytesOf(session.steps[i - 1]),
-          `the bytes the page's terminal sent at step ${i}`);
+        const sent = await page.evaluate(() => ({ bytes: window.sent,
+          focus: `${document.activeElement?.tagName}#${document.activeElement?.id}.${document.activeElement?.className}`,
+          state: window.tochki.state }));
+        assert.equal(sent.bytes, bytesOf(session.steps[i - 1]),
+          `the bytes the page's terminal sent at step ${i} (the focus on ${sent.focus}, the run ${sent.state})`);
+        const seed = await pageSeed();
+        if (seed !== null && seed !== nativeSeed) {
+          assert.equal(session.seed, undefined, 'the page runs with the seed in its address');
+          nativeSeed = seed;
+          native = await nativeRun(seed);
+        }
         diff = await waitForScreen(page, native.steps[i]);
         assert.equal(diff, '', `${where(i)}:\n${diff}`);
         if (session.screenshot && i === session.steps.length - 1)
@@ -149,10 +168,12 @@ for (const session of sessions) {
       }));
       assert.equal(end.state, 'ended');
       assert.equal(end.exitCode, native.code, 'the exit code');
-      assert.equal(end.report, native.stdout, 'the report under the terminal');
+      assert.equal(sameCompiler(end.report), sameCompiler(native.stdout), 'the report under the terminal');
       if (session.screenshot)
-        await page.screenshot({ path: path.join(screenshots, `${session.screenshot}-end.png`) });
+        await page.screenshot({ path: path.join(screenshots, `${session.screenshot}-end.png`), fullPage: true });
 
+      if (session.seed)
+        assert.equal(await pageSeed(), session.seed, 'the page names the seed in its address');
       if (session.files) {
         const got = await page.evaluate(() => {
           const f = window.tochki.files;
