@@ -8,13 +8,15 @@
 //   native_screens [PROGRAM ARGUMENTS...] --keys STEP...
 //
 // Each STEP is the bytes typed in that step (Enter as CR, Ctrl-C as 0x03).
-// The output: {"steps": [SCREEN...], "ms": [T...], "exited": bool, "code":
-// N, "stdout": "..."}, SCREEN the screen before any key and after each step,
-// T the time from the step's first key to the program's last output in it:
-// {"rows": [80-cell strings], "styles": [null or 80 cell styles], "cursor":
-// [col, row]} (1-based), a cell's style "" in the default colours and
-// without attributes, else "f<palette entry>" for a foreground from the
-// palette, "c" for other colours, "a" for attributes.
+// The output: {"steps": [SCREEN...], "ms": [T...], "ended_after": K,
+// "exited": bool, "code": N, "stdout": "..."}: SCREEN the screen before any
+// key and after each step, {"rows": [80-cell strings], "styles": [null or
+// 80 cell styles], "cursor": [col, row]} (1-based), a cell's style "" in the
+// default colours and without attributes, else "f<palette entry>" for a
+// foreground from the palette, "c" for other colours, "a" for attributes;
+// T the time from the step's first key to the program's last output in it,
+// in milliseconds; K the step after which the program had ended (no key is
+// typed after it; 0: it went on).
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -102,17 +104,23 @@ int Main(int argc, char** argv) {
   PtyProcess p(options);
   std::string times = std::to_string(Settle(p, start, 0));
   std::string screens = ScreenJson(p.View());
-  for (const std::string& step : steps) {
+  // The step after which the program had ended (0: it had not): no key is
+  // typed after it, which the terminal's own line discipline would echo.
+  size_t ended_after = 0;
+  for (size_t k = 0; k < steps.size(); ++k) {
+    if (ended_after == 0 && p.WaitExit(0ms)) ended_after = k;
     start = std::chrono::steady_clock::now();
     const size_t seen = p.Output().size();
-    if (!p.Status().exited && p.Status().signal == 0) p.TypeAndWaitRead(step);
+    if (ended_after == 0) p.TypeAndWaitRead(steps[k]);
     times += "," + std::to_string(Settle(p, start, seen));
     screens += "," + ScreenJson(p.View());
   }
-  p.WaitExit(5s);
-  std::printf("{\"steps\":[%s],\"ms\":[%s],\"exited\":%s,\"code\":%d,\"stdout\":%s}\n",
-              screens.c_str(), times.c_str(), p.Status().exited ? "true" : "false", p.Status().code,
-              JsonString(p.StdoutBytes()).c_str());
+  if (ended_after == 0 && p.WaitExit(5s)) ended_after = steps.size();
+  std::printf(
+      "{\"steps\":[%s],\"ms\":[%s],\"ended_after\":%zu,\"exited\":%s,\"code\":%d,"
+      "\"stdout\":%s}\n",
+      screens.c_str(), times.c_str(), ended_after, p.Status().exited ? "true" : "false",
+      p.Status().code, JsonString(p.StdoutBytes()).c_str());
   return 0;
 }
 

@@ -31,14 +31,16 @@ const screenshots = process.env.TOCHKI_WEB_SCREENSHOTS ?? path.join(os.tmpdir(),
 const answer = text => [text, 'Enter'];
 const dialogue = ['0', '0', '0.25', '1'].map(answer);  // the README's centre, radius, side
 
-// Each session: the keys of each step; seed: given in the page's address
-// (else the page's own, read back from it); plot: the page's picture switch
+// Each session: the keys of each step, the last one ending the run; seed:
+// given in the page's address (else the page's own, read back from it once
+// the points are drawn: the listing of every point has the same pages for
+// every seed); plot: the page's picture switch
 // on (?plot=1), the terminal build's --plot; files: the downloads checked.
 const sessions = [
   { name: "the README's session", seed: readmeSeed, files: true, screenshot: 'readme',
     steps: [...dialogue, answer('100'), ['1'], ['Enter'], ['Enter']] },
   { name: "the picture after the listing, in its colours (?plot=1)", seed: readmeSeed, plot: true,
-    steps: [...dialogue, answer('100'), ['2'], ['Enter'], ['Enter'], ['Enter']] },
+    steps: [...dialogue, answer('100'), ['2'], ['Enter'], ['Enter']] },
   { name: 'a listing of several pages',
     steps: [...dialogue, answer('100'), ['3'], ...Array(6).fill(['Enter'])] },
   { name: 'every editing key, and keys the editor passes over',
@@ -47,8 +49,8 @@ const sessions = [
       ['Control+D'], ['Control+F'], ['Backspace'], ['Control+Z'], ['ArrowUp'], ['F1'],
       ['Enter'], ['Control+F'], ['Enter'], ['2'], ['Control+A'], ['Control+D'], ['Enter'],
       ['5'], ['Enter'], ['4'], ['Enter'], ['Enter'], answer('10'), ['Control+C']] },
-  { name: 'a refused count, then one taken',
-    steps: [...dialogue, answer('1001'), answer('-1'), answer('30'), ['0'], ['Enter'], ['Enter'], ['Enter']] },
+  { name: 'a refused count, then one taken', seed: 1,
+    steps: [...dialogue, answer('1001'), answer('-1'), answer('30'), ['0'], ['Enter'], ['Enter']] },
   { name: "a bad answer's report", steps: [answer('0'), answer('5,5')] },
   { name: 'a number out of range', steps: [answer('1e99999')] },
   ...['X', 'Y', 'radius', 'side', 'count'].map((wait, i) => ({
@@ -130,6 +132,7 @@ for (const session of sessions) {
         session.steps);
       let nativeSeed = session.seed ?? 1;
       let native = await nativeRun(nativeSeed);
+      assert.equal(native.ended_after, session.steps.length, "the session's last step ends the terminal build's run");
       const pageSeed = () => page.evaluate(() => window.tochki.seed);
 
       // The bytes xterm.js sends for each step, to name a key the page's
@@ -161,7 +164,7 @@ for (const session of sessions) {
           await page.screenshot({ path: path.join(screenshots, `${session.screenshot}-page.png`) });
       }
 
-      assert.ok(native.exited, 'the terminal build ended');
+      assert.equal(native.ended_after, session.steps.length, "the session's last step ends the terminal build's run");
       await page.waitForFunction(() => window.tochki.state === 'ended', null, { timeout: 10000 });
       const end = await page.evaluate(() => ({
         exitCode: window.tochki.exitCode, report: window.tochki.report, state: document.body.dataset.state,
