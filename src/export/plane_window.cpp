@@ -6,7 +6,11 @@
 #include <cmath>
 
 namespace tochki {
+namespace {
 
+// The sampling rectangle with a margin of a tenth on every side, or the
+// square about the point a side of 0 leaves; at least a billionth of the
+// centre's magnitude wide (plane_window.h).
 PlaneWindow SamplingWindow(const RegionShape& shape) {
   const SamplingRectangle& r = shape.rectangle;
   PlaneWindow w;
@@ -20,6 +24,8 @@ PlaneWindow SamplingWindow(const RegionShape& shape) {
   w.height = std::max(w.height, floor);
   return w;
 }
+
+}  // namespace
 
 PlaneWindow RegionWindow(const RegionShape& shape) {
   const PlaneWindow sampling = SamplingWindow(shape);
