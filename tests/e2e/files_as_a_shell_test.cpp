@@ -221,6 +221,15 @@ void OldFile(const std::string& path, mode_t mode, uid_t owner) {
   ASSERT_EQ(chmod(path.c_str(), mode), 0);
 }
 
+// A folder of `owner` that anyone may write in, sticky (mode 01777), as
+// /tmp is: only an entry's owner, the folder's and root may rename or
+// remove the entry.
+void StickyFolder(const std::string& path, uid_t owner) {
+  EXPECT_EQ(mkdir(path.c_str(), 0777), 0);
+  EXPECT_EQ(chmod(path.c_str(), 01777), 0);
+  Own(path, owner);
+}
+
 void SetAcl(const std::string& path, const char* text) {
   acl_t acl = acl_from_text(text);
   ASSERT_NE(acl, nullptr);
@@ -279,8 +288,7 @@ const FileCase kCases[] = {
      [](uid_t) { return true; }},
     {"another owner's file, writable by all, in a sticky folder", true,
      [](const TempFolder& f, uid_t) {
-       EXPECT_EQ(mkdir((f / "sticky").c_str(), 0777), 0);
-       EXPECT_EQ(chmod((f / "sticky").c_str(), 01777), 0);
+       StickyFolder(f / "sticky", 0);
        OldFile(f / "sticky/theirs.csv", 0666, kOtherOwner);
        return std::string("sticky/theirs.csv");
      },
@@ -366,6 +374,16 @@ std::string ReferenceCsv(const Runner& runner) {
 
 Runner Plain(const TempFolder& program_copy) {
   return {CopyOfTheProgram(program_copy), 0};
+}
+
+// A case whose tmp/out.csv the kernel refuses a shell's '>' (`why`: what
+// the kernel would have let it do), and the program refused alike.
+void ExpectRefusedAlike(const Runner& runner, const FileCase& c, uid_t user, const char* why) {
+  TempFolder f;
+  c.set_up(f, user);
+  const ShellResult shell = RunShell(runner, kShell, user, f.Path(), "tmp/out.csv");
+  EXPECT_NE(shell.code, 0) << why;
+  CompareWithShell(c, user, "", [&runner](const TempFolder&, const TempFolder&) { return runner; });
 }
 
 TEST(E2eFilesAsAShell, EachCaseAsRootAndAsAUser) {
@@ -543,9 +561,7 @@ TEST(E2eFilesAsAShell, ALinkThatProtectedSymlinksRefuses) {
   const auto link_to = [](const char* leads_to, bool exists) {
     return [leads_to, exists](const TempFolder& f, uid_t) {
       if (exists) OldFile(f / leads_to, 0666, 0);
-      EXPECT_EQ(mkdir((f / "tmp").c_str(), 0777), 0);
-      EXPECT_EQ(chmod((f / "tmp").c_str(), 01777), 0);
-      Own(f / "tmp", 0);
+      StickyFolder(f / "tmp", 0);
       EXPECT_EQ(symlink((f / leads_to).c_str(), (f / "tmp/out.csv").c_str()), 0);
       Own(f / "tmp/out.csv", kOtherOwner);
       return std::string("tmp/out.csv");
@@ -560,12 +576,7 @@ TEST(E2eFilesAsAShell, ALinkThatProtectedSymlinksRefuses) {
   for (const uid_t user : Users()) {
     for (const FileCase& link : links) {
       SCOPED_TRACE(UserName(user) + ": " + link.name);
-      TempFolder f;
-      link.set_up(f, user);
-      const ShellResult shell = RunShell(runner, kShell, user, f.Path(), "tmp/out.csv");
-      EXPECT_NE(shell.code, 0) << "the kernel let the shell follow the link";
-      CompareWithShell(link, user, "",
-                       [&runner](const TempFolder&, const TempFolder&) { return runner; });
+      ExpectRefusedAlike(runner, link, user, "the kernel let the shell follow the link");
     }
   }
 }
@@ -583,21 +594,14 @@ TEST(E2eFilesAsAShell, AFileThatProtectedRegularRefuses) {
   const Runner runner = Plain(copy);
   const FileCase theirs = {"another user's file in a sticky folder", false,
                            [](const TempFolder& f, uid_t) {
-                             EXPECT_EQ(mkdir((f / "tmp").c_str(), 0777), 0);
-                             EXPECT_EQ(chmod((f / "tmp").c_str(), 01777), 0);
-                             Own(f / "tmp", 0);
+                             StickyFolder(f / "tmp", 0);
                              OldFile(f / "tmp/out.csv", 0666, kOtherOwner);
                              return std::string("tmp/out.csv");
                            },
                            [](uid_t) { return true; }};
   for (const uid_t user : Users()) {
     SCOPED_TRACE(UserName(user));
-    TempFolder f;
-    theirs.set_up(f, user);
-    const ShellResult shell = RunShell(runner, kShell, user, f.Path(), "tmp/out.csv");
-    EXPECT_NE(shell.code, 0) << "the kernel let the shell open the file";
-    CompareWithShell(theirs, user, "",
-                     [&runner](const TempFolder&, const TempFolder&) { return runner; });
+    ExpectRefusedAlike(runner, theirs, user, "the kernel let the shell open the file");
   }
 }
 
