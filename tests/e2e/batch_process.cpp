@@ -119,7 +119,7 @@ BatchResult RunBatch(const BatchOptions& o) {
   // Another user runs a copy it can reach.
   std::optional<TempFolder> program;
   std::string binary = TOCHKI_BINARY;
-  if (o.user != static_cast<uid_t>(-1)) binary = CopyOfTheProgram(program.emplace());
+  if (o.user != kAsTheTestsRun) binary = CopyOfTheProgram(program.emplace());
   std::vector<std::string> args = {binary};
   args.insert(args.end(), o.args.begin(), o.args.end());
   std::vector<char*> argv;
@@ -152,7 +152,7 @@ BatchResult RunBatch(const BatchOptions& o) {
         prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
       }
     }
-    if (o.user != static_cast<uid_t>(-1)) {
+    if (o.user != kAsTheTestsRun) {
       if (setgroups(0, nullptr) != 0 || setgid(o.user) != 0 || setuid(o.user) != 0) _exit(126);
     }
     for (const auto& [resource, limit] : {std::pair{RLIMIT_NOFILE, o.open_files_limit},

@@ -7,11 +7,24 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 namespace tochki::test {
+
+// The users the tests of files run the program as, from root: an
+// unprivileged one, and an owner of files that no account has.
+inline constexpr uid_t kNobody = 65534;
+inline constexpr uid_t kOtherOwner = 4242;
+// A run as the tests run (BatchOptions::user).
+inline constexpr uid_t kAsTheTestsRun = static_cast<uid_t>(-1);
+
+// The tests run as root.
+inline bool Root() {
+  return geteuid() == 0;
+}
 
 struct BatchOptions {
   std::vector<std::string> args{};
@@ -22,8 +35,8 @@ struct BatchOptions {
   // Run without the powers that let root write into any folder (only
   // matters when the tests run as root).
   bool drop_file_powers = false;
-  // Run as this user and group (from root only); -1: as the tests run.
-  uid_t user = static_cast<uid_t>(-1);
+  // Run as this user and group (from root only), or as the tests run.
+  uid_t user = kAsTheTestsRun;
   // RLIMIT_NOFILE and RLIMIT_AS for the program.
   rlim_t open_files_limit = RLIM_INFINITY;
   rlim_t address_space_limit = RLIM_INFINITY;

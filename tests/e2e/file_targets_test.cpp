@@ -30,35 +30,28 @@ const std::vector<std::string> kSeed = {"--seed", "7"};
 
 struct User {
   const char* name;
-  uid_t uid;  // -1: as the tests run
+  uid_t uid;  // or kAsTheTestsRun
 };
-
-constexpr uid_t kNobody = 65534;
-constexpr uid_t kOtherOwner = 4242;
-
-bool Root() {
-  return geteuid() == 0;
-}
 
 // Root and an unprivileged user when the tests run as root; else the user
 // they run as.
 std::vector<User> Users() {
-  if (Root()) return {{"root", static_cast<uid_t>(-1)}, {"unprivileged", kNobody}};
-  return {{"unprivileged", static_cast<uid_t>(-1)}};
+  if (Root()) return {{"root", kAsTheTestsRun}, {"unprivileged", kNobody}};
+  return {{"unprivileged", kAsTheTestsRun}};
 }
 
 bool Privileged(const User& u) {
-  return Root() && u.uid == static_cast<uid_t>(-1);
+  return Root() && u.uid == kAsTheTestsRun;
 }
 
 uid_t UidOf(const User& u) {
-  return u.uid == static_cast<uid_t>(-1) ? geteuid() : u.uid;
+  return u.uid == kAsTheTestsRun ? geteuid() : u.uid;
 }
 
 // The user's group: RunBatch gives the unprivileged user the group of its
 // number.
 gid_t GidOf(const User& u) {
-  return u.uid == static_cast<uid_t>(-1) ? getegid() : static_cast<gid_t>(u.uid);
+  return u.uid == kAsTheTestsRun ? getegid() : static_cast<gid_t>(u.uid);
 }
 
 std::vector<std::string> Args(std::vector<std::string> more) {

@@ -42,20 +42,12 @@
 namespace tochki::test {
 namespace {
 
-constexpr uid_t kNobody = 65534;
-constexpr uid_t kOtherOwner = 4242;
-constexpr uid_t kAsTheTestsRun = static_cast<uid_t>(-1);
-
 // The display choice 1.5 lists nothing: the file is the run's result.
 // $P: a library preloaded into the program alone, or nothing.
 constexpr const char* kRun =
     "printf '0\\n0\\n0.25\\n1\\n100\\n1.5\\n' | LD_PRELOAD=\"$P\" \"$B\" --batch --seed 7 "
     "--csv \"$T\"";
 constexpr const char* kShell = "printf 'new\\n' > \"$T\"";
-
-bool Root() {
-  return geteuid() == 0;
-}
 
 uid_t Uid(uid_t user) {
   return user == kAsTheTestsRun ? geteuid() : user;
