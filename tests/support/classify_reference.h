@@ -59,13 +59,13 @@ class Ref40 {
   mpfr_t v_;
 };
 
-// Arithmetic with the range rules; an overflow sets the flag and adds the
-// step's name to the list (each step of the model carries a name, so a test
-// can tell which step of the program should have stopped the run: the first).
+// Arithmetic with the range rules; an overflow adds the step's name to the
+// list (each step of the model carries a name, so a test can tell which step
+// of the program should have stopped the run: the first).
 class RefArith {
  public:
-  bool overflow = false;
   std::vector<std::string> overflow_steps;
+  bool Overflowed() const { return !overflow_steps.empty(); }
 
   Ref40 Add(const Ref40& x, const Ref40& y, const char* step = "") {
     return Op(mpfr_add, x, y, step);
@@ -103,7 +103,6 @@ class RefArith {
       mpfr_set_zero(r.Get(), 1);
     } else if (mpfr_get_exp(r.Get()) > 127) {
       overflow_steps.emplace_back(step);
-      overflow = true;
     } else if (mpfr_get_exp(r.Get()) < -127) {
       mpfr_set_zero(r.Get(), 1);
     }
@@ -183,7 +182,7 @@ inline RefRun ReferenceClassify(const RefInputs& in, int count, uint32_t seed) {
     RefArith m;
     RefPoint p;
     p.Flag = RefPointVerdict(m, gen, in, p);
-    if (m.overflow) {
+    if (m.Overflowed()) {
       run.overflow_at = k;
       run.overflow_steps = m.overflow_steps;
       break;
