@@ -99,7 +99,7 @@ async function watchedPage() {
   return { page, faults, close: () => context.close() };
 }
 
-test('the page loads from its own server alone, with no error', async () => {
+test('the page loads from its own server alone, with no error; its text in the DOM, and a screen-reader mode', async () => {
   const { page, faults, close } = await watchedPage();
   try {
     await page.goto(`${server.url}/`);
@@ -107,6 +107,16 @@ test('the page loads from its own server alone, with no error', async () => {
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
     const t = await page.evaluate(() => ({ cols: window.tochki.term.cols, rows: window.tochki.term.rows }));
     assert.deepEqual([t.cols, t.rows], [80, 25]);
+    // The terminal's text is in the page as text (the DOM renderer), and the
+    // page's switch turns on xterm.js's screen-reader mode, whose live
+    // region reads the same rows.
+    const prompt = 'X центра окружности :';
+    await page.waitForFunction(p => document.querySelector('.xterm-rows')?.textContent.includes(p), prompt);
+    assert.equal(await page.evaluate(() => document.querySelector('.xterm-accessibility-tree')), null);
+    await page.click('#screen-reader');
+    assert.equal(await page.evaluate(() => window.tochki.term.options.screenReaderMode), true);
+    await page.waitForFunction(p => document.querySelector('.xterm-accessibility-tree')?.textContent.includes(p),
+      prompt, { timeout: 5000 });
     await page.waitForTimeout(500);
     assert.deepEqual(faults, []);
   } finally {
