@@ -7,13 +7,17 @@
 //                        against 1 s
 //   web_classify_1000    the Enter after the count 1000 to the menu in the
 //                        buffer, against the same step of the terminal build
-//                        on a pseudo-terminal (native_screens), goal 2
+//                        on a pseudo-terminal (native_screens) writing the
+//                        CSV, JSON and SVG files as the page does, goal 2
 //   web_key_echo         a typed key to its echo in the buffer (the first
 //                        write the terminal parses after the key), the 95th
 //                        percentile, against one frame (16 ms)
 //   web_transfer         the bytes the page loads, against 1.5 MB, and what
 //                        each kind of file weighs
 // Each figure as a line "ratio NAME VALUE goal GOAL", as bench/run reads.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import {
   haveTheParts, serve, launch, nativeScreens, open, press,
 } from '../../tests/web/web_page.mjs';
@@ -121,12 +125,17 @@ console.log(`ratio web_first_prompt ${fmt(loadMs / 1000)} goal 1`);
 
 const webMs = [];
 for (let i = 0; i < 5; ++i) webMs.push(await classify());
+// The same run: the page writes the CSV, the JSON record and the SVG
+// picture after the classification, so the terminal build does too.
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-web-'));
+const files = ['csv', 'json', 'svg'].flatMap(k => [`--${k}`, path.join(scratch, `run.${k}`)]);
 const nativeMs = [];
 for (let i = 0; i < 9; ++i) {
-  const n = await nativeScreens(['--seed', String(seed)], [...dialogue, ['1000'], ['Enter'], ['Control+C']]);
+  const n = await nativeScreens(['--seed', String(seed), ...files], [...dialogue, ['1000'], ['Enter'], ['Control+C']]);
   nativeMs.push(n.ms[dialogue.length + 2]);
 }
-console.log(`classification of 1000 points to the menu, ms: page ${webMs.map(fmt).join(' ')}; ` +
+fs.rmSync(scratch, { recursive: true, force: true });
+console.log(`classification of 1000 points to the menu (the files written), ms: page ${webMs.map(fmt).join(' ')}; ` +
   `terminal build ${nativeMs.map(fmt).join(' ')}`);
 console.log(`ratio web_classify_1000 ${fmt(median(webMs) / median(nativeMs))} goal 2`);
 
