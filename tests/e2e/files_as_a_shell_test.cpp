@@ -356,6 +356,12 @@ void CompareWithShell(
       << "no other entry made or left";
 }
 
+// The same with one runner for every case.
+void CompareWithShell(const FileCase& c, uid_t user, const std::string& csv, const Runner& runner) {
+  CompareWithShell(c, user, csv,
+                   [&runner](const TempFolder&, const TempFolder&) { return runner; });
+}
+
 // The CSV of the run, as the program writes it into a new file.
 std::string ReferenceCsv(const Runner& runner) {
   TempFolder f;
@@ -375,13 +381,12 @@ void ExpectRefusedAlike(const Runner& runner, const FileCase& c, uid_t user, con
   c.set_up(f, user);
   const ShellResult shell = RunShell(runner, kShell, user, f.Path(), "tmp/out.csv");
   EXPECT_NE(shell.code, 0) << why;
-  CompareWithShell(c, user, "", [&runner](const TempFolder&, const TempFolder&) { return runner; });
+  CompareWithShell(c, user, "", runner);
 }
 
-TEST(E2eFilesAsAShell, EachCaseAsRootAndAsAUser) {
-  const SettingsKept settings;
-  TempFolder copy;
-  const Runner runner = Plain(copy);
+// Every case of kCases as each user (those that need root only as root),
+// the program run by `runner`.
+void CompareEachCase(const Runner& runner) {
   const std::string csv = ReferenceCsv(runner);
   ASSERT_FALSE(csv.empty());
   for (const uid_t user : Users()) {
@@ -392,10 +397,15 @@ TEST(E2eFilesAsAShell, EachCaseAsRootAndAsAUser) {
                   << c.name << "\n";
         continue;
       }
-      CompareWithShell(c, user, csv,
-                       [&runner](const TempFolder&, const TempFolder&) { return runner; });
+      CompareWithShell(c, user, csv, runner);
     }
   }
+}
+
+TEST(E2eFilesAsAShell, EachCaseAsRootAndAsAUser) {
+  const SettingsKept settings;
+  TempFolder copy;
+  CompareEachCase(Plain(copy));
 }
 
 // Where the file system has no unnamed files, the new file has a short
@@ -409,16 +419,7 @@ TEST(E2eFilesAsAShell, EachCaseWithoutUnnamedFiles) {
   std::filesystem::copy_file(TOCHKI_NO_UNNAMED_FILES_LIB, preload);
   ASSERT_EQ(chmod(preload.c_str(), 0755), 0);
   runner.preload = preload;
-  const std::string csv = ReferenceCsv(runner);
-  ASSERT_FALSE(csv.empty());
-  for (const uid_t user : Users()) {
-    for (const FileCase& c : kCases) {
-      SCOPED_TRACE(UserName(user) + ": " + c.name);
-      if (c.needs_root && !Root()) continue;
-      CompareWithShell(c, user, csv,
-                       [&runner](const TempFolder&, const TempFolder&) { return runner; });
-    }
-  }
+  CompareEachCase(runner);
 }
 
 // A mount made in a MountNamespace: `source` bound over `target`, or with
