@@ -20,4 +20,10 @@ void AppendUtf8(std::string_view text, std::string& out) {
   for (char c : text) AppendUtf8(static_cast<uint8_t>(c), out);
 }
 
+std::string ToUtf8(std::string_view text) {
+  std::string out;
+  AppendUtf8(text, out);
+  return out;
+}
+
 }  // namespace tochki::cp866

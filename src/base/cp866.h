@@ -313,6 +313,9 @@ int AppendUtf8(uint8_t byte, std::string& out);
 // appended whole.
 void AppendUtf8(std::string_view text, std::string& out);
 
+// The same as a text of its own.
+std::string ToUtf8(std::string_view text);
+
 // Length in bytes of the UTF-8 of the byte's glyph (1 for ASCII, 2 or 3).
 constexpr int Utf8Length(uint8_t byte) {
   return utf8::EncodedLength(kToUnicode[byte]);

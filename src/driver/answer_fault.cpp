@@ -36,8 +36,7 @@ const char* SentenceOf(NumberFault fault, bool whole_number) {
 }  // namespace
 
 std::string BadAnswerText(int line, const AnswerName& answer, const Console::Refusal& refusal) {
-  std::string shown;
-  cp866::AppendUtf8(refusal.word, shown);
+  const std::string shown = cp866::ToUtf8(refusal.word);
   // One pass (FillIn), so a "%" in the word stays text.
   return FillIn(Tr(SentenceOf(refusal.fault, refusal.whole_number)),
                 {std::to_string(line), Tr(answer.name), shown});

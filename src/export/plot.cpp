@@ -99,12 +99,6 @@ std::string AreaText(double area) {
   return SignificantText(area, 5, TrailingZeros::kKept);
 }
 
-std::string Utf8(std::string_view cp866_text) {
-  std::string out;
-  cp866::AppendUtf8(cp866_text, out);
-  return out;
-}
-
 // A blank the caption is never wrapped at: between a number and its unit,
 // and inside an interval. It is written as a blank once the lines are cut.
 constexpr std::string_view kGlue = "\u00A0";
@@ -138,7 +132,7 @@ std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, int width, Plot
     const std::string number = std::to_string(counts[v]);
     std::string text =
         Mark(colour ? kColourMark : kVerdictPatterns[v], palette.verdicts[v], in_colour) +
-        Utf8(kVerdictNames[v]);
+        cp866::ToUtf8(kVerdictNames[v]);
     if (column) {
       text.append(widest - kVerdictNames[v].size() + 1 + count_width - number.size(), ' ');
     } else {

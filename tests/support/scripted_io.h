@@ -101,10 +101,6 @@ inline std::string Row(const Screen& screen, int row) {
 }
 
 // Code page 866 bytes as UTF-8, for readable failure messages.
-inline std::string ToUtf8(std::string_view cp866_bytes) {
-  std::string out;
-  for (char c : cp866_bytes) cp866::AppendUtf8(static_cast<uint8_t>(c), out);
-  return out;
-}
+using cp866::ToUtf8;
 
 }  // namespace tochki::test
