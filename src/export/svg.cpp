@@ -213,7 +213,7 @@ void Plot(std::string& out, const RunState& s, const RegionShape& shape, const P
   const double y0 = v.Y(r.Bottom()), y1 = v.Y(r.Top());
   out += Rect("sampling", x0, y1, x1 - x0, y0 - y1, kRectangleStyle);
   Disc(out, shape, v);
-  const uint16_t count = std::min(s.max, PointTable::kSize);
+  const uint16_t count = PointCount(s);
   // A dot a point, written whole into a buffer and appended at once.
   const std::string tail = "\" r=\"" + PixelText(kDotRadius) + "\"/>\n";
   out.reserve(out.size() + size_t{count} * 48);
@@ -251,9 +251,7 @@ double VerdictEntries(std::string& out, const AreaEstimate& e, double y) {
            "\" r=\"5\" fill=\"";
     out += ColourText(kVerdictColours[verdict]);
     out += "\"/>\n";
-    std::string name;
-    cp866::AppendUtf8(kVerdictNames[verdict], name);
-    out += TextElement(kLegendLeft + 18, y, name);
+    out += TextElement(kLegendLeft + 18, y, cp866::ToUtf8(kVerdictNames[verdict]));
     out += TextElement(kLegendRight - 62, y, std::to_string(e.verdicts[verdict]),
                        "class=\"count\" text-anchor=\"end\"");
     const std::string share =
