@@ -124,7 +124,31 @@ test('the page loads from its own server alone, with no error; its text in the D
   }
 });
 
-for (const session of sessions) {
+// The terminal build's runs, each with its files in a scratch folder of
+// its own, made as they are asked for. The seed enters a run only when the
+// points are drawn: the screens before are the same for every seed, and
+// the page names its seed from then on. So the terminal build runs first
+// with the session's seed (or any), and again with the page's once that is
+// known and differs.
+function nativeRunner(session) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tochki-web-'));
+  const files = session.files ? ['csv', 'json', 'svg'].flatMap(k => [`--${k}`, path.join(dir, `run.${k}`)]) : [];
+  const run = seed => nativeScreens(['--seed', String(seed), ...(session.plot ? ['--plot'] : []), ...files],
+    session.steps);
+  return { dir, run, first: run(session.seed ?? 1) };
+}
+// Each run reads its screens for a while after every step; all of them
+// start at once, beside the browser, rather than one before each session.
+let natives;
+before(() => {
+  natives = sessions.map(nativeRunner);
+  for (const n of natives) n.first.catch(() => {});  // each test reports its own
+});
+after(() => {
+  for (const n of natives ?? []) fs.rmSync(n.dir, { recursive: true, force: true });
+});
+
+for (const [index, session] of sessions.entries()) {
   test(session.name, async () => {
     const { page, faults, close } = await watchedPage();
     try {
@@ -132,16 +156,9 @@ for (const session of sessions) {
       if (session.seed) query.set('seed', session.seed);
       if (session.plot) query.set('plot', '1');
       await open(page, `${server.url}/?${query}`);
-      // The seed enters the run only when the points are drawn: the screens
-      // before are the same for every seed, and the page names its seed
-      // from then on. So the terminal build runs first with the session's
-      // seed (or any), and again with the page's once that is known.
-      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tochki-web-'));
-      const files = session.files ? ['csv', 'json', 'svg'].flatMap(k => [`--${k}`, path.join(dir, `run.${k}`)]) : [];
-      const nativeRun = seed => nativeScreens(['--seed', String(seed), ...(session.plot ? ['--plot'] : []), ...files],
-        session.steps);
+      const { dir, run: nativeRun, first } = natives[index];
       let nativeSeed = session.seed ?? 1;
-      let native = await nativeRun(nativeSeed);
+      let native = await first;
       assert.equal(native.ended_after, session.steps.length, "the session's last step ends the terminal build's run");
       const pageSeed = () => page.evaluate(() => window.tochki.seed);
 
@@ -198,7 +215,6 @@ for (const session of sessions) {
           assert.ok(Buffer.from(got[kind] ?? []).equals(want), `the ${kind} download is the terminal build's file`);
         }
       }
-      fs.rmSync(dir, { recursive: true, force: true });
       assert.deepEqual(faults, []);
     } finally {
       await close();
