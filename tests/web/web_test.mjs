@@ -58,6 +58,10 @@ const sessions = [
     steps: [...[...dialogue, answer('10')].slice(0, i), ['1'], ['Control+C']],
   })),
   { name: 'Ctrl-C at the menu', steps: [...dialogue, answer('10'), ['Control+C']] },
+  { name: "Ctrl-C at the picture's pause", seed: readmeSeed, plot: true,
+    steps: [...dialogue, answer('100'), ['2'], ['Enter'], ['Control+C']] },
+  { name: 'the whole run typed ahead in one go', seed: readmeSeed,
+    steps: [[...dialogue.flat(), '10', 'Enter', '3', 'Enter', 'Enter']] },
   { name: 'Ctrl-C at the pause after a page',
     steps: [...dialogue, answer('100'), ['3'], ['Enter'], ['Control+C']] },
 ];
