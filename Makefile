@@ -200,9 +200,10 @@ web-node: deps
 # (tests/web/, CTest's label web, which the other steps leave out): the
 # page make web built, the program and native_screens of $(BUILD), the
 # driver make web-node installed; TOCHKI_WEB_REQUIRED: a part missing fails
-# the step rather than skipping it.
+# the step rather than skipping it, and so does a build with no such test
+# (no node found when it was configured).
 web-test: web build web-node
-	cd $(BUILD) && TOCHKI_WEB_REQUIRED=1 ctest --output-on-failure -L web
+	cd $(BUILD) && TOCHKI_WEB_REQUIRED=1 ctest --output-on-failure --no-tests=error -L web
 
 install: program
 	cmake --install $(BUILD) --prefix $(PREFIX)
