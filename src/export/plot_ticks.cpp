@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <utility>
 
 #include "export/number_text.h"
 #include "export/text_cells.h"
@@ -17,28 +17,39 @@ int CellOf(double t, int n) {
   return static_cast<int>(std::clamp(std::floor(t * n), 0.0, n - 1.0));
 }
 
-// The ticks at the multiples of `step` in [lo, hi], none if there would be
-// more than `most`; `at` gives a value's cell.
-std::vector<PlotTick> TicksOfStep(double lo, double hi, double step, int most,
-                                  const std::function<int(double)>& at) {
+// The ticks at the multiples of `step` in [lo, hi], their cells from `at`
+// and no text yet; none if there would be more than `most`.
+template <typename At>
+std::vector<PlotTick> TicksOfStep(double lo, double hi, double step, int most, const At& at) {
   const double first = std::ceil(lo / step), last = std::floor(hi / step);
   if (!(first <= last) || last - first + 1 > most) return {};
-  std::vector<double> values;
   const int count = static_cast<int>(last - first) + 1;
-  values.reserve(static_cast<size_t>(count));
-  for (int k = 0; k < count; ++k) values.push_back((first + k) * step);
-  const std::vector<std::string> texts = CommonDecimals(values, step);
-  std::vector<PlotTick> ticks;
-  ticks.reserve(values.size());
-  for (size_t k = 0; k < values.size(); ++k) ticks.push_back({at(values[k]), values[k], texts[k]});
+  std::vector<PlotTick> ticks(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    PlotTick& t = ticks[static_cast<size_t>(k)];
+    t.value = (first + k) * step;
+    t.cell = at(t.value);
+  }
   return ticks;
 }
 
+// The ticks' texts, with the decimals of `step` between them.
+void Label(std::vector<PlotTick>& ticks, double step) {
+  std::vector<double> values;
+  values.reserve(ticks.size());
+  for (const PlotTick& t : ticks) values.push_back(t.value);
+  std::vector<std::string> texts = CommonDecimals(values, step);
+  for (size_t k = 0; k < ticks.size(); ++k) ticks[k].text = std::move(texts[k]);
+}
+
 // The first of the steps 1, 2, 5 times a power of ten, from the one just
-// under span / cells up to ten times the span, whose ticks `fit`.
-std::vector<PlotTick> FirstFitting(double lo, double hi, int cells,
-                                   const std::function<int(double)>& at,
-                                   const std::function<bool(const std::vector<PlotTick>&)>& fit) {
+// under span / cells up to ten times the span, whose ticks are `spaced`
+// (their cells far enough apart) and whose labels `fit`. The labels are
+// written only for steps whose cells are spaced: writing them is most of
+// the work, and the finer steps fail on their cells alone.
+template <typename At, typename Spaced, typename Fit>
+std::vector<PlotTick> FirstFitting(double lo, double hi, int cells, const At& at,
+                                   const Spaced& spaced, const Fit& fit) {
   const double span = hi - lo;
   if (!(span > 0 && std::isfinite(span) && std::isfinite(lo) && std::isfinite(hi) && cells > 0))
     return {};
@@ -53,7 +64,9 @@ std::vector<PlotTick> FirstFitting(double lo, double hi, int cells,
       // A step too fine for a double to tell its multiples apart.
       if (!(step > std::max(std::fabs(lo), std::fabs(hi)) * 1e-14)) continue;
       std::vector<PlotTick> ticks = TicksOfStep(lo, hi, step, cells + 1, at);
-      if (!ticks.empty() && fit(ticks)) return ticks;
+      if (ticks.empty() || !spaced(ticks)) continue;
+      Label(ticks, step);
+      if (fit(ticks)) return ticks;
     }
   }
   return {};
@@ -67,29 +80,35 @@ int LabelStart(int col, int cells, int cols, int room) {
 
 std::vector<PlotTick> BottomTicks(double left, double right, int cols, int room) {
   const auto at = [&](double x) { return CellOf((x - left) / (right - left), cols); };
+  const auto spaced = [](const std::vector<PlotTick>& ticks) {
+    for (size_t k = 1; k < ticks.size(); ++k) {
+      if (ticks[k].cell - ticks[k - 1].cell < 8) return false;
+    }
+    return true;
+  };
   const auto fit = [&](const std::vector<PlotTick>& ticks) {
     int end = -room - 2;  // where the last label ended, less the two blanks
-    for (size_t k = 0; k < ticks.size(); ++k) {
-      const int cells = CellsOf(ticks[k].text);
-      const int start = LabelStart(ticks[k].cell, cells, cols, room);
+    for (const PlotTick& t : ticks) {
+      const int cells = CellsOf(t.text);
+      const int start = LabelStart(t.cell, cells, cols, room);
       if (start < -room || start + cells > cols || start < end + 2) return false;
-      if (k > 0 && ticks[k].cell - ticks[k - 1].cell < 8) return false;
       end = start + cells;
     }
     return true;
   };
-  return FirstFitting(left, right, cols, at, fit);
+  return FirstFitting(left, right, cols, at, spaced, fit);
 }
 
 std::vector<PlotTick> LeftTicks(double bottom, double top, int rows) {
   const auto at = [&](double y) { return CellOf((top - y) / (top - bottom), rows); };
-  const auto fit = [&](const std::vector<PlotTick>& ticks) {
+  const auto spaced = [](const std::vector<PlotTick>& ticks) {
     for (size_t k = 1; k < ticks.size(); ++k) {
       if (ticks[k - 1].cell - ticks[k].cell < 3) return false;
     }
     return true;
   };
-  std::vector<PlotTick> ticks = FirstFitting(bottom, top, rows, at, fit);
+  const auto fit = [](const std::vector<PlotTick>&) { return true; };
+  std::vector<PlotTick> ticks = FirstFitting(bottom, top, rows, at, spaced, fit);
   std::reverse(ticks.begin(), ticks.end());  // from the top down
   return ticks;
 }
