@@ -58,15 +58,18 @@ std::string UnusableTerm(const char* term) {
 // COLORTERM say it has (PlotColours: 256, the basic 8, or none), and none
 // at all where NO_COLOR is set to anything (no-color.org) or, in a batch
 // run, standard output is not a terminal; a batch picture as wide as
-// COLUMNS says.
+// COLUMNS says. The terminfo entry is read (a file found, read and parsed)
+// only where the picture may have colour.
 PlotChoice PlotChoiceFor(const CommandLine& cl) {
   PlotChoice plot;
   plot.on = cl.plot;
   const char* no_color = std::getenv("NO_COLOR");
   const char* term = std::getenv("TERM");
-  plot.colours = cl.plot ? PlotColours(TerminfoColours(term, std::getenv("COLORTERM")), term) : 0;
-  plot.colour = (no_color == nullptr || *no_color == '\0') && plot.colours > 0 &&
-                (!cl.batch || StandardOutputIsATerminal());
+  const bool may_colour = cl.plot && (no_color == nullptr || *no_color == '\0') &&
+                          (!cl.batch || StandardOutputIsATerminal());
+  plot.colours =
+      may_colour ? PlotColours(TerminfoColours(term, std::getenv("COLORTERM")), term) : 0;
+  plot.colour = may_colour && plot.colours > 0;
   plot.columns = PlotColumns(std::getenv("COLUMNS"));
   return plot;
 }
