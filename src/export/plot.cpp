@@ -43,16 +43,20 @@ void AppendBraille(uint8_t dots, std::string& out) {
   utf8::Append(0x2800 + dots, out);
 }
 
-// Blank cells before the next glyph: blanks, or a cursor move where it is
-// shorter and the screen below is known blank.
+// Blank cells before the next glyph: blanks, or a cursor move (ESC [ n C)
+// where it is shorter and the screen below is known blank, its size counted
+// before anything is written. One cell is a blank (ESC [ C takes three).
 void AppendGap(int blanks, bool cursor_moves, std::string& out) {
   if (blanks <= 0) return;
-  const std::string move = "\x1b[" + (blanks == 1 ? std::string() : std::to_string(blanks)) + "C";
-  if (cursor_moves && move.size() < static_cast<size_t>(blanks)) {
-    out += move;
-  } else {
-    out.append(static_cast<size_t>(blanks), ' ');
+  if (cursor_moves && blanks > 1) {
+    int move = 3;  // ESC [ and C
+    for (int n = blanks; n > 0; n /= 10) ++move;
+    if (move < blanks) {
+      out.append("\x1b[").append(std::to_string(blanks)).push_back('C');
+      return;
+    }
   }
+  out.append(static_cast<size_t>(blanks), ' ');
 }
 
 std::string PictureRow(const PlotPicture& p, int row, PlotStyle style, const Palette& palette) {
