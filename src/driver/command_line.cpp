@@ -188,9 +188,14 @@ CommandLine ParseCommandLine(int argc, char* const* argv) {
   const std::vector<option> long_options = LongOptions();
   optind = 0;  // a fresh scan, also when called more than once
   opterr = 0;  // the refusals are written by the caller, in the user's language
+  // ':' first: a missing argument is told apart (':') from the rest ('?').
+  // An array, not a literal: the linker would share a literal ":" with the
+  // tail of any string ending so, wherever that lies; this one stays beside
+  // the rest of this file's data, which the start reads anyway (one page
+  // read far off maps the pages round it too).
+  static constexpr char kShortOptions[] = ":";
   for (;;) {
-    // ':' first: a missing argument is told apart (':') from the rest ('?').
-    int c = getopt_long(argc, argv, ":", long_options.data(), nullptr);
+    int c = getopt_long(argc, argv, kShortOptions, long_options.data(), nullptr);
     if (c == -1) break;
     if (FindOption(c) == nullptr) {
       cl.action = CommandLine::Action::kRefuse;
