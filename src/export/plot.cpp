@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "base/cp866.h"
-#include "base/utf8.h"
 #include "export/number_text.h"
 #include "export/plot_raster.h"
 #include "export/plot_ticks.h"
@@ -38,9 +37,12 @@ std::string ColourOn(int entry, int colours) {
   return "\x1b[38;5;" + std::to_string(entry) + "m";
 }
 
-// The Braille pattern of the eight dots: U+2800 + dots.
+// The Braille pattern of the eight dots: U+2800 + dots, in UTF-8 E2, then
+// A0 with the top two dots, then 80 with the other six.
 void AppendBraille(uint8_t dots, std::string& out) {
-  utf8::Append(0x2800 + dots, out);
+  const char bytes[3] = {'\xE2', static_cast<char>(0xA0 | dots >> 6),
+                         static_cast<char>(0x80 | (dots & 0x3F))};
+  out.append(bytes, sizeof bytes);
 }
 
 // Blank cells before the next glyph: blanks, or a cursor move (ESC [ n C)
@@ -61,10 +63,13 @@ void AppendGap(int blanks, bool cursor_moves, std::string& out) {
 
 std::string PictureRow(const PlotPicture& p, int row, PlotStyle style, const Palette& palette) {
   std::string out;
+  // A cell's three bytes, and room for a few colour changes.
+  out.reserve(static_cast<size_t>(p.grid.cols) * 3 + 64);
   int blanks = 0;
   int colour = -1;  // the palette entry in force, -1: the default colour
+  const PlotCell* const cells = &p.At(0, row);
   for (int col = 0; col < p.grid.cols; ++col) {
-    const PlotCell& c = p.At(col, row);
+    const PlotCell& c = cells[col];
     const int shows = CellShows(c);
     if (c.dots == 0 && shows < 0) {
       ++blanks;
