@@ -188,13 +188,14 @@ bench: build web web-node
 	./bench/run $(BUILD)
 
 # The browser tests' driver, playwright-core, as package-lock.json pins it,
-# in $(BUILD)/web-node/ (npm ci: exactly the locked version, no browser
+# in $(BUILD)/web-node/ (npm ci: exactly the locked version, from the
+# registry's tarball kept in tests/web/npm/, so no network and no browser
 # download; the tests drive Debian's chromium).
 WEB_NODE := $(BUILD)/web-node
 web-node: deps
 	@mkdir -p $(WEB_NODE)
-	@cp tests/web/package.json tests/web/package-lock.json $(WEB_NODE)/
-	cd $(WEB_NODE) && npm ci --no-audit --no-fund --loglevel=error
+	@cp -r tests/web/package.json tests/web/package-lock.json tests/web/npm $(WEB_NODE)/
+	cd $(WEB_NODE) && npm ci --offline --no-audit --no-fund --loglevel=error
 
 # The web page in headless chromium against the terminal build
 # (tests/web/, CTest's label web, which the other steps leave out): the
