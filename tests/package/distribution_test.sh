@@ -120,8 +120,10 @@ copyright="$doc/copyright"
 [ -f "$copyright" ] || fail "no /usr/share/doc/tochki/copyright"
 head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "copyright is not in the machine-readable format"
-# Its licence text is LICENSE's (after its title and copyright lines).
-awk '/^License: Expat$/ { n++; next } n == 2' "$copyright" | sed -e 's/^ //' -e 's/^\.$//' >"$work/licence"
+# Its licence text, the paragraph of its own that begins "License: Expat",
+# is LICENSE's (after its title and copyright lines).
+awk 'on && /^$/ { exit } on { print } prev == "" && /^License: Expat$/ { on = 1 } { prev = $0 }' \
+  "$copyright" | sed -e 's/^ //' -e 's/^\.$//' >"$work/licence"
 tail -n +5 "$root/LICENSE" | cmp -s - "$work/licence" || fail "copyright's licence text is not LICENSE's"
 zcat "$doc/changelog.gz" | cmp -s - "$root/debian/changelog" || fail "changelog.gz is not debian/changelog"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
