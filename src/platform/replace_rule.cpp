@@ -4,6 +4,7 @@
 
 #include <acl/libacl.h>
 #include <attr/libattr.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
@@ -87,14 +88,40 @@ unsigned InodeFlags(int fd) {
   return static_cast<unsigned>(flags) & FS_FL_USER_MODIFIABLE;
 }
 
+// libacl's copy of the mode and ACL and libattr's of the extended
+// attributes (cp --preserve's), the libraries opened the first time a file
+// written over has its attributes copied, never closed: a run that writes
+// over no file maps neither. Linked in, they would be loaded at every
+// start, about 60 KiB of a terminal run's resident memory. Either missing:
+// none (the file is then written in place).
+struct AttributeCopies {
+  decltype(&perm_copy_fd) permissions = nullptr;
+  decltype(&attr_copy_fd) attributes = nullptr;
+};
+
+template <typename T>
+T Symbol(const char* library, const char* name) {
+  void* const opened = dlopen(library, RTLD_LAZY | RTLD_LOCAL);
+  return opened == nullptr ? nullptr : reinterpret_cast<T>(dlsym(opened, name));
+}
+
+const AttributeCopies& Copies() {
+  static const AttributeCopies kCopies = {
+      Symbol<decltype(&perm_copy_fd)>(TOCHKI_ACL_SONAME, "perm_copy_fd"),
+      Symbol<decltype(&attr_copy_fd)>(TOCHKI_ATTR_SONAME, "attr_copy_fd")};
+  return kCopies;
+}
+
 // Gives `to` the owner, group, mode, ACL and extended attributes of the
 // target; true when every one of them, and the inode flags, are now the
 // target's.
 bool CopyAttributes(const FileTarget& t, int to) {
   const struct stat& st = t.st;
+  const AttributeCopies& copies = Copies();
+  if (copies.permissions == nullptr || copies.attributes == nullptr) return false;
   if (fchown(to, st.st_uid, st.st_gid) != 0) return false;
-  if (perm_copy_fd("", t.file, "", to, nullptr) != 0) return false;
-  if (attr_copy_fd("", t.file, "", to, nullptr, nullptr) != 0) return false;
+  if (copies.permissions("", t.file, "", to, nullptr) != 0) return false;
+  if (copies.attributes("", t.file, "", to, nullptr, nullptr) != 0) return false;
   // After the owner: a change of owner takes away the set-user and
   // set-group bits.
   if (fchmod(to, st.st_mode & 07777) != 0) return false;
