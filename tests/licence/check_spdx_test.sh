@@ -26,7 +26,10 @@ c="SPDX-FileCopyrightText: 2026 The tochki developers"
 l="SPDX-License-Identifier: MIT"
 
 mkdir -p "$t/src" "$t/man/ru" "$t/fuzz/corpus/x" "$t/po" "$t/scripts" "$t/docs" "$t/build-x"
-cp -R "$here/LICENSES" "$here/.reuse" "$here/.gitignore" "$t/"
+cp -R "$here/.reuse" "$here/.gitignore" "$t/"
+# The scratch tree's files are all under MIT: a licence that none of them
+# uses would be a finding of its own.
+mkdir "$t/LICENSES" && cp "$here/LICENSES/MIT.txt" "$t/LICENSES/"
 printf 'int main() {}\n' >"$t/src/main.cpp"
 printf '#pragma once\n' >"$t/src/a.h"
 printf 'project(x)\n' >"$t/CMakeLists.txt"
