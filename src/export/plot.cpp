@@ -187,9 +187,10 @@ struct PlotAxes {
 // wider than a third of the width there are none.
 PlotAxes FitAxes(const RunState& s, int width, int picture_rows) {
   PlotAxes a;
-  int widest = 0;  // the cells of the widest label
+  const PlaneWindow points = PointsWindow(s);  // the same for every grid tried
+  int widest = 0;                              // the cells of the widest label
   for (int tries = 0; tries < 4; ++tries) {
-    a.grid = FitGrid(s, width - a.margin - 1, picture_rows);
+    a.grid = FitGrid(points, width - a.margin - 1, picture_rows);
     a.left = LeftTicks(a.grid.window.Bottom(), a.grid.window.Top(), a.grid.rows);
     widest = 0;
     for (const PlotTick& t : a.left) widest = std::max(widest, CellsOf(t.text));
@@ -198,7 +199,7 @@ PlotAxes FitAxes(const RunState& s, int width, int picture_rows) {
   }
   if (widest > a.margin || a.margin > width / 3) {
     a.margin = 0;
-    a.grid = FitGrid(s, width - 1, picture_rows);
+    a.grid = FitGrid(points, width - 1, picture_rows);
     a.left.clear();
   }
   a.bottom = BottomTicks(a.grid.window.Left(), a.grid.window.Right(), a.grid.cols, a.margin + 1);

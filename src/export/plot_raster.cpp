@@ -11,25 +11,6 @@
 namespace tochki {
 namespace {
 
-// The region's window (plane_window.h: the rectangle, the triangle and the
-// whole circle), widened to hold every point: they lie in the rectangle,
-// but for a rectangle at the bottom of the Real range, where a coordinate
-// may round to 0. Every value is finite and none below 0, so widening
-// after the window's floor gives what widening before it would.
-PlaneWindow PointsWindow(const RunState& s) {
-  PlaneWindow e = RegionWindow(ShapeOf(s));
-  const uint16_t count = PointCount(s);
-  for (uint16_t k = 1; k <= count; ++k) {
-    const double x = s.Tochka[k].X.ToDouble(), y = s.Tochka[k].Y.ToDouble();
-    e.width = std::max(e.width, 2.2 * std::fabs(x - e.cx));
-    e.height = std::max(e.height, 2.2 * std::fabs(y - e.cy));
-  }
-  if (!(e.width > 0 && e.height > 0 && std::isfinite(e.width) && std::isfinite(e.height))) {
-    e.width = e.height = 2;
-  }
-  return e;
-}
-
 // Dots are square (see plot_raster.h), so the rows for a width keep the
 // ratio of the window's height to its width in dots: 4 dots a row, 2 a
 // column.
@@ -200,8 +181,30 @@ void DrawPoints(Dots& d, const RunState& s, const std::array<uint32_t, 3>& verdi
 
 }  // namespace
 
+// The region's window (plane_window.h: the rectangle, the triangle and the
+// whole circle), widened to hold every point: they lie in the rectangle,
+// but for a rectangle at the bottom of the Real range, where a coordinate
+// may round to 0. Every value is finite and none below 0, so widening
+// after the window's floor gives what widening before it would.
+PlaneWindow PointsWindow(const RunState& s) {
+  PlaneWindow e = RegionWindow(ShapeOf(s));
+  const uint16_t count = PointCount(s);
+  for (uint16_t k = 1; k <= count; ++k) {
+    const double x = s.Tochka[k].X.ToDouble(), y = s.Tochka[k].Y.ToDouble();
+    e.width = std::max(e.width, 2.2 * std::fabs(x - e.cx));
+    e.height = std::max(e.height, 2.2 * std::fabs(y - e.cy));
+  }
+  if (!(e.width > 0 && e.height > 0 && std::isfinite(e.width) && std::isfinite(e.height))) {
+    e.width = e.height = 2;
+  }
+  return e;
+}
+
 PlotGrid FitGrid(const RunState& s, int cols, int max_rows) {
-  const PlaneWindow e = PointsWindow(s);
+  return FitGrid(PointsWindow(s), cols, max_rows);
+}
+
+PlotGrid FitGrid(const PlaneWindow& e, int cols, int max_rows) {
   PlotGrid g;
   g.cols = std::max(cols, 1);
   g.rows = std::min(RowsFor(e, g.cols), std::max(max_rows, 1));

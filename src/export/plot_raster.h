@@ -51,6 +51,11 @@ struct PlotGrid {
 // each way.
 PlotGrid FitGrid(const RunState& s, int cols, int max_rows);
 
+// The same from the window the points need (PointsWindow), worked out
+// once where several grids of one run are tried.
+PlaneWindow PointsWindow(const RunState& s);
+PlotGrid FitGrid(const PlaneWindow& points, int cols, int max_rows);
+
 struct PlotCell {
   uint8_t dots = 0;     // braille dots: bit k is dot k + 1 of the Unicode cell
   uint8_t outline = 0;  // those of them on the triangle's sides or the circle
