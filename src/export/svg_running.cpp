@@ -85,22 +85,22 @@ void AppendRunningPanel(std::string& out, const RunRecord& run, const AreaEstima
               "fill=\"none\" stroke=\"#444444\"");
 
   if (n > 0) {
-    // The running counts, k in the region among the first k points.
+    // The running counts, k in the region among the first k points, and
+    // the interval after each point, worked out once for the band's two
+    // edges.
     std::vector<uint32_t> in_region(n + 1, 0);
+    std::vector<FractionInterval> band(n + 1);
     for (uint32_t k = 1; k <= n; ++k) {
       const uint8_t flag = s.Tochka[static_cast<uint16_t>(k)].Flag;
       in_region[k] = in_region[k - 1] + (flag == 1 || flag == 2 ? 1 : 0);
+      band[k] = WilsonInterval(in_region[k], k);
     }
     out.reserve(out.size() + size_t{n} * 48);
     out += "<polygon class=\"band\" fill=\"";
     out += kBandColour;
     out += "\" fill-opacity=\"0.35\" stroke=\"none\" points=\"";
-    for (uint32_t k = 1; k <= n; ++k) {
-      AppendPoint(out, xs(k), ys(WilsonInterval(in_region[k], k).high * e.rectangle_area));
-    }
-    for (uint32_t k = n; k >= 1; --k) {
-      AppendPoint(out, xs(k), ys(WilsonInterval(in_region[k], k).low * e.rectangle_area));
-    }
+    for (uint32_t k = 1; k <= n; ++k) AppendPoint(out, xs(k), ys(band[k].high * e.rectangle_area));
+    for (uint32_t k = n; k >= 1; --k) AppendPoint(out, xs(k), ys(band[k].low * e.rectangle_area));
     out.back() = '"';
     out += "/>\n";
     out += "<polyline class=\"running\" fill=\"none\" stroke=\"";
