@@ -100,12 +100,16 @@ function termSettled(term) {
 }
 
 function waitKeys(term, into, timeoutMs) {
-  if (keys.queue.length > 0) return keys.take(into());
+  if (keys.queue.length > 0) {
+    if (pendingFiles.length > 0) termSettled(term).then(offerPendingFiles);
+    return keys.take(into());
+  }
   return new Promise((resolve) => {
     let timer = null;
     const waitingNow = {};
     tochki.waitingFor = waitingNow;
     termSettled(term).then(() => {
+      offerPendingFiles();
       if (tochki.waitingFor === waitingNow) tochki.waiting = true;
     });
     keys.wake = () => {
@@ -127,10 +131,19 @@ function waitKeys(term, into, timeoutMs) {
 }
 
 const urls = [];
+// The files the program handed over since it last waited for a key: kept
+// at once, offered (links, the picture) once the terminal has parsed the
+// screen written before the wait, so the blobs and the picture's decoding
+// do not hold up the menu's frame.
+const pendingFiles = [];
 
 function showFile(kind, bytes) {
+  tochki.files[kFileKinds[kind].key] = bytes;
+  pendingFiles.push([kind, bytes]);
+}
+
+function offerFile(kind, bytes) {
   const { key, type } = kFileKinds[kind];
-  tochki.files[key] = bytes;
   const url = URL.createObjectURL(new Blob([bytes], { type }));
   urls.push(url);
   const link = $(key);
@@ -141,6 +154,10 @@ function showFile(kind, bytes) {
     $("picture-image").src = url;
     $("picture").hidden = false;
   }
+}
+
+function offerPendingFiles() {
+  for (const [kind, bytes] of pendingFiles.splice(0)) offerFile(kind, bytes);
 }
 
 // The program tells its seed as the run starts: the run is under way.
@@ -170,6 +187,7 @@ function endedText(code) {
 }
 
 function resetRun() {
+  pendingFiles.length = 0;
   for (const url of urls.splice(0)) URL.revokeObjectURL(url);
   keys.clear();
   tochki.exitCode = null;
@@ -219,6 +237,7 @@ async function runOnce(term, module) {
     setStatus(`The program failed in the page: ${e}`);
   }
   await termSettled(term);
+  offerPendingFiles();
   keys.clear();
   tochki.exitCode = code;
   if (code !== null) setStatus(endedText(code));
@@ -228,6 +247,42 @@ async function runOnce(term, module) {
   // many) must not start a new run over the screen the run ended on. Tab
   // reaches the button; the status line says how the run ended.
   $("new-run").disabled = false;
+}
+
+// The browser compiles each of the program's functions on its first call,
+// and the classification of a run and the writing of its files take most
+// of their time compiling then. A run of its own in a second instance of
+// the module, unseen (its screen, files and output dropped), through a
+// dialogue of 1000 points to the menu, has them compiled (the compiled code
+// is the module's, shared by its instances) before the user's run starts.
+// Whatever stops it (the keys running out ends it by an exception) leaves
+// the page as it was.
+const kWarmUpKeys = encoder.encode("0\r0\r0.25\r1\r1000\r");
+
+async function warmUp(module) {
+  let next = 0;
+  const stop = new Error("warm-up done");
+  const give = (into) => {
+    if (next >= kWarmUpKeys.length) throw stop;
+    into()[0] = kWarmUpKeys[next++];
+    return 1;
+  };
+  const program = new Program(module, {
+    args: ["tochki", "--seed", "1"],
+    onOutput: () => {},
+    page: {
+      write: () => {},
+      takeKeys: () => 0,
+      waitKeys: (into) => give(into),
+      seed: () => {},
+      file: () => {},
+    },
+  });
+  try {
+    await program.run();
+  } catch {
+    // The warm-up's end, or a fault the user's own run will report.
+  }
 }
 
 async function main() {
@@ -261,6 +316,7 @@ async function main() {
     setStatus(`The program could not be loaded: ${e.message}`);
     return;
   }
+  await warmUp(module);
   $("new-run").addEventListener("click", () => runOnce(term, module));
   runOnce(term, module);
 }
