@@ -250,8 +250,9 @@ std::string UsageText() {
   s += "\n";
   s +=
       Tr("Environment:\n"
-         "  TERM           the terminal's type; unset, empty or dumb is refused; its\n"
-         "                 terminfo entry says how many colours --plot has\n"
+         "  TERM           the terminal's type; unset, empty or dumb is refused (not\n"
+         "                 with --batch); its terminfo entry, or its name where there\n"
+         "                 is none, says how many colours --plot has\n"
          "  COLORTERM      truecolor or 24bit: --plot has 256 colours\n"
          "  NO_COLOR       set and not empty: the picture of --plot has no colour\n"
          "  COLUMNS        the width of the picture of --plot in a batch run (else 80)\n"
