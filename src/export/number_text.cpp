@@ -25,42 +25,83 @@ std::string WithTrueMinus(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The number of decimal digits of v <= 10^6, by halving the range.
+int WholeDigits(uint32_t v) {
+  if (v < 100) return v < 10 ? 1 : 2;
+  if (v < 10000) return v < 1000 ? 3 : 4;
+  return v < 100000 ? 5 : v < 1000000 ? 6 : 7;
+}
+
+// The two digits of v < 100, from the table of pairs.
+const char* DigitPair(uint32_t v) {
+  return &kDigitPairs[size_t{v} * 2];
+}
+
+// The digits of v, two at a time from the table of pairs, ending just
+// before `end`. 32-bit divisions by 100: a multiplication and a shift each.
+void PutWhole(uint32_t v, char* end) {
+  while (v >= 100) {
+    const uint32_t pair = v % 100;
+    v /= 100;
+    end -= 2;
+    std::memcpy(end, DigitPair(pair), 2);
+  }
+  if (v >= 10) {
+    std::memcpy(end - 2, DigitPair(v), 2);
+  } else {
+    end[-1] = static_cast<char>('0' + v);
+  }
+}
+
+// n <= 10^8 hundredths as "w.cc", a minus first for a negative value:
+// "-1000000.00" at most, kPixelMax bytes, written where they go (the whole
+// part back from the decimal point, its length known first). Its length.
+int PutHundredths(uint32_t n, bool negative, char* at) {
+  const uint32_t whole = n / 100, cents = n % 100;
+  at[0] = '-';  // overwritten by the first digit where there is no sign
+  char* const point = at + (negative ? 1 : 0) + WholeDigits(whole);
+  PutWhole(whole, point);
+  point[0] = '.';
+  std::memcpy(point + 1, DigitPair(cents), 2);
+  return static_cast<int>(point + 3 - at);
+}
+
+// The text where magnitude x 100 came to h = n + 1/2 in double: the exact
+// product rounds to n + 1 where it is above h (std::fma gives the product's
+// error exactly) and, at a tie, where n is odd (to the even one). Apart from
+// the common path, which then keeps its registers to itself.
+[[gnu::noinline]] int HalfChars(double magnitude, double h, uint32_t n, bool negative, char* at) {
+  const double error = std::fma(magnitude, 100, -h);
+  const bool up = error > 0 || (error == 0 && n % 2 == 1);
+  return PutHundredths(n + (up ? 1 : 0), negative, at);
+}
+
+}  // namespace
+
 // |v| x 100 rounded to the nearest integer, a tie to the even one, as
 // printf rounds the exact value. The product in double, h, is that exact
 // value rounded; its fraction is exact, and unless it is one half it lies
 // on the same side of one half as the exact value's (the product's error is
 // below half of h's last place, and one half is a multiple of that place).
-// At one half the product's error, which std::fma gives exactly, says which
-// way to go. Everything drawn lies in or near the page; the bound only
-// keeps a number that is not from growing into a huge text (and v x 100 an
-// integer of at most 53 bits). A picture has thousands of these.
+// At one half the product's error says which way to go (HalfChars).
+// Everything drawn lies in or near the page; the clamp only keeps a number
+// that is not from growing into a huge text, and |v| x 100 within 32 bits.
+// A picture has thousands of these.
 int PixelChars(double v, char* at) {
-  if (!std::isfinite(v)) v = 0;
-  v = std::clamp(v, -1e6, 1e6);
-  const double magnitude = std::fabs(v);
-  const double h = magnitude * 100;
-  auto n = static_cast<uint64_t>(static_cast<int64_t>(h));  // h >= 0: its whole part
-  const double fraction = h - static_cast<double>(n);
-  n += fraction > 0.5 ? 1 : 0;  // no branch: the fractions fall either side at random
-  if (fraction == 0.5) {
-    const double error = std::fma(magnitude, 100, -h);
-    if (error > 0 || (error == 0 && n % 2 == 1)) ++n;
+  bool negative = std::signbit(v);  // "-0.00" for -0, as printf writes it
+  double magnitude = std::fabs(v);
+  if (!(magnitude <= 1e6)) {  // beyond the clamp, or not a number: 1e6 or 0
+    negative = negative && std::isfinite(v);
+    magnitude = std::isfinite(v) ? 1e6 : 0;
   }
-  // "-1000000.00" at most: kPixelMax bytes. The whole part (7 digits at
-  // most) is written back from the end of a scratch field and copied a
-  // fixed 8 bytes at a time, whatever its length; the decimals go after it.
-  char whole[16] = {};
-  char* const whole_end = whole + 8;
-  const char* const first = PutDecimal(n / 100, 1, whole_end);
-  const int sign = std::signbit(v) ? 1 : 0;
-  at[0] = '-';  // the first digit's place where there is no sign
-  std::memcpy(at + sign, first, 8);
-  char* const point = at + sign + (whole_end - first);
-  const uint64_t cents = n % 100;
-  point[0] = '.';
-  point[1] = kDigitPairs[cents * 2];
-  point[2] = kDigitPairs[cents * 2 + 1];
-  return static_cast<int>(point + 3 - at);
+  const double h = magnitude * 100;
+  const auto n = static_cast<uint32_t>(h);  // h >= 0: its whole part
+  const double fraction = h - static_cast<double>(n);
+  if (fraction == 0.5) return HalfChars(magnitude, h, n, negative, at);
+  // No branch: the fractions fall either side of one half at random.
+  return PutHundredths(n + (fraction > 0.5 ? 1 : 0), negative, at);
 }
 
 std::string PixelText(double v) {

@@ -20,7 +20,8 @@ namespace {
 // The coordinates' text is printf's "%.2f" of the clamped value: over random
 // values of every size the page can hold, exact ties of the binary value
 // (k/8: printf rounds them to even), values a hair either side of a tie,
-// negative values that round to zero ("-0.00") and the clamp's ends.
+// negative values that round to zero ("-0.00"), the clamp's ends, and each
+// length of the whole part at its ends (9.995 rounding up to "10.00").
 TEST(NumberText, PixelTextIsPrintfsTwoDecimals) {
   auto printf_text = [](double v) {
     char buf[64];
@@ -31,6 +32,11 @@ TEST(NumberText, PixelTextIsPrintfsTwoDecimals) {
   for (int k = -80; k <= 80; ++k) {
     const double tie = k / 8.0;
     values.insert(values.end(), {tie, std::nextafter(tie, 1e9), std::nextafter(tie, -1e9)});
+  }
+  for (double p = 1; p <= 1e6; p *= 10) {
+    for (double v : {p, p - 0.005, p - 0.01, p + 0.005}) {
+      values.insert(values.end(), {v, -v, std::nextafter(v, 0.0), std::nextafter(v, 1e9)});
+    }
   }
   std::mt19937_64 gen(20261223);
   for (int k = 0; k < 200000; ++k) {
