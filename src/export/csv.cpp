@@ -3,21 +3,19 @@
 #include "export/csv.h"
 
 #include <charconv>
-#include <cstring>
 #include <optional>
-#include <string_view>
 
 #include "export/point_texts.h"
-#include "real/shortest.h"
+#include "export/staged_text.h"
 
 namespace tochki {
 namespace {
 
-// Copies `text` (a coordinate's, at most kShortestMax bytes) to `at`.
-int Put(std::string_view text, char* at) {
-  std::memcpy(at, text.data(), text.size());
-  return static_cast<int>(text.size());
-}
+// A row's number has at most 4 digits (1000 points), and the room asked for
+// a row holds it with room to spare, both coordinates' slots whole and the
+// rest of the row.
+constexpr size_t kNumberRoom = 10;
+constexpr size_t kRowRoom = kNumberRoom + 2 * kShortestMax + 8;
 
 }  // namespace
 
@@ -25,23 +23,28 @@ std::string CsvText(const RunRecord& run) {
   const RunState& s = run.state;
   std::optional<PointTexts> own;
   const PointTexts& texts = PointTextsOf(run, own);
-  std::string text;
   const uint32_t count = PointCount(s);
-  text.reserve(32 + count * size_t{40});
-  text.append("n,x,y,verdict\n");
+  static constexpr char kHeader[] = "n,x,y,verdict\n";
+  std::string text;
+  // The whole text: the header, and each row's number, commas, verdict and
+  // line end around its coordinates.
+  text.reserve(sizeof kHeader + texts.Size() + count * size_t{4 + 5});
+  StagedText out(text);
+  out.Piece(kHeader);
   for (uint32_t k = 1; k <= count; ++k) {
     const Dot& p = s.Tochka[static_cast<uint16_t>(k)];
-    char row[16 + 2 * kShortestMax];
-    int n = static_cast<int>(std::to_chars(row, row + 16, k).ptr - row);
-    row[n++] = ',';
-    n += Put(texts.X(k), row + n);
-    row[n++] = ',';
-    n += Put(texts.Y(k), row + n);
-    row[n++] = ',';
-    row[n++] = static_cast<char>('0' + p.Flag);
-    row[n++] = '\n';
-    text.append(row, static_cast<size_t>(n));
+    char* at = out.Room(kRowRoom);
+    at = std::to_chars(at, at + kNumberRoom, k).ptr;
+    *at++ = ',';
+    at = texts.PutX(k, at);
+    *at++ = ',';
+    at = texts.PutY(k, at);
+    *at++ = ',';
+    *at++ = static_cast<char>('0' + p.Flag);
+    *at++ = '\n';
+    out.Done(at);
   }
+  out.Flush();
   return text;
 }
 

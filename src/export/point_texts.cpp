@@ -2,22 +2,22 @@
 // SPDX-License-Identifier: MIT
 #include "export/point_texts.h"
 
-#include "real/shortest.h"
-
 namespace tochki {
 
 PointTexts::PointTexts(const RunState& s) {
   const uint16_t count = PointCount(s);
-  // Some 14 bytes a text, rarely more.
-  chars_.reserve(size_t{count} * 2 * 16);
-  ends_.reserve(size_t{count} * 2 + 1);
-  ends_.push_back(0);
+  // Left uninitialised here: each slot is cleared as its text is written.
+  slots_ = std::make_unique_for_overwrite<Slot[]>(size_t{count} * 2);
+  sizes_ = std::make_unique_for_overwrite<uint8_t[]>(size_t{count} * 2);
+  uint32_t n = 0;
   for (uint32_t k = 1; k <= count; ++k) {
     const Dot& p = s.Tochka[static_cast<uint16_t>(k)];
     for (const Real value : {p.X, p.Y}) {
-      char text[kShortestMax];
-      chars_.append(text, static_cast<size_t>(ShortestChars(value, text)));
-      ends_.push_back(static_cast<uint32_t>(chars_.size()));
+      Slot& slot = slots_[n];
+      slot = {};
+      const int size = ShortestChars(value, slot.data());
+      sizes_[n++] = static_cast<uint8_t>(size);
+      size_ += static_cast<size_t>(size);
     }
   }
 }

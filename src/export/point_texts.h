@@ -7,19 +7,24 @@
 //
 //   PointTexts texts(s);       the texts of points 1 to s.max (1000 at most)
 //   texts.X(k), texts.Y(k)     point k's
+//   texts.PutX(k, at)          point k's X written at `at`, which has room
+//                              for kShortestMax bytes; where the text ends
+//   texts.Size()               the bytes of all the texts together
 //   SharedPointTexts           a run's one PointTexts, made by the first
 //                              file that asks for it (RunRecord::point_texts)
 //   PointTextsOf(run, own)     the run's shared texts, or, where it shares
 //                              none, texts made into `own`
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "export/run_record.h"
+#include "real/shortest.h"
 #include "run/run_state.h"
 
 namespace tochki {
@@ -28,17 +33,30 @@ class PointTexts {
  public:
   explicit PointTexts(const RunState& s);
 
-  std::string_view X(uint32_t k) const { return Text(2 * k - 1); }
-  std::string_view Y(uint32_t k) const { return Text(2 * k); }
+  std::string_view X(uint32_t k) const { return Text(2 * k - 2); }
+  std::string_view Y(uint32_t k) const { return Text(2 * k - 1); }
+  char* PutX(uint32_t k, char* at) const { return Put(2 * k - 2, at); }
+  char* PutY(uint32_t k, char* at) const { return Put(2 * k - 1, at); }
+  size_t Size() const { return size_; }
 
  private:
-  // The n-th text: X of point 1, Y of point 1, X of point 2, ...
-  std::string_view Text(uint32_t n) const {
-    return std::string_view(chars_).substr(ends_[n - 1], ends_[n] - ends_[n - 1]);
+  // Each text has a slot of kShortestMax bytes to itself, cleared before
+  // the text is written into it, so a writer copies the whole slot (a copy
+  // of fixed size, which the compiler makes a few moves, where one of the
+  // text's length is a call of memcpy) and keeps the text's bytes of it:
+  // what follows them is written over by the next piece, or never taken.
+  using Slot = std::array<char, kShortestMax>;
+
+  // The n-th text from 0: X of point 1, Y of point 1, X of point 2, ...
+  std::string_view Text(uint32_t n) const { return {slots_[n].data(), sizes_[n]}; }
+  char* Put(uint32_t n, char* at) const {
+    std::memcpy(at, slots_[n].data(), kShortestMax);
+    return at + sizes_[n];
   }
 
-  std::string chars_;           // every text, one after the other
-  std::vector<uint32_t> ends_;  // where each ends in chars_, after a leading 0
+  std::unique_ptr<Slot[]> slots_;
+  std::unique_ptr<uint8_t[]> sizes_;  // each text's length, at most kShortestMax
+  size_t size_ = 0;
 };
 
 class SharedPointTexts {
