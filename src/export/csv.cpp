@@ -15,7 +15,7 @@ namespace {
 // a row holds it with room to spare, both coordinates' slots whole and the
 // rest of the row.
 constexpr size_t kNumberRoom = 10;
-constexpr size_t kRowRoom = kNumberRoom + 2 * kShortestMax + 8;
+constexpr size_t kRowRoom = kNumberRoom + 2 * size_t{kShortestMax} + 8;
 
 }  // namespace
 

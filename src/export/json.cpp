@@ -2,168 +2,169 @@
 // SPDX-License-Identifier: MIT
 #include "export/json.h"
 
-#include <rapidjson/writer.h>
-
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "export/estimate.h"
 #include "export/point_texts.h"
+#include "export/staged_text.h"
 #include "real/shortest.h"
 #include "run/region_shape.h"
 
 namespace tochki {
 namespace {
 
-// Where the writer puts the record: straight into the text the file
-// takes, with no buffer to copy it out of but a small one for the
-// brackets, commas and colons, which come a character at a time (one
-// std::string::push_back each cost more than the rest of the record).
-class TextStream {
- public:
-  using Ch = char;
-  explicit TextStream(std::string& text) : text_(text) {}
-  void Put(char c) {
-    if (used_ == sizeof staged_) Flush();
-    staged_[used_++] = c;
-  }
-  void Append(std::string_view piece) {
-    if (piece.size() > sizeof staged_ - used_) Flush();
-    if (piece.size() > sizeof staged_) {
-      text_.append(piece);
-      return;
-    }
-    std::memcpy(staged_ + used_, piece.data(), piece.size());
-    used_ += piece.size();
-  }
-  // The characters staged, into the text.
-  void Flush() {
-    text_.append(staged_, used_);
-    used_ = 0;
-  }
+// The record is written by hand, a member at a time: each member's name is
+// one of this file's literals, written whole with its quotes and colon and
+// the comma (or the bracket) before it, and each value is a number, which
+// needs no quotes and no escape. Only the version is a string.
 
- private:
-  std::string& text_;
-  char staged_[512];
-  size_t used_ = 0;
-};
-
-// RapidJSON's writer, which places the record's brackets, commas and
-// colons (and checks, in a debug build, that names and values alternate),
-// with one way in for a member's name and one for a number that copy the
-// program's own text whole. The writer's Key and RawValue take a text a
-// character at a time, Key looking at each for an escape: for a thousand
-// points that made the record a quarter slower to write than when each
-// point's object was built by hand. (Its RawNumber writes the text as a
-// string, in quotes.)
-class RecordWriter : public rapidjson::Writer<TextStream> {
- public:
-  explicit RecordWriter(TextStream& stream) : Writer(stream) {}
-
-  // A member's name: one of this file's literals, none needing an escape.
-  void Name(std::string_view name) {
-    Prefix(rapidjson::kStringType);
-    os_->Put('"');
-    os_->Append(name);
-    os_->Put('"');
-  }
-
-  // A number's text, as the program writes it.
-  void Number(std::string_view text) {
-    Prefix(rapidjson::kNumberType);
-    os_->Append(text);
-  }
-};
+// The longest number: a Real's shortest text (kShortestMax), a double's
+// (24 characters at most) or a count's (10).
+constexpr size_t kNumberRoom = kShortestMax;
 
 // A Real as the CSV writes it: the shortest text that reads back as it.
-void RealValue(RecordWriter& w, Real value) {
-  char text[kShortestMax];
-  w.Number({text, static_cast<size_t>(ShortestChars(value, text))});
+char* PutValue(char* at, Real value) {
+  return at + ShortestChars(value, at);
 }
 
-// The shortest text that reads back as the same double. Every double here
-// comes from Reals (below 2^128) by a few operations, so it is finite.
-void DoubleValue(RecordWriter& w, double value) {
-  char text[32];
-  const char* end = std::to_chars(text, text + sizeof text, value == 0 ? 0.0 : value).ptr;
-  w.Number({text, static_cast<size_t>(end - text)});
+// The shortest text that reads back as the same double, 0 for -0. Every
+// double here comes from Reals (below 2^128) by a few operations, so it is
+// finite.
+char* PutValue(char* at, double value) {
+  return std::to_chars(at, at + kNumberRoom, value == 0 ? 0.0 : value).ptr;
 }
 
 // A count, in decimal.
-void CountValue(RecordWriter& w, uint32_t value) {
-  char text[16];
-  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
-  w.Number({text, static_cast<size_t>(end - text)});
+char* PutValue(char* at, uint32_t value) {
+  return std::to_chars(at, at + kNumberRoom, value).ptr;
 }
 
-void Inputs(RecordWriter& w, const RunState& s) {
-  w.Name("inputs");
-  w.StartObject();
-  for (const auto& [name, value] :
-       {std::pair{"Xc", s.Xc}, std::pair{"Yc", s.Yc}, std::pair{"Rc", s.Rc}, std::pair{"a", s.a}}) {
-    w.Name(name);
-    RealValue(w, value);
+// `piece`, a member's name in quotes and its colon after what comes before
+// it, then the member's value.
+template <typename Number>
+void Member(StagedText& out, std::string_view piece, Number value) {
+  char* at = out.Room(piece.size() + kNumberRoom);
+  std::memcpy(at, piece.data(), piece.size());
+  out.Done(PutValue(at + piece.size(), value));
+}
+
+// The letter of a control character's short escape in JSON ('n' for a line
+// feed), or 0 where it has none.
+char ShortEscape(char c) {
+  switch (c) {
+    case '\b':
+      return 'b';
+    case '\t':
+      return 't';
+    case '\n':
+      return 'n';
+    case '\f':
+      return 'f';
+    case '\r':
+      return 'r';
+    default:
+      return 0;
   }
-  w.EndObject();
+}
+
+// `text` as a JSON string: in quotes, with '"', '\\' and the control
+// characters escaped (by their short escape where they have one, else as
+// \u00XX); any other byte as it is.
+void PutString(StagedText& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out.Piece("\"");
+  for (const char c : text) {
+    char* at = out.Room(6);
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      *at++ = '\\';
+      *at++ = c;
+    } else if (byte >= 0x20) {
+      *at++ = c;
+    } else if (const char letter = ShortEscape(c); letter != 0) {
+      *at++ = '\\';
+      *at++ = letter;
+    } else {
+      at = Put(at, "\\u00");
+      *at++ = kHex[byte >> 4];
+      *at++ = kHex[byte & 0xF];
+    }
+    out.Done(at);
+  }
+  out.Piece("\"");
+}
+
+void Inputs(StagedText& out, const RunState& s) {
+  Member(out, R"(,"inputs":{"Xc":)", s.Xc);
+  Member(out, R"(,"Yc":)", s.Yc);
+  Member(out, R"(,"Rc":)", s.Rc);
+  Member(out, R"(,"a":)", s.a);
+  out.Piece("}");
+}
+
+void Verdicts(StagedText& out, const AreaEstimate& e) {
+  Member(out, R"(,"verdicts":{"0":)", e.verdicts[0]);
+  Member(out, R"(,"1":)", e.verdicts[1]);
+  Member(out, R"(,"2":)", e.verdicts[2]);
+  out.Piece("}");
 }
 
 // The rectangle the points are drawn from (run/region_shape.h).
-void Rectangle(RecordWriter& w, const SamplingRectangle& r, double area) {
-  w.Name("rectangle");
-  w.StartObject();
-  for (const auto& [name, value] :
-       {std::pair{"x_min", r.Left()}, std::pair{"x_max", r.Right()}, std::pair{"y_min", r.Bottom()},
-        std::pair{"y_max", r.Top()}, std::pair{"area", area}}) {
-    w.Name(name);
-    DoubleValue(w, value);
-  }
-  w.EndObject();
+void Rectangle(StagedText& out, const SamplingRectangle& r, double area) {
+  Member(out, R"(,"rectangle":{"x_min":)", r.Left());
+  Member(out, R"(,"x_max":)", r.Right());
+  Member(out, R"(,"y_min":)", r.Bottom());
+  Member(out, R"(,"y_max":)", r.Top());
+  Member(out, R"(,"area":)", area);
+  out.Piece("}");
 }
 
 // The names are the record's own (docs/run-record.schema.json).
-void Area(RecordWriter& w, const AreaEstimate& e) {
-  w.Name("area");
-  w.StartObject();
-  w.Name("in_region");
-  CountValue(w, e.in_region);
-  for (const auto& [name, value] :
-       {std::pair{"estimate", e.estimate}, std::pair{"low", e.low}, std::pair{"high", e.high},
-        std::pair{"half_width", e.half_width}, std::pair{"confidence", 0.95},
-        std::pair{"exact", e.exact}, std::pair{"standard_error", e.standard_error_at_exact},
-        std::pair{"standard_errors", e.gap_in_standard_errors}}) {
-    w.Name(name);
-    DoubleValue(w, value);
-  }
-  w.EndObject();
+void Area(StagedText& out, const AreaEstimate& e) {
+  Member(out, R"(,"area":{"in_region":)", e.in_region);
+  Member(out, R"(,"estimate":)", e.estimate);
+  Member(out, R"(,"low":)", e.low);
+  Member(out, R"(,"high":)", e.high);
+  Member(out, R"(,"half_width":)", e.half_width);
+  Member(out, R"(,"confidence":)", 0.95);
+  Member(out, R"(,"exact":)", e.exact);
+  Member(out, R"(,"standard_error":)", e.standard_error_at_exact);
+  Member(out, R"(,"standard_errors":)", e.gap_in_standard_errors);
+  out.Piece("}");
 }
+
+// A point's object around its coordinates: its names, commas and brackets
+// (28 bytes), its number (4 digits at most) and its verdict (one digit,
+// three at most); and the room asked for one, which holds each number at
+// its longest and each coordinate's slot whole.
+constexpr size_t kPointBytes = 28 + 4 + 3;
+constexpr size_t kPointRoom = 28 + 2 * kNumberRoom + 2 * size_t{kShortestMax};
 
 // Each point an object of four members, {"n":1,"x":0.4268135429593,
 // "y":0.578359148545,"verdict":0}, its coordinates the CSV's text.
-void Points(RecordWriter& w, const RunRecord& run, uint32_t count) {
-  const RunState& s = run.state;
-  std::optional<PointTexts> own;
-  const PointTexts& texts = PointTextsOf(run, own);
-  w.Name("points");
-  w.StartArray();
+void Points(StagedText& out, const RunState& s, const PointTexts& texts, uint32_t count) {
+  out.Piece(R"(,"points":[)");
   for (uint32_t k = 1; k <= count; ++k) {
     const Dot& p = s.Tochka[static_cast<uint16_t>(k)];
-    w.StartObject();
-    w.Name("n");
-    CountValue(w, k);
-    w.Name("x");
-    w.Number(texts.X(k));
-    w.Name("y");
-    w.Number(texts.Y(k));
-    w.Name("verdict");
-    CountValue(w, p.Flag);
-    w.EndObject();
+    char* at = out.Room(kPointRoom);
+    if (k > 1) *at++ = ',';
+    at = Put(at, R"({"n":)");
+    at = PutValue(at, k);
+    at = Put(at, R"(,"x":)");
+    at = texts.PutX(k, at);
+    at = Put(at, R"(,"y":)");
+    at = texts.PutY(k, at);
+    at = Put(at, R"(,"verdict":)");
+    at = PutValue(at, uint32_t{p.Flag});
+    *at++ = '}';
+    out.Done(at);
   }
-  w.EndArray();
+  out.Piece("]");
 }
 
 }  // namespace
@@ -171,34 +172,24 @@ void Points(RecordWriter& w, const RunRecord& run, uint32_t count) {
 std::string JsonText(const RunRecord& run) {
   const RunState& s = run.state;
   const AreaEstimate e = EstimateArea(run);
-  // A point's object takes some 70 bytes, 100 at most.
+  std::optional<PointTexts> own;
+  const PointTexts& texts = PointTextsOf(run, own);
   std::string text;
-  text.reserve(1024 + e.count * size_t{100});
-  TextStream stream(text);
-  RecordWriter w(stream);
-  w.StartObject();
-  w.Name("program");
-  w.String("tochki");
-  w.Name("version");
-  w.String(run.version.data(), static_cast<rapidjson::SizeType>(run.version.size()));
-  Inputs(w, s);
-  w.Name("seed");
-  CountValue(w, run.seed);
-  w.Name("count");
-  CountValue(w, e.count);
-  w.Name("verdicts");
-  w.StartObject();
-  for (const char* verdict : {"0", "1", "2"}) {
-    w.Name(verdict);
-    CountValue(w, e.verdicts[static_cast<size_t>(*verdict - '0')]);
-  }
-  w.EndObject();
-  Rectangle(w, ShapeOf(s).rectangle, e.rectangle_area);
-  Area(w, e);
-  Points(w, run, e.count);
-  w.EndObject();
-  stream.Flush();
-  text.push_back('\n');
+  // The whole record: its head, under 1 KiB with its numbers at their
+  // longest and the version aside, then the points.
+  text.reserve(1024 + 6 * run.version.size() + texts.Size() + e.count * kPointBytes);
+  StagedText out(text);
+  out.Piece(R"({"program":"tochki","version":)");
+  PutString(out, run.version);
+  Inputs(out, s);
+  Member(out, R"(,"seed":)", run.seed);
+  Member(out, R"(,"count":)", e.count);
+  Verdicts(out, e);
+  Rectangle(out, ShapeOf(s).rectangle, e.rectangle_area);
+  Area(out, e);
+  Points(out, s, texts, e.count);
+  out.Piece("}\n");
+  out.Flush();
   return text;
 }
 

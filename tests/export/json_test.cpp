@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -58,6 +61,27 @@ TEST(JsonTextTest, ExtremeNumbersAreValidJsonAndReadBack) {
     }
     EXPECT_EQ(d["verdicts"]["2"].GetUint(), 1u);
   }
+}
+
+// The version, the record's one string, escaped as RapidJSON's writer
+// escapes a string (every ASCII byte, NUL, quote and backslash among them,
+// and UTF-8 letters), and read back whole.
+TEST(JsonTextTest, TheVersionIsEscapedAsAJsonWriterEscapesIt) {
+  std::string version(1, '\0');
+  for (int c = 1; c < 0x80; ++c) version.push_back(static_cast<char>(c));
+  version += "\"1.0\\\"версия";
+  const RunState s = MakeState({0, 0, 0.25, 1}, 0);
+  const std::string text = JsonText(RunRecord{s, 7, version});
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  writer.String(version.data(), static_cast<rapidjson::SizeType>(version.size()));
+  const std::string head =
+      std::string(R"({"program":"tochki","version":)") + buffer.GetString() + ",";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  rapidjson::Document d;
+  d.Parse(text.c_str());
+  ASSERT_FALSE(d.HasParseError()) << text;
+  EXPECT_EQ(std::string(d["version"].GetString(), d["version"].GetStringLength()), version);
 }
 
 }  // namespace
