@@ -12,6 +12,7 @@
 #include "export/estimate.h"
 #include "export/number_text.h"
 #include "export/plane_window.h"
+#include "export/staged_text.h"
 #include "export/svg_draw.h"
 #include "export/svg_running.h"
 #include "export/text_width.h"
@@ -49,7 +50,6 @@ constexpr double kPlotLeftMin = 70, kPlotTop = 56, kPlotRightMax = 605, kPlotHei
 constexpr double kLegendLeft = 645, kLegendRight = 1085;
 constexpr double kFontSize = 12, kAxisFontSize = 11, kAxisNameSize = 13, kTitleSize = 17;
 constexpr double kRunningHeight = 190;
-constexpr double kDotRadius = 3.5;
 
 constexpr const char* kDiscFill = "fill=\"#CC79A7\" fill-opacity=\"0.15\"";
 constexpr const char* kDiscStroke =
@@ -189,15 +189,30 @@ void Disc(std::string& out, const RegionShape& shape, const PlotPlacement& v) {
          "\" r=\"" + PixelText(rc * v.scale) + "\" " + kDiscFill + " " + kDiscStroke + "/>\n";
 }
 
-// `<circle cx="x" cy="y` and `tail`, the radius and the element's end.
-void AppendDot(std::string& out, double x, double y, std::string_view tail) {
-  static constexpr std::string_view kCx = "<circle cx=\"", kCy = "\" cy=\"";
-  char text[64];
-  char* at = std::copy(kCx.begin(), kCx.end(), text);
+// A dot of radius 3.5: `<circle cx="x" cy="y" r="3.50"/>`, at most kDotMax
+// bytes.
+constexpr size_t kDotMax = 64;
+
+void PutDot(StagedText& out, double x, double y) {
+  char* at = out.Room(kDotMax);
+  at = Put(at, "<circle cx=\"");
   at += PixelChars(x, at);
-  at = std::copy(kCy.begin(), kCy.end(), at);
+  at = Put(at, "\" cy=\"");
   at += PixelChars(y, at);
-  out.append(text, static_cast<size_t>(at - text)).append(tail);
+  at = Put(at, "\" r=\"3.50\"/>\n");
+  out.Done(at);
+}
+
+// The dots of the points with this verdict, in a group of its colour.
+void PutVerdictDots(StagedText& out, const RunState& s, const PlotPlacement& v, uint8_t verdict) {
+  out.Piece("<g class=\"verdict-" + std::to_string(verdict) + "\" fill=\"" +
+            ColourText(kVerdictColours[verdict]) + "\">\n");
+  const uint16_t count = PointCount(s);
+  for (uint16_t k = 1; k <= count; ++k) {
+    const Dot& p = s.Tochka[k];
+    if (p.Flag == verdict) PutDot(out, v.X(p.X.ToDouble()), v.Y(p.Y.ToDouble()));
+  }
+  out.Piece("</g>\n");
 }
 
 // The sampling rectangle, the disc, the points and the triangle, in that
@@ -213,21 +228,9 @@ void Plot(std::string& out, const RunState& s, const RegionShape& shape, const P
   const double y0 = v.Y(r.Bottom()), y1 = v.Y(r.Top());
   out += Rect("sampling", x0, y1, x1 - x0, y0 - y1, kRectangleStyle);
   Disc(out, shape, v);
-  const uint16_t count = PointCount(s);
-  // A dot a point, written whole into a buffer and appended at once.
-  const std::string tail = "\" r=\"" + PixelText(kDotRadius) + "\"/>\n";
-  out.reserve(out.size() + size_t{count} * 48);
-  for (uint8_t verdict = 0; verdict < 3; ++verdict) {
-    out += "<g class=\"verdict-" + std::to_string(verdict) + "\" fill=\"";
-    out += ColourText(kVerdictColours[verdict]);
-    out += "\">\n";
-    for (uint16_t k = 1; k <= count; ++k) {
-      const Dot& p = s.Tochka[k];
-      if (p.Flag != verdict) continue;
-      AppendDot(out, v.X(p.X.ToDouble()), v.Y(p.Y.ToDouble()), tail);
-    }
-    out += "</g>\n";
-  }
+  StagedText dots(out);
+  for (uint8_t verdict = 0; verdict < 3; ++verdict) PutVerdictDots(dots, s, v, verdict);
+  dots.Flush();
   if (shape.triangle) {
     const auto& [left, right, apex] = *shape.triangle;
     out += Triangle("triangle", v.X(left.x), v.Y(left.y), v.X(right.x), v.Y(apex.y));

@@ -3,8 +3,12 @@
 #include "export/svg_running.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
 
 #include "export/number_text.h"
+#include "export/staged_text.h"
 #include "export/svg_draw.h"
 
 namespace tochki {
@@ -14,14 +18,34 @@ constexpr const char* kRunningColour = "#222222";
 constexpr const char* kBandColour = "#56B4E9";  // Okabe-Ito sky blue
 constexpr const char* kExactColour = "#D55E00";
 
-// "x,y " of a polyline's point, appended at once.
-void AppendPoint(std::string& out, double x, double y) {
-  char text[2 * kPixelMax + 2];
-  int n = PixelChars(x, text);
-  text[n++] = ',';
-  n += PixelChars(y, text + n);
-  text[n++] = ' ';
-  out.append(text, static_cast<size_t>(n));
+// The text of a vertex's x, made once for the band's two edges and the
+// running line, which share each point's x.
+struct XText {
+  std::array<char, kPixelMax> chars{};
+  uint8_t size = 0;
+};
+
+std::vector<XText> XTexts(const PixelMap& xs, uint32_t n) {
+  std::vector<XText> texts(size_t{n} + 1);
+  for (uint32_t k = 1; k <= n; ++k) {
+    texts[k].size = static_cast<uint8_t>(PixelChars(xs(k), texts[k].chars.data()));
+  }
+  return texts;
+}
+
+// A vertex "x,y " of a polyline: at most kVertexMax bytes.
+constexpr size_t kVertexMax = 2 * kPixelMax + 2;
+
+void PutVertex(StagedText& out, const XText& x, double y) {
+  char* at = out.Room(kVertexMax);
+  // All of the x's bytes, a copy of fixed size; those after its text are
+  // overwritten.
+  std::memcpy(at, x.chars.data(), kPixelMax);
+  at += x.size;
+  *at++ = ',';
+  at += PixelChars(y, at);
+  *at++ = ' ';
+  out.Done(at);
 }
 
 // The key above the panel's right end: the estimate's line, the band and
@@ -95,20 +119,24 @@ void AppendRunningPanel(std::string& out, const RunRecord& run, const AreaEstima
       in_region[k] = in_region[k - 1] + (flag == 1 || flag == 2 ? 1 : 0);
       band[k] = WilsonInterval(in_region[k], k);
     }
-    out.reserve(out.size() + size_t{n} * 48);
+    const std::vector<XText> x = XTexts(xs, n);
     out += "<polygon class=\"band\" fill=\"";
     out += kBandColour;
     out += "\" fill-opacity=\"0.35\" stroke=\"none\" points=\"";
-    for (uint32_t k = 1; k <= n; ++k) AppendPoint(out, xs(k), ys(band[k].high * e.rectangle_area));
-    for (uint32_t k = n; k >= 1; --k) AppendPoint(out, xs(k), ys(band[k].low * e.rectangle_area));
+    StagedText edges(out);
+    for (uint32_t k = 1; k <= n; ++k) PutVertex(edges, x[k], ys(band[k].high * e.rectangle_area));
+    for (uint32_t k = n; k >= 1; --k) PutVertex(edges, x[k], ys(band[k].low * e.rectangle_area));
+    edges.Flush();
     out.back() = '"';
     out += "/>\n";
     out += "<polyline class=\"running\" fill=\"none\" stroke=\"";
     out += kRunningColour;
     out += "\" stroke-width=\"1.5\" stroke-linejoin=\"round\" points=\"";
+    StagedText line(out);
     for (uint32_t k = 1; k <= n; ++k) {
-      AppendPoint(out, xs(k), ys(double(in_region[k]) / k * e.rectangle_area));
+      PutVertex(line, x[k], ys(double(in_region[k]) / k * e.rectangle_area));
     }
+    line.Flush();
     out.back() = '"';
     out += "/>\n";
   }
@@ -129,7 +157,7 @@ void AppendRunningPanel(std::string& out, const RunRecord& run, const AreaEstima
   AppendTicks(out, count_axis, AxisTicks(count_axis));
   // The labels of the box as placed: the same ticks, at its left edge.
   const AxisLayout area_axis = AreaAxis(box, area_top);
-  AppendTicks(out, area_axis, AxisTicks(area_axis));
+  AppendTicks(out, area_axis, area_ticks);
   out += "</g>\n";
   out += TextElement(box.left + box.width / 2, box.Bottom() + 36, "точек взято, k",
                      "font-size=\"12\" text-anchor=\"middle\" fill=\"#222222\"");
