@@ -22,11 +22,11 @@ constexpr int BitLength(u128 v) {
   return 64 - std::countl_zero(static_cast<uint64_t>(v));
 }
 
-void MulPow5(Bignum& n, int k) {
+constexpr void MulPow5(Bignum& n, int k) {
   for (; k > 0; k -= kPow5Chunk)
     n.MulSmall(static_cast<uint64_t>(kPow5[k < kPow5Chunk ? k : kPow5Chunk]));
 }
-void MulPow10(Bignum& n, int k) {
+constexpr void MulPow10(Bignum& n, int k) {
   for (; k > 0; k -= kPow10Chunk)
     n.MulSmall(static_cast<uint64_t>(kPow10[k < kPow10Chunk ? k : kPow10Chunk]));
 }
@@ -94,6 +94,47 @@ int ComparePow10(uint64_t sig, int p, int q) {
   return a.AnyBitBelow(s) ? 1 : 0;
 }
 
+// The least significand s with s x 2^p >= 10^k, exact, or 2^40 when even
+// the largest significand falls short: ceil(10^k / 2^p) worked out in a
+// Bignum when the program is compiled.
+constexpr uint64_t kNoSignificand = uint64_t{1} << Real::kSigBits;
+constexpr uint64_t LeastSignificandReaching(int k, int p) {
+  Bignum n(1);
+  MulPow10(n, k > 0 ? k : 0);
+  if (p < 0) n.ShiftLeft(-p);
+  bool inexact = false;
+  if (p > 0) {
+    inexact = n.AnyBitBelow(p);
+    n.ShiftRight(p);
+  }
+  for (int m = k < 0 ? -k : 0; m > 0; m -= kPow10Chunk)
+    inexact |= n.DivSmall(static_cast<uint64_t>(kPow10[m < kPow10Chunk ? m : kPow10Chunk])) != 0;
+  if (n.BitLength() > Real::kSigBits) return kNoSignificand;
+  return static_cast<uint64_t>(n.BitsFrom(0)) + (inexact ? 1 : 0);
+}
+
+// For each biased exponent, whose Reals lie in [2^b, 2^(b+1)) (b = p + 39),
+// the decimal exponent of its smallest significand and the significand
+// from which on the exponent is one more (kNoSignificand where no power of
+// ten lies in the binade; there is at most one, 10 > 2).
+struct Binade {
+  int lead = 0;
+  uint64_t next_from = kNoSignificand;
+};
+constexpr std::array<Binade, 256> MakeBinades() {
+  std::array<Binade, 256> table{};
+  for (int biased = 1; biased < 256; ++biased) {
+    const int p = biased - Real::kScale;
+    const int b = p + Real::kSigBits - 1;
+    int lead = (b * 78913) >> 18;  // floor(b log10 2), near enough to correct
+    while (LeastSignificandReaching(lead + 1, p) <= Real::kHidden) ++lead;
+    while (LeastSignificandReaching(lead, p) > Real::kHidden) --lead;
+    table[static_cast<size_t>(biased)] = {lead, LeastSignificandReaching(lead + 1, p)};
+  }
+  return table;
+}
+constexpr auto kBinades = MakeBinades();
+
 // floor(|x| / 10^place + 1/2) through a Bignum, for any place in range.
 uint64_t RoundAtPlaceBig(uint64_t sig, int p, int place) {
   // R = floor((2 num + den) / (2 den)) with |x| / 10^place = num / den.
@@ -155,13 +196,8 @@ int CompareWithPow10(Real x, int q) {
 }
 
 int DecimalExponent(Real x) {
-  uint64_t sig = x.Significand();
-  int p = x.BiasedExponent() - Real::kScale;
-  int b = p + Real::kSigBits - 1;  // 2^b <= |x| < 2^(b+1)
-  int e = (b * 78913) >> 18;       // floor(b * log10(2)), possibly one low
-  while (ComparePow10(sig, p, e + 1) >= 0) ++e;
-  while (ComparePow10(sig, p, e) < 0) --e;
-  return e;
+  const Binade& binade = kBinades[static_cast<size_t>(x.BiasedExponent())];
+  return binade.lead + (x.Significand() >= binade.next_from ? 1 : 0);
 }
 
 uint64_t RoundAtPlace(Real x, int place) {

@@ -56,6 +56,28 @@ TEST(RealToDecimal, MatchesExactArithmetic) {
   }
 }
 
+// In every binade: both ends, and the significands on either side of a
+// power of ten inside it (found by bisection against the exact exponent),
+// where the decimal exponent steps by one.
+TEST(RealToDecimal, ExponentAtEveryBinadesEdges) {
+  for (int biased = 1; biased < 256; ++biased) {
+    auto at = [&](uint64_t sig) { return Real::FromParts(false, biased, sig); };
+    const uint64_t top = (Real::kHidden << 1) - 1;
+    const int low = ExactDecimalExponent(at(Real::kHidden));
+    ASSERT_EQ(DecimalExponent(at(Real::kHidden)), low) << biased;
+    ASSERT_EQ(DecimalExponent(at(top)), ExactDecimalExponent(at(top))) << biased;
+    if (ExactDecimalExponent(at(top)) == low) continue;
+    uint64_t below = Real::kHidden, from = top;  // exponent low at below, low + 1 at from
+    while (from - below > 1) {
+      const uint64_t mid = below + (from - below) / 2;
+      (ExactDecimalExponent(at(mid)) == low ? below : from) = mid;
+    }
+    ASSERT_EQ(DecimalExponent(at(below)), low) << biased;
+    ASSERT_EQ(DecimalExponent(at(from)), low + 1) << biased;
+    ASSERT_EQ(DecimalExponent(-at(from)), low + 1) << biased;
+  }
+}
+
 TEST(RealToDecimal, EdgesOfTheRange) {
   std::mt19937_64 rng(1);
   for (Real x : {Real::Largest(), Real::SmallestPositive(), Dyadic(1, 0), Dyadic(5, -1)})
