@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "listing/display.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "base/cp866.h"
@@ -53,6 +54,23 @@ void PageEnd(RunState& s, Console& con) {
   con.CheckConsole();
 }
 
+// Room for the widest row: each field's text at its longest (11 bytes for
+// an integer, kRealTextMax for a Real), wider than each field's width.
+constexpr int kRowRoom = 11 + kRealTextMax + kRealTextMax + 11;
+
+// The field whose text runs from `text` to just before `field_end`,
+// right-aligned in width characters as IntToText and RealToText align it:
+// blanks in front of a shorter text (the row's buffer is all blanks before
+// the texts are written), a longer one whole. Returns where the field
+// starts.
+char* RightAlignedField(char* text, char* field_end, int width) {
+  return field_end - text < width ? field_end - width : text;
+}
+
+std::string_view Between(const char* from, const char* to) {
+  return std::string_view(from, static_cast<size_t>(to - from));
+}
+
 }  // namespace
 
 void ListPages(RunState& s, Console& con) {
@@ -71,14 +89,21 @@ void ListPages(RunState& s, Console& con) {
 }
 
 void BuildRow(RunState& s) {
+  // row := IntToText(i, 5); temp := RealToText(X, 10, 4), RealToText(Y, 10,
+  // 4) and IntToText(Flag, 6) in turn, each appended to row. Every field is
+  // right-aligned, so the row is written backwards into one buffer, the
+  // last field first, and stored once; temp is left holding the last field,
+  // as the appends leave it.
   const Dot& point = s.Tochka[s.i];
-  s.row = IntToText(s.i, 5);
-  s.temp = RealToText(point.X, 10, 4);
-  s.row.Append(s.temp);
-  s.temp = RealToText(point.Y, 10, 4);
-  s.row.Append(s.temp);
-  s.temp = IntToText(point.Flag, 6);
-  s.row.Append(s.temp);
+  char buf[kRowRoom];
+  std::memset(buf, ' ', sizeof buf);
+  char* const end = buf + sizeof buf;
+  char* p = RightAlignedField(PutIntText(point.Flag, end), end, 6);
+  s.temp.Assign(Between(p, end));
+  p = RightAlignedField(PutRealText(point.Y, 4, p), p, 10);
+  p = RightAlignedField(PutRealText(point.X, 4, p), p, 10);
+  p = RightAlignedField(PutIntText(s.i, p), p, 5);
+  s.row.Assign(Between(p, end));
 }
 
 void ReadChoice(RunState& s, Console& con) {

@@ -14,4 +14,9 @@ namespace tochki {
 // text is returned whole.
 ShortString IntToText(int32_t value, int width);
 
+// The same text without the blanks in front ("-" for a negative value, then
+// the digits), written backwards so that it ends just before `end` (11 bytes
+// of room); returns where it starts.
+char* PutIntText(int32_t value, char* end);
+
 }  // namespace tochki

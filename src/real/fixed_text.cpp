@@ -27,33 +27,88 @@ DecimalNumber DigitsShown(Real value, int decimals) {
   return {RoundAtPlace(value, -decimals), -decimals};
 }
 
+// The text's digits: `whole` and then `whole_zeros` zeros before the point,
+// `frac` in `frac_digits` digits after it (leading zeros kept), and zeros
+// for the rest of the decimals.
+struct FixedDigits {
+  uint64_t whole = 0;
+  int whole_zeros = 0;
+  uint64_t frac = 0;
+  int frac_digits = 0;
+};
+
+// DigitsShown's number split at the point. Kept out of line, so that the
+// usual case does not save and restore the registers of the general one.
+[[gnu::noinline]] FixedDigits GeneralDigitsShown(Real value, int decimals) {
+  const DecimalNumber shown = DigitsShown(value, decimals);
+  if (shown.scale >= 0) return {shown.digits, shown.scale, 0, 0};
+  const auto unit = static_cast<uint64_t>(kPow10[static_cast<size_t>(-shown.scale)]);
+  return {shown.digits / unit, 0, shown.digits % unit, -shown.scale};
+}
+
+// The digits shown for the usual magnitudes, in 64-bit integers, without
+// a division by a power of ten: |value| = sig / 2^s with s in 1..63
+// (2^-24 <= |value| < 2^39) and decimals 0..7. The integer part of
+// |value| is sig >> s and its fraction f / 2^s with f the s low bits of
+// sig; f * 10^decimals < 2^40 * 10^7 < 2^64, so the decimals shown,
+// floor(f * 10^decimals / 2^s) and one more when bit s - 1 is set (half
+// up), are exact, and |value| * 10^decimals rounds to the integer part
+// times 10^decimals plus them, as RoundAtPlace rounds it. A carry to
+// 10^decimals moves into the integer part. The integer part is below
+// 10^(11 - decimals) exactly when |value| is, the test DigitsShown makes.
+// False, and nothing set, for every other value.
+bool UsualDigitsShown(Real value, int decimals, FixedDigits& shown) {
+  const int s = Real::kScale - value.BiasedExponent();
+  if (decimals > 7 || s < 1 || s > 63 || value.IsZero()) return false;
+  const uint64_t sig = value.Significand();
+  uint64_t whole = sig >> s;
+  if (whole >= static_cast<uint64_t>(kPow10[kMaxDigits - decimals])) return false;
+  const auto unit = static_cast<uint64_t>(kPow10[decimals]);
+  const uint64_t scaled = (sig & ((uint64_t{1} << s) - 1)) * unit;
+  uint64_t frac = (scaled >> s) + (scaled >> (s - 1) & 1);
+  if (frac == unit) {
+    ++whole;
+    frac = 0;
+  }
+  shown = {whole, 0, frac, decimals};
+  return true;
+}
+
+// The text of the digits with `decimals` digits after the point (none at
+// 0), written backwards to end just before `end`; the sign is the caller's.
+char* PutFixed(const FixedDigits& shown, int decimals, char* end) {
+  char* p = end;
+  for (int i = shown.frac_digits; i < decimals; ++i) *--p = '0';
+  if (shown.frac_digits > 0) p = PutDecimal(shown.frac, shown.frac_digits, p);
+  if (decimals > 0) *--p = '.';
+  for (int i = 0; i < shown.whole_zeros; ++i) *--p = '0';
+  return PutDecimal(shown.whole, 1, p);
+}
+
 }  // namespace
 
-ShortString RealToText(Real value, int width, int decimals) {
+char* PutRealTextOnPath(Real value, int decimals, char* end, bool fast) {
   if (decimals > kMaxDigits) decimals = kMaxDigits;
   if (decimals < 0) decimals = 0;
 
   // The digits first, then the layout.
-  const DecimalNumber shown = DigitsShown(value, decimals);
-
-  // The longest text: sign, 39 integer digits, point, 11 decimals.
-  char buf[64];
-  char* end = buf + sizeof buf;
-  char* p = end;
-  if (shown.scale >= 0) {
-    for (int i = 0; i < decimals; ++i) *--p = '0';
-    if (decimals > 0) *--p = '.';
-    for (int i = 0; i < shown.scale; ++i) *--p = '0';
-    p = PutDecimal(shown.digits, 1, p);
-  } else {
-    int frac = -shown.scale;  // decimals held in the digits; the rest show 0
-    const auto unit = static_cast<uint64_t>(kPow10[static_cast<size_t>(frac)]);
-    for (int i = frac; i < decimals; ++i) *--p = '0';
-    p = PutDecimal(shown.digits % unit, frac, p);
-    *--p = '.';
-    p = PutDecimal(shown.digits / unit, 1, p);
+  FixedDigits shown;
+  if (!fast || !UsualDigitsShown(value, decimals, shown)) {
+    shown = GeneralDigitsShown(value, decimals);
   }
+  char* p = PutFixed(shown, decimals, end);
   if (value.Negative()) *--p = '-';
+  return p;
+}
+
+char* PutRealText(Real value, int decimals, char* end) {
+  return PutRealTextOnPath(value, decimals, end, true);
+}
+
+ShortString RealToText(Real value, int width, int decimals) {
+  char buf[kRealTextMax];
+  char* end = buf + sizeof buf;
+  const char* p = PutRealText(value, decimals, end);
   return RightAligned(std::string_view(p, static_cast<size_t>(end - p)), width);
 }
 

@@ -14,4 +14,19 @@ namespace tochki {
 // value, right-aligned in width characters; never exponent notation.
 ShortString RealToText(Real value, int width, int decimals);
 
+// The longest text RealToText makes before its blanks: a sign, 39 integer
+// digits, the point and 11 decimals.
+inline constexpr int kRealTextMax = 52;
+
+// The same text without the blanks in front, written backwards so that it
+// ends just before `end` (kRealTextMax bytes of room); returns where it
+// starts. The listing lays out its row with it, field after field.
+char* PutRealText(Real value, int decimals, char* end);
+
+// PutRealText with `fast` false takes the general path alone (the exact
+// comparison with 10^(11 - decimals) and RoundAtPlace) and never the
+// shortcut for the usual magnitudes; both give the same text, which the
+// tests compare.
+char* PutRealTextOnPath(Real value, int decimals, char* end, bool fast);
+
 }  // namespace tochki

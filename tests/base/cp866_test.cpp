@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <random>
 #include <set>
 #include <string>
 
@@ -102,6 +103,40 @@ TEST(Cp866, TextsAppendAsUtf8) {
     std::string out = "head:";
     cp866::AppendUtf8(c.cp866, out);
     EXPECT_EQ(out, "head:" + std::string(c.utf8));
+  }
+}
+
+// A text converted whole is the bytes converted one by one, whatever its
+// length and wherever a byte that is not its own UTF-8 stands: the whole
+// text is looked at eight bytes a step, the last step overlapping.
+TEST(Cp866, TextsAppendAsTheirBytes) {
+  auto byte_by_byte = [](std::string_view text) {
+    std::string out;
+    for (char c : text) AppendUtf8(static_cast<uint8_t>(c), out);
+    return out;
+  };
+  auto whole = [](std::string_view text) {
+    std::string out;
+    cp866::AppendUtf8(text, out);
+    return out;
+  };
+  for (size_t length = 0; length <= 40; ++length) {
+    std::string text(length, 'a');
+    for (size_t at = 0; at < length; ++at) {
+      for (int b = 0; b < 256; ++b) {
+        text[at] = static_cast<char>(b);
+        ASSERT_EQ(whole(text), byte_by_byte(text))
+            << "byte " << b << " at " << at << " of " << length;
+      }
+      text[at] = static_cast<char>(0x20 + at % 95);
+    }
+    ASSERT_EQ(whole(text), text);
+  }
+  std::mt19937_64 rng(866);
+  for (int c = 0; c < 20000; ++c) {
+    std::string text(rng() % 64, ' ');
+    for (char& ch : text) ch = static_cast<char>(rng() % 4 == 0 ? rng() : 0x20 + rng() % 95);
+    ASSERT_EQ(whole(text), byte_by_byte(text)) << c;
   }
 }
 

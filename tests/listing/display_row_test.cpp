@@ -4,9 +4,12 @@
 // written whole and pushing the rest of the row to the right.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "listing/display.h"
+#include "listing/format.h"
+#include "real/fixed_text.h"
 #include "run/run_state.h"
 
 namespace tochki::test {
@@ -50,6 +53,30 @@ TEST(DisplayRow, LongestRowIsKeptWhole) {
   const std::string row = RowFor(1000, -Real::Largest(), -Real::Largest(), 2);
   EXPECT_EQ(row, " 1000-" + largest + "-" + largest + "     2");
   EXPECT_EQ(row.size(), 101u);
+}
+
+// The row is the four fields appended one after the other, as IntToText and
+// RealToText give them, for Reals of every magnitude (texts wider than
+// their fields included) and every index and verdict.
+TEST(DisplayRow, IsTheFieldsAppended) {
+  std::mt19937_64 rng(31);
+  // Every exponent alike, or most of them at the usual magnitudes.
+  auto random_real = [&rng](bool usual) {
+    const int e =
+        usual ? Real::kScale - 1 - static_cast<int>(rng() % 66) : static_cast<int>(rng() % 255) + 1;
+    return Real::FromParts(rng() % 2 != 0, e, Real::kHidden | (rng() & (Real::kHidden - 1)));
+  };
+  for (int c = 0; c < 20000; ++c) {
+    const auto i = static_cast<uint16_t>(rng() % 1000 + 1);
+    const Real x = random_real(c % 2 == 0);
+    const Real y = random_real(c % 3 == 0);
+    const int flag = static_cast<int>(rng() % 3);
+    ShortString want = IntToText(i, 5);
+    want.Append(RealToText(x, 10, 4));
+    want.Append(RealToText(y, 10, 4));
+    want.Append(IntToText(flag, 6));
+    ASSERT_EQ(RowFor(i, x, y, flag), want.View()) << c;
+  }
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The tochki developers
 // SPDX-License-Identifier: MIT
 // RealToText: the listing's examples, the rounding edges, and random Reals
-// at every decimal count against an exact GMP expansion.
+// at every decimal count against an exact GMP expansion; the shortcut for
+// the usual magnitudes against the general path.
 #include "real/fixed_text.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/decimal_reference.h"
 
@@ -112,6 +114,83 @@ TEST(RealToText, MatchesExactExpansion) {
     }
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+// The text PutRealTextOnPath writes on the one path or the other.
+std::string OnPath(Real x, int decimals, bool fast) {
+  char buf[kRealTextMax];
+  const char* p = PutRealTextOnPath(x, decimals, buf + sizeof buf, fast);
+  return std::string(p, static_cast<size_t>(buf + sizeof buf - p));
+}
+
+// Reals around each edge of the shortcut for the usual magnitudes, and of
+// its rounding: the exponents where |x| / 2^s leaves s in 1..63 or not,
+// halves at the shown place and either side of them, carries that add a
+// digit, the 11-digit limit 10^(11 - decimals), and the ends of the range.
+std::vector<Real> ShortcutEdges() {
+  std::vector<Real> edges = {Real(), Real::FromParts(true, 0, 0), Real::Largest(),
+                             Real::SmallestPositive()};
+  auto around = [&edges](Real x, int ulps) {
+    if (x.IsZero()) return;
+    for (int k = -ulps; k <= ulps; ++k) {
+      const uint64_t sig = x.Significand() + static_cast<uint64_t>(k);
+      if (sig >= Real::kHidden && sig < 2 * Real::kHidden) {
+        edges.push_back(Real::FromParts(false, x.BiasedExponent(), sig));
+      }
+    }
+  };
+  for (int s = -2; s <= 66; ++s) {  // |x| = sig / 2^s
+    const int e = Real::kScale - s;
+    for (uint64_t sig : {Real::kHidden, Real::kHidden + 1, 2 * Real::kHidden - 1}) {
+      edges.push_back(Real::FromParts(false, e, sig));
+    }
+  }
+  for (int d = 0; d <= 12; ++d) {
+    for (uint64_t j = 1; j < 200; j += 2) around(Dyadic(j, -d - 1), 1);  // j / 2^(d+1): halves
+    for (int k = 0; k <= 12; ++k) {
+      const std::string nines = std::string(static_cast<size_t>(k), '9') + ".";
+      around(Nearest(nines + std::string(static_cast<size_t>(d), '9') + "5"), 3);  // carries
+      around(Nearest("1e" + std::to_string(k)), 3);
+    }
+    around(Nearest("1e" + std::to_string(11 - d)), 3);  // the 11-digit limit
+    around(Nearest("1e" + std::to_string(11 - d)) - Nearest("0.5"), 3);
+  }
+  const size_t n = edges.size();
+  for (size_t k = 0; k < n; ++k) edges.push_back(-edges[k]);
+  return edges;
+}
+
+TEST(RealToText, ShortcutEdgesMatchExactExpansionOnBothPaths) {
+  for (Real x : ShortcutEdges()) {
+    for (int decimals = 0; decimals <= 12; ++decimals) {
+      const std::string want = ExactRealText(x, 0, decimals);
+      ASSERT_EQ(OnPath(x, decimals, true), want) << Hex(x) << " at " << decimals;
+      ASSERT_EQ(OnPath(x, decimals, false), want) << Hex(x) << " at " << decimals;
+    }
+  }
+}
+
+// Random Reals, most of them at the magnitudes the shortcut takes (below
+// 2^39 and not below 2^-24), and ties at the shown places.
+TEST(RealToText, ShortcutAgreesWithTheGeneralPath) {
+  std::mt19937_64 rng(866);
+  const long cases = 200000 * LongFactor();
+  for (long c = 0; c < cases; ++c) {
+    Real x;
+    if (c % 4 == 0) {
+      x = RandomReal(rng);
+    } else if (c % 4 == 1) {
+      x = Dyadic((rng() >> (24 + rng() % 40)) | 1, -1 - static_cast<int>(rng() % 13));
+    } else {
+      const int e = Real::kScale - 1 - static_cast<int>(rng() % 66);  // s = 1..66
+      x = Real::FromParts(false, e, Real::kHidden | (rng() & (Real::kHidden - 1)));
+    }
+    if (rng() % 2) x = -x;
+    for (int decimals = 0; decimals <= 12; ++decimals) {
+      ASSERT_EQ(OnPath(x, decimals, true), OnPath(x, decimals, false))
+          << Hex(x) << " at " << decimals;
+    }
+  }
 }
 
 }  // namespace
