@@ -3,6 +3,7 @@
 #include "export/svg_draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -18,56 +19,108 @@ std::string ColourText(uint32_t rgb) {
   return text;
 }
 
+namespace {
+
+// The entity a markup character is written as, "" for a control character
+// that XML 1.0 does not allow (it is dropped), and none (a null view) for a
+// byte kept as it is.
+constexpr std::string_view EntityOf(unsigned char c) {
+  switch (c) {
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '&':
+      return "&amp;";
+    case '"':
+      return "&quot;";
+    case '\'':
+      return "&apos;";
+    default:
+      return c >= 0x20 || c == '\t' || c == '\n' ? std::string_view() : std::string_view("");
+  }
+}
+
+// Whether each byte is kept as it is: the runs of them are appended whole.
+constexpr std::array<bool, 256> kKept = [] {
+  std::array<bool, 256> kept{};
+  for (int c = 0; c < 256; ++c) kept[c] = EntityOf(static_cast<unsigned char>(c)).data() == nullptr;
+  return kept;
+}();
+
+}  // namespace
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  size_t kept = 0;  // where the run of bytes kept as they are starts
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (kKept[c]) continue;
+    out.append(text.substr(kept, i - kept)).append(EntityOf(c));
+    kept = i + 1;
+  }
+  out.append(text.substr(kept));
+}
+
 std::string Escaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') out += c;
-    }
-  }
+  AppendEscaped(out, text);
   return out;
+}
+
+void AppendPixel(std::string& out, double v) {
+  char text[kPixelMax];
+  out.append(text, static_cast<size_t>(PixelChars(v, text)));
 }
 
 namespace {
 
 std::string LineElement(std::string_view cls, double x1, double y1, double x2, double y2) {
-  return "<line class=\"" + std::string(cls) + "\" x1=\"" + PixelText(x1) + "\" y1=\"" +
-         PixelText(y1) + "\" x2=\"" + PixelText(x2) + "\" y2=\"" + PixelText(y2) + "\"/>\n";
+  std::string t;
+  t.reserve(80 + cls.size());
+  t.append("<line class=\"").append(cls).append("\" x1=\"");
+  AppendPixel(t, x1);
+  t += "\" y1=\"";
+  AppendPixel(t, y1);
+  t += "\" x2=\"";
+  AppendPixel(t, x2);
+  t += "\" y2=\"";
+  AppendPixel(t, y2);
+  t += "\"/>\n";
+  return t;
 }
 
 }  // namespace
 
 std::string Rect(std::string_view cls, double x, double y, double width, double height,
                  std::string_view style) {
-  return "<rect class=\"" + std::string(cls) + "\" x=\"" + PixelText(x) + "\" y=\"" + PixelText(y) +
-         "\" width=\"" + PixelText(width) + "\" height=\"" + PixelText(height) + "\" " +
-         std::string(style) + "/>\n";
+  std::string t;
+  t.reserve(96 + cls.size() + style.size());
+  t.append("<rect class=\"").append(cls).append("\" x=\"");
+  AppendPixel(t, x);
+  t += "\" y=\"";
+  AppendPixel(t, y);
+  t += "\" width=\"";
+  AppendPixel(t, width);
+  t += "\" height=\"";
+  AppendPixel(t, height);
+  t.append("\" ").append(style).append("/>\n");
+  return t;
 }
 
 std::string TextElement(double x, double y, std::string_view body, std::string_view attributes) {
-  std::string t = "<text x=\"" + PixelText(x) + "\" y=\"" + PixelText(y) + "\"";
-  if (!attributes.empty()) {
-    t += ' ';
-    t.append(attributes);
-  }
-  return t + ">" + Escaped(body) + "</text>\n";
+  std::string t;
+  t.reserve(64 + attributes.size() + body.size());
+  t += "<text x=\"";
+  AppendPixel(t, x);
+  t += "\" y=\"";
+  AppendPixel(t, y);
+  t += '"';
+  if (!attributes.empty()) t.append(" ").append(attributes);
+  t += '>';
+  AppendEscaped(t, body);
+  t += "</text>\n";
+  return t;
 }
 
 namespace {

@@ -21,6 +21,10 @@ std::string ColourText(uint32_t rgb);
 // XML character data and attribute values: the five markup characters as
 // entities, the control characters that XML 1.0 does not allow dropped.
 std::string Escaped(std::string_view text);
+void AppendEscaped(std::string& out, std::string_view text);
+
+// A coordinate's text (PixelChars, export/number_text.h) onto `out`.
+void AppendPixel(std::string& out, double v);
 
 // A <rect> of this class with its corner at (x, y), this size, and the
 // style's attributes as given.

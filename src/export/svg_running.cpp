@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "export/number_text.h"
@@ -33,19 +34,50 @@ std::vector<XText> XTexts(const PixelMap& xs, uint32_t n) {
   return texts;
 }
 
+// The ys on the page of each point k = 1..n's vertices: the top and the
+// bottom of the band (the 95 % interval after k points) and the running
+// estimate (the share of the first k points in the region), each times the
+// rectangle's area.
+struct RunningYs {
+  std::vector<double> top, bottom, estimate;
+};
+
+RunningYs RunningPixels(const RunState& s, uint32_t n, double rectangle_area, const PixelMap& ys) {
+  RunningYs r{std::vector<double>(size_t{n} + 1), std::vector<double>(size_t{n} + 1),
+              std::vector<double>(size_t{n} + 1)};
+  uint32_t in_region = 0;
+  for (uint32_t k = 1; k <= n; ++k) {
+    const uint8_t flag = s.Tochka[static_cast<uint16_t>(k)].Flag;
+    in_region += flag == 1 || flag == 2 ? 1 : 0;
+    const FractionInterval band = WilsonInterval(in_region, k);
+    r.top[k] = ys(band.high * rectangle_area);
+    r.bottom[k] = ys(band.low * rectangle_area);
+    r.estimate[k] = ys(double(in_region) / k * rectangle_area);
+  }
+  return r;
+}
+
 // A vertex "x,y " of a polyline: at most kVertexMax bytes.
 constexpr size_t kVertexMax = 2 * kPixelMax + 2;
 
-void PutVertex(StagedText& out, const XText& x, double y) {
-  char* at = out.Room(kVertexMax);
-  // All of the x's bytes, a copy of fixed size; those after its text are
-  // overwritten.
-  std::memcpy(at, x.chars.data(), kPixelMax);
-  at += x.size;
-  *at++ = ',';
-  at += PixelChars(y, at);
-  *at++ = ' ';
-  out.Done(at);
+enum class Order : bool { kForward, kBackward };
+
+// The vertices (x[k], y[k]) for k = 1..n, or n..1 backward.
+void PutVertices(StagedText& out, std::span<const XText> x, std::span<const double> y,
+                 Order order) {
+  const size_t n = y.size() - 1;
+  for (size_t i = 1; i <= n; ++i) {
+    const size_t k = order == Order::kForward ? i : n + 1 - i;
+    char* at = out.Room(kVertexMax);
+    // All of the x's bytes, a copy of fixed size; those after its text are
+    // overwritten.
+    std::memcpy(at, x[k].chars.data(), kPixelMax);
+    at += x[k].size;
+    *at++ = ',';
+    at += PixelChars(y[k], at);
+    *at++ = ' ';
+    out.Done(at);
+  }
 }
 
 // The key above the panel's right end: the estimate's line, the band and
@@ -109,23 +141,14 @@ void AppendRunningPanel(std::string& out, const RunRecord& run, const AreaEstima
               "fill=\"none\" stroke=\"#444444\"");
 
   if (n > 0) {
-    // The running counts, k in the region among the first k points, and
-    // the interval after each point, worked out once for the band's two
-    // edges.
-    std::vector<uint32_t> in_region(n + 1, 0);
-    std::vector<FractionInterval> band(n + 1);
-    for (uint32_t k = 1; k <= n; ++k) {
-      const uint8_t flag = s.Tochka[static_cast<uint16_t>(k)].Flag;
-      in_region[k] = in_region[k - 1] + (flag == 1 || flag == 2 ? 1 : 0);
-      band[k] = WilsonInterval(in_region[k], k);
-    }
+    const RunningYs y = RunningPixels(s, n, e.rectangle_area, ys);
     const std::vector<XText> x = XTexts(xs, n);
     out += "<polygon class=\"band\" fill=\"";
     out += kBandColour;
     out += "\" fill-opacity=\"0.35\" stroke=\"none\" points=\"";
     StagedText edges(out);
-    for (uint32_t k = 1; k <= n; ++k) PutVertex(edges, x[k], ys(band[k].high * e.rectangle_area));
-    for (uint32_t k = n; k >= 1; --k) PutVertex(edges, x[k], ys(band[k].low * e.rectangle_area));
+    PutVertices(edges, x, y.top, Order::kForward);
+    PutVertices(edges, x, y.bottom, Order::kBackward);
     edges.Flush();
     out.back() = '"';
     out += "/>\n";
@@ -133,9 +156,7 @@ void AppendRunningPanel(std::string& out, const RunRecord& run, const AreaEstima
     out += kRunningColour;
     out += "\" stroke-width=\"1.5\" stroke-linejoin=\"round\" points=\"";
     StagedText line(out);
-    for (uint32_t k = 1; k <= n; ++k) {
-      PutVertex(line, x[k], ys(double(in_region[k]) / k * e.rectangle_area));
-    }
+    PutVertices(line, x, y.estimate, Order::kForward);
     line.Flush();
     out.back() = '"';
     out += "/>\n";
