@@ -35,13 +35,23 @@ inline constexpr char kDigitPairs[] =
 
 constexpr char* PutDecimal(uint64_t v, int min_digits, char* end) {
   char* p = end;
-  while (v >= 100) {
+  while (v > UINT32_MAX) {
     const uint64_t pair = v % 100 * 2;
     v /= 100;
     p -= 2;
     p[0] = kDigitPairs[pair];
     p[1] = kDigitPairs[pair + 1];
   }
+  // The rest in 32 bits, whose divisions by 100 cost less than 64-bit ones.
+  auto w = static_cast<uint32_t>(v);
+  while (w >= 100) {
+    const uint32_t pair = w % 100 * 2;
+    w /= 100;
+    p -= 2;
+    p[0] = kDigitPairs[pair];
+    p[1] = kDigitPairs[pair + 1];
+  }
+  v = w;
   if (v >= 10) {
     p -= 2;
     p[0] = kDigitPairs[v * 2];

@@ -39,6 +39,13 @@ TEST(Digits, PutDecimalWritesEveryDigitAndTheLeadingZeros) {
     if (p > UINT64_MAX / 10) break;
   }
   values.push_back(UINT64_MAX);
+  // Where the digits left go from 64-bit to 32-bit arithmetic.
+  for (uint64_t m = 1; m <= 100000000; m *= 100) {
+    for (uint64_t v = uint64_t{UINT32_MAX} * m - 3 * m; v <= uint64_t{UINT32_MAX} * m + 3 * m;
+         v += m) {
+      values.insert(values.end(), {v - 1, v, v + 1});
+    }
+  }
   for (const uint64_t v : values) {
     for (int width = 0; width <= 21; width += v < 100000 ? 7 : 1) {
       char want[32];
