@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "listing/display.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -30,10 +31,17 @@ void ShowMenu(Console& con) {
   }
 }
 
-// The verdict as a Real (0, 1 or 2 exactly) equal to the choice, or the
-// choice 3: exact comparisons.
+// A verdict as a Real: 0, 1 or 2 exactly (from a table, the usual codes).
+constexpr std::array<Real, 3> kVerdictReals = {Real::Exactly(0), Real::Exactly(1),
+                                               Real::Exactly(2)};
+Real VerdictReal(uint8_t flag) {
+  return flag < kVerdictReals.size() ? kVerdictReals[flag] : Real::FromInt(flag);
+}
+
+// The verdict as a Real equal to the choice, or the choice 3: exact
+// comparisons.
 bool Listed(const RunState& s, const Dot& point) {
-  return Compare(Real::FromInt(point.Flag), s.Z) == 0 || Compare(s.Z, kAll) == 0;
+  return Compare(VerdictReal(point.Flag), s.Z) == 0 || Compare(s.Z, kAll) == 0;
 }
 
 void StartPage(Console& con) {
@@ -115,17 +123,17 @@ void ReadChoice(RunState& s, Console& con) {
 std::string ListingText(RunState& s) {
   std::string text;
   text.reserve(size_t{s.max} * 32 + 64);
-  auto add_line = [&text](std::string_view line) {
-    cp866::AppendUtf8(line, text);
-    text += '\n';
-  };
-  add_line(kHeader);
+  cp866::AppendUtf8(kHeader, text);
+  text += '\n';
   const uint16_t count = s.max;
   for (uint32_t k = 1; k <= count; ++k) {
     s.i = static_cast<uint16_t>(k);
     if (!Listed(s, s.Tochka[s.i])) continue;
     BuildRow(s);
-    add_line(s.row.View());
+    // A row holds blanks, digits, "-" and "." alone (the characters of
+    // IntToText and RealToText), each its own UTF-8: appended as it is.
+    text += s.row.View();
+    text += '\n';
   }
   return text;
 }

@@ -37,16 +37,15 @@ struct FixedDigits {
   int frac_digits = 0;
 };
 
-// DigitsShown's number split at the point. Kept out of line, so that the
-// usual case does not save and restore the registers of the general one.
-[[gnu::noinline]] FixedDigits GeneralDigitsShown(Real value, int decimals) {
+// DigitsShown's number split at the point.
+FixedDigits GeneralDigitsShown(Real value, int decimals) {
   const DecimalNumber shown = DigitsShown(value, decimals);
   if (shown.scale >= 0) return {shown.digits, shown.scale, 0, 0};
   const auto unit = static_cast<uint64_t>(kPow10[static_cast<size_t>(-shown.scale)]);
   return {shown.digits / unit, 0, shown.digits % unit, -shown.scale};
 }
 
-// The digits shown for the usual magnitudes, in 64-bit integers, without
+// The text of the usual magnitudes, worked out in 64-bit integers without
 // a division by a power of ten: |value| = sig / 2^s with s in 1..63
 // (2^-24 <= |value| < 2^39) and decimals 0..7. The integer part of
 // |value| is sig >> s and its fraction f / 2^s with f the s low bits of
@@ -56,13 +55,14 @@ struct FixedDigits {
 // times 10^decimals plus them, as RoundAtPlace rounds it. A carry to
 // 10^decimals moves into the integer part. The integer part is below
 // 10^(11 - decimals) exactly when |value| is, the test DigitsShown makes.
-// False, and nothing set, for every other value.
-bool UsualDigitsShown(Real value, int decimals, FixedDigits& shown) {
+// Written backwards to end just before `end`, with the sign; nullptr, and
+// nothing written, for every other value.
+char* PutUsual(Real value, int decimals, char* end) {
   const int s = Real::kScale - value.BiasedExponent();
-  if (decimals > 7 || s < 1 || s > 63 || value.IsZero()) return false;
+  if (decimals < 0 || decimals > 7 || s < 1 || s > 63 || value.IsZero()) return nullptr;
   const uint64_t sig = value.Significand();
   uint64_t whole = sig >> s;
-  if (whole >= static_cast<uint64_t>(kPow10[kMaxDigits - decimals])) return false;
+  if (whole >= static_cast<uint64_t>(kPow10[kMaxDigits - decimals])) return nullptr;
   const auto unit = static_cast<uint64_t>(kPow10[decimals]);
   const uint64_t scaled = (sig & ((uint64_t{1} << s) - 1)) * unit;
   uint64_t frac = (scaled >> s) + (scaled >> (s - 1) & 1);
@@ -70,39 +70,48 @@ bool UsualDigitsShown(Real value, int decimals, FixedDigits& shown) {
     ++whole;
     frac = 0;
   }
-  shown = {whole, 0, frac, decimals};
-  return true;
+  char* p = end;
+  if (decimals > 0) {
+    // 10^decimals + frac has decimals + 1 digits, the first of them a 1:
+    // the point takes its place, after the decimals with their zeros.
+    p = PutDecimal(unit + frac, 1, p);
+    *p = '.';
+  }
+  p = PutDecimal(whole, 1, p);
+  if (value.Negative()) *--p = '-';
+  return p;
 }
 
 // The text of the digits with `decimals` digits after the point (none at
-// 0), written backwards to end just before `end`; the sign is the caller's.
-char* PutFixed(const FixedDigits& shown, int decimals, char* end) {
+// 0) and the sign, written backwards to end just before `end`.
+char* PutFixed(bool negative, const FixedDigits& shown, int decimals, char* end) {
   char* p = end;
   for (int i = shown.frac_digits; i < decimals; ++i) *--p = '0';
   if (shown.frac_digits > 0) p = PutDecimal(shown.frac, shown.frac_digits, p);
   if (decimals > 0) *--p = '.';
   for (int i = 0; i < shown.whole_zeros; ++i) *--p = '0';
-  return PutDecimal(shown.whole, 1, p);
+  p = PutDecimal(shown.whole, 1, p);
+  if (negative) *--p = '-';
+  return p;
+}
+
+// The general path, kept out of line so that the usual one does not save
+// and restore the registers it needs.
+[[gnu::noinline]] char* PutGeneral(Real value, int decimals, char* end) {
+  if (decimals > kMaxDigits) decimals = kMaxDigits;
+  if (decimals < 0) decimals = 0;
+  return PutFixed(value.Negative(), GeneralDigitsShown(value, decimals), decimals, end);
 }
 
 }  // namespace
 
-char* PutRealTextOnPath(Real value, int decimals, char* end, bool fast) {
-  if (decimals > kMaxDigits) decimals = kMaxDigits;
-  if (decimals < 0) decimals = 0;
-
-  // The digits first, then the layout.
-  FixedDigits shown;
-  if (!fast || !UsualDigitsShown(value, decimals, shown)) {
-    shown = GeneralDigitsShown(value, decimals);
-  }
-  char* p = PutFixed(shown, decimals, end);
-  if (value.Negative()) *--p = '-';
-  return p;
+char* PutRealText(Real value, int decimals, char* end) {
+  if (char* p = PutUsual(value, decimals, end)) return p;
+  return PutGeneral(value, decimals, end);
 }
 
-char* PutRealText(Real value, int decimals, char* end) {
-  return PutRealTextOnPath(value, decimals, end, true);
+char* PutRealTextOnPath(Real value, int decimals, char* end, bool fast) {
+  return fast ? PutRealText(value, decimals, end) : PutGeneral(value, decimals, end);
 }
 
 ShortString RealToText(Real value, int width, int decimals) {

@@ -57,7 +57,8 @@ TEST(DisplayRow, LongestRowIsKeptWhole) {
 
 // The row is the four fields appended one after the other, as IntToText and
 // RealToText give them, for Reals of every magnitude (texts wider than
-// their fields included) and every index and verdict.
+// their fields included) and every index and verdict; it holds blanks,
+// digits, "-" and "." alone.
 TEST(DisplayRow, IsTheFieldsAppended) {
   std::mt19937_64 rng(31);
   // Every exponent alike, or most of them at the usual magnitudes.
@@ -75,7 +76,10 @@ TEST(DisplayRow, IsTheFieldsAppended) {
     want.Append(RealToText(x, 10, 4));
     want.Append(RealToText(y, 10, 4));
     want.Append(IntToText(flag, 6));
-    ASSERT_EQ(RowFor(i, x, y, flag), want.View()) << c;
+    const std::string row = RowFor(i, x, y, flag);
+    ASSERT_EQ(row, want.View()) << c;
+    // The batch run's listing appends rows as they are, as UTF-8.
+    ASSERT_EQ(row.find_first_not_of(" -.0123456789"), std::string::npos) << row;
   }
 }
 
