@@ -3,10 +3,12 @@
 #include "export/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "base/digits.h"
 
@@ -109,9 +111,63 @@ std::string PixelText(double v) {
   return std::string(text, static_cast<size_t>(PixelChars(v, text)));
 }
 
+namespace {
+
+// 10^0 to 10^17, each exact in double and in 64 bits.
+constexpr int kExactPowers = 18;
+constexpr std::array<uint64_t, kExactPowers> kPowerOfTen = [] {
+  std::array<uint64_t, kExactPowers> p{};
+  p[0] = 1;
+  for (int d = 1; d < kExactPowers; ++d) p[d] = p[d - 1] * 10;
+  return p;
+}();
+
+// |v| x 10^decimals rounded to the nearest integer, a tie to the even one,
+// as printf rounds the exact value: the rounding of PixelChars, which holds
+// for any power of ten that is exact in double while the product h stays
+// below 2^52 (its last place is then at most one half, and one half a
+// multiple of it). None where it does not.
+std::optional<uint64_t> ScaledRounded(double magnitude, int decimals) {
+  const auto p = static_cast<double>(kPowerOfTen[static_cast<size_t>(decimals)]);
+  const double h = magnitude * p;
+  if (!(h < 0x1p52)) return std::nullopt;
+  auto n = static_cast<uint64_t>(h);
+  const double fraction = h - static_cast<double>(n);
+  if (fraction > 0.5) return n + 1;
+  if (fraction < 0.5) return n;
+  const double error = std::fma(magnitude, p, -h);
+  return n + (error > 0 || (error == 0 && n % 2 == 1) ? 1 : 0);
+}
+
+// n / 10^decimals with that many decimals, a true minus before it where
+// `negative`.
+std::string ScaledText(uint64_t n, int decimals, bool negative) {
+  const uint64_t unit = kPowerOfTen[static_cast<size_t>(decimals)];
+  char text[48];
+  char* const end = text + sizeof text;
+  char* first = end;
+  if (decimals > 0) {
+    first = PutDecimal(n % unit, decimals, end);
+    *--first = '.';
+  }
+  first = PutDecimal(n / unit, 1, first);
+  std::string out(negative ? kTrueMinus : "");
+  return out.append(first, static_cast<size_t>(end - first));
+}
+
+}  // namespace
+
+// printf's digits where |v| x 10^decimals is below 2^52 (ScaledRounded),
+// the thousands of texts of a picture's axes and legend without a call of
+// snprintf each; snprintf for the rest.
 std::string FixedText(double v, int decimals) {
   if (!std::isfinite(v)) v = 0;
   decimals = std::max(decimals, 0);
+  if (decimals < kExactPowers) {
+    if (const std::optional<uint64_t> n = ScaledRounded(std::fabs(v), decimals)) {
+      return ScaledText(*n, decimals, std::signbit(v) && *n != 0);
+    }
+  }
   // A double's whole part has at most 309 digits.
   std::string text(static_cast<size_t>(312 + decimals), '\0');
   const int n = std::snprintf(text.data(), text.size(), "%.*f", decimals, v);

@@ -72,6 +72,47 @@ TEST(NumberText, FixedDecimals) {
   EXPECT_TRUE(largest.ends_with(".000")) << largest;
 }
 
+// The hand-rounded digits against printf's over every number of decimals an
+// axis takes (0 to 17) and values of every size around them: random ones,
+// exact binary ties at each decimal place (printf rounds them to even),
+// the doubles next to them, decimal ties that are not binary ones, values
+// that round to zero either side, and products reaching 2^52, where printf
+// takes over.
+TEST(NumberText, FixedDecimalsAreThoseOfPrintfEverywhere) {
+  auto printf_text = [](double v, int decimals) {
+    char buf[400];
+    (void)std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    std::string text = buf;
+    if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
+      text.erase(0, 1);
+    }
+    return WithTrueMinus(text);
+  };
+  std::mt19937_64 gen(20270104);
+  for (int decimals = 0; decimals <= 17; ++decimals) {
+    std::vector<double> values = {0.0, -0.0, std::ldexp(1.0, 52) / std::pow(10.0, decimals)};
+    values.push_back(std::nextafter(values.back(), 0.0));
+    for (int k = -64; k <= 64; ++k) {
+      // k / 2^(decimals + 1) x 10^-decimals' neighbours: ties where exact.
+      const double tie = std::ldexp(k, -(decimals + 3)) + k;
+      values.insert(values.end(), {tie, std::nextafter(tie, 1e300), std::nextafter(tie, -1e300)});
+    }
+    for (int k = 0; k < 4000; ++k) {
+      const double scale = std::pow(10.0, std::uniform_int_distribution<int>(-8, 15)(gen));
+      const double v = std::uniform_real_distribution<double>(-scale, scale)(gen);
+      const double step = std::pow(10.0, -decimals);
+      values.insert(values.end(), {v, (std::round(v / step) + (k % 2 ? 0.5 : -0.5)) * step,
+                                   step * (k % 2 ? 0.49 : -0.51)});
+    }
+    for (double v : values) {
+      ASSERT_EQ(FixedText(v, decimals), printf_text(v, decimals))
+          << std::hexfloat << v << " " << decimals;
+      ASSERT_EQ(FixedText(-v, decimals), printf_text(-v, decimals))
+          << std::hexfloat << -v << " " << decimals;
+    }
+  }
+}
+
 // "%.*g" and "%#.*g": trailing zeros kept or dropped, the point that "%#g"
 // leaves at the end dropped, a true minus on the mantissa and the
 // exponent's sign as printf writes it.
