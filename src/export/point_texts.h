@@ -47,7 +47,9 @@ class PointTexts {
   // what follows them is written over by the next piece, or never taken.
   using Slot = std::array<char, kShortestMax>;
 
-  // The n-th text from 0: X of point 1, Y of point 1, X of point 2, ...
+  // The n-th text from 0 (X of point 1, Y of point 1, X of point 2, ...):
+  // `value`'s, written into its slot; its text; written at `at`.
+  void Add(uint32_t n, Real value);
   std::string_view Text(uint32_t n) const { return {slots_[n].data(), sizes_[n]}; }
   char* Put(uint32_t n, char* at) const {
     std::memcpy(at, slots_[n].data(), kShortestMax);
