@@ -2,20 +2,18 @@
 // SPDX-License-Identifier: MIT
 #include "export/csv.h"
 
-#include <charconv>
 #include <optional>
 
 #include "export/point_texts.h"
+#include "export/row_number.h"
 #include "export/staged_text.h"
 
 namespace tochki {
 namespace {
 
-// A row's number has at most 4 digits (1000 points), and the room asked for
-// a row holds it with room to spare, both coordinates' slots whole and the
-// rest of the row.
-constexpr size_t kNumberRoom = 10;
-constexpr size_t kRowRoom = kNumberRoom + 2 * size_t{kShortestMax} + 8;
+// The room asked for a row: its number's whole buffer (RowNumber::kRoom),
+// both coordinates' slots whole and the rest of the row.
+constexpr size_t kRowRoom = RowNumber::kRoom + 2 * size_t{kShortestMax} + 8;
 
 }  // namespace
 
@@ -31,10 +29,11 @@ std::string CsvText(const RunRecord& run) {
   text.reserve(sizeof kHeader + texts.Size() + count * size_t{4 + 5});
   StagedText out(text);
   out.Piece(kHeader);
-  for (uint32_t k = 1; k <= count; ++k) {
+  RowNumber n;
+  for (uint32_t k = 1; k <= count; ++k, n.Next()) {
     const Dot& p = s.Tochka[static_cast<uint16_t>(k)];
     char* at = out.Room(kRowRoom);
-    at = std::to_chars(at, at + kNumberRoom, k).ptr;
+    at = n.Put(at);
     *at++ = ',';
     at = texts.PutX(k, at);
     *at++ = ',';

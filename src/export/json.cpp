@@ -11,6 +11,7 @@
 
 #include "export/estimate.h"
 #include "export/point_texts.h"
+#include "export/row_number.h"
 #include "export/staged_text.h"
 #include "real/shortest.h"
 #include "run/region_shape.h"
@@ -140,21 +141,23 @@ void Area(StagedText& out, const AreaEstimate& e) {
 
 // A point's object around its coordinates: its names, commas and brackets
 // (28 bytes), its number (4 digits at most) and its verdict (one digit,
-// three at most); and the room asked for one, which holds each number at
-// its longest and each coordinate's slot whole.
+// three at most); and the room asked for one, which holds its number's
+// whole buffer (RowNumber::kRoom), its verdict at its longest and each
+// coordinate's slot whole.
 constexpr size_t kPointBytes = 28 + 4 + 3;
-constexpr size_t kPointRoom = 28 + 2 * kNumberRoom + 2 * size_t{kShortestMax};
+constexpr size_t kPointRoom = 28 + RowNumber::kRoom + kNumberRoom + 2 * size_t{kShortestMax};
 
 // Each point an object of four members, {"n":1,"x":0.4268135429593,
 // "y":0.578359148545,"verdict":0}, its coordinates the CSV's text.
 void Points(StagedText& out, const RunState& s, const PointTexts& texts, uint32_t count) {
   out.Piece(R"(,"points":[)");
-  for (uint32_t k = 1; k <= count; ++k) {
+  RowNumber n;
+  for (uint32_t k = 1; k <= count; ++k, n.Next()) {
     const Dot& p = s.Tochka[static_cast<uint16_t>(k)];
     char* at = out.Room(kPointRoom);
     if (k > 1) *at++ = ',';
     at = Put(at, R"({"n":)");
-    at = PutValue(at, k);
+    at = n.Put(at);
     at = Put(at, R"(,"x":)");
     at = texts.PutX(k, at);
     at = Put(at, R"(,"y":)");
