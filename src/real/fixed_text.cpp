@@ -72,10 +72,8 @@ char* PutUsual(Real value, int decimals, char* end) {
   }
   char* p = end;
   if (decimals > 0) {
-    // 10^decimals + frac has decimals + 1 digits, the first of them a 1:
-    // the point takes its place, after the decimals with their zeros.
-    p = PutDecimal(unit + frac, 1, p);
-    *p = '.';
+    p = PutDecimal(frac, decimals, p);
+    *--p = '.';
   }
   p = PutDecimal(whole, 1, p);
   if (value.Negative()) *--p = '-';
