@@ -113,14 +113,6 @@ constexpr uint64_t LeastSignificandReaching(int k, int p) {
   return static_cast<uint64_t>(n.BitsFrom(0)) + (inexact ? 1 : 0);
 }
 
-// For each biased exponent, whose Reals lie in [2^b, 2^(b+1)) (b = p + 39),
-// the decimal exponent of its smallest significand and the significand
-// from which on the exponent is one more (kNoSignificand where no power of
-// ten lies in the binade; there is at most one, 10 > 2).
-struct Binade {
-  int lead = 0;
-  uint64_t next_from = kNoSignificand;
-};
 constexpr std::array<Binade, 256> MakeBinades() {
   std::array<Binade, 256> table{};
   for (int biased = 1; biased < 256; ++biased) {
@@ -133,7 +125,6 @@ constexpr std::array<Binade, 256> MakeBinades() {
   }
   return table;
 }
-constexpr auto kBinades = MakeBinades();
 
 // floor(|x| / 10^place + 1/2) through a Bignum, for any place in range.
 uint64_t RoundAtPlaceBig(uint64_t sig, int p, int place) {
@@ -153,6 +144,8 @@ uint64_t RoundAtPlaceBig(uint64_t sig, int p, int place) {
 }
 
 }  // namespace
+
+constexpr std::array<Binade, 256> kBinades = MakeBinades();
 
 RoundedReal DecimalToReal(u128 d, int k) {
   if (d == 0) return {};
@@ -193,11 +186,6 @@ RoundedReal DecimalToReal(u128 d, int k) {
 int CompareWithPow10(Real x, int q) {
   if (x.IsZero()) return -1;
   return ComparePow10(x.Significand(), x.BiasedExponent() - Real::kScale, q);
-}
-
-int DecimalExponent(Real x) {
-  const Binade& binade = kBinades[static_cast<size_t>(x.BiasedExponent())];
-  return binade.lead + (x.Significand() >= binade.next_from ? 1 : 0);
 }
 
 uint64_t RoundAtPlace(Real x, int place) {

@@ -53,8 +53,23 @@ RoundedReal DecimalToReal(u128 d, int k);
 // Sign of |x| - 10^q (-1, 0 or 1), exact; q in -60..60.
 int CompareWithPow10(Real x, int q);
 
-// E with 10^E <= |x| < 10^(E+1); x must not be 0.
-int DecimalExponent(Real x);
+// For each biased exponent, whose Reals lie in [2^b, 2^(b+1)) (b = p + 39),
+// the decimal exponent of its smallest significand and the significand
+// from which on the exponent is one more (2^40, above every significand,
+// where no power of ten lies in the binade; there is at most one, 10 > 2).
+// Worked out exactly when the program is compiled (real/decimal.cpp).
+struct Binade {
+  int lead = 0;
+  uint64_t next_from = uint64_t{1} << Real::kSigBits;
+};
+extern const std::array<Binade, 256> kBinades;
+
+// E with 10^E <= |x| < 10^(E+1); x must not be 0. One look-up and one
+// comparison: inline, as the texts of every coordinate ask for it.
+inline int DecimalExponent(Real x) {
+  const Binade& binade = kBinades[static_cast<size_t>(x.BiasedExponent())];
+  return binade.lead + (x.Significand() >= binade.next_from ? 1 : 0);
+}
 
 // |x| / 10^place rounded half up to an integer (from the exact value), for
 // place in -60..60. The result must fit 64 bits: |x| < 1.8 x 10^(place+19).

@@ -3,8 +3,10 @@
 #include "real/shortest.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/digits.h"
 #include "real/decimal.h"
@@ -35,14 +37,17 @@ bool ReadsBackAs(uint64_t digits, int scale, Real magnitude) {
 // units over 2^q (q = 2 - p) are shifts and products of 128-bit integers.
 struct QuarterUnits {
   u128 x = 0;      // the Real, in quarter units x 10^t
-  u128 first = 0;  // the interval's integers m: first <= m <= last (none
-  u128 last = 0;   // when first > last)
+  u128 below = 0;  // the interval's integers m: below < m <= top (none
+  u128 top = 0;    // when below >= top)
   int q = 0;
 };
 
 // The interval at the place 10^-t; false where its integers would not fit
-// (4 sig 10^t < 2^126 needs t in 0..25, and the shifts q in 1..125).
-bool InQuarterUnits(Real magnitude, int t, QuarterUnits& out) {
+// (4 sig 10^t < 2^126 needs t in 0..25, and the shifts q in 1..125). An
+// integer m is inside when m 2^q >= lo, that is m > (lo - 1) / 2^q, or
+// m 2^q > lo, m > lo / 2^q, for an open end; and when m 2^q <= hi, that is
+// m <= hi / 2^q, or m 2^q < hi, m <= (hi - 1) / 2^q.
+inline bool InQuarterUnits(Real magnitude, int t, QuarterUnits& out) {
   const uint64_t sig = magnitude.Significand();
   const int q = 2 - (magnitude.BiasedExponent() - Real::kScale);
   if (t < 0 || t > 25 || q < 1 || q > 125) return false;
@@ -51,12 +56,7 @@ bool InQuarterUnits(Real magnitude, int t, QuarterUnits& out) {
   const u128 lo = x - (sig == Real::kHidden ? 1 : 2) * pow;
   const u128 hi = x + 2 * pow;
   const bool closed = sig % 2 == 0;
-  const u128 one = u128{1} << q;
-  u128 first = (lo + one - 1) >> q;
-  if (!closed && (first << q) == lo) ++first;
-  u128 last = hi >> q;
-  if (!closed && (last << q) == hi) --last;
-  out = {x, first, last, q};
+  out = {x, (lo - (closed ? 1 : 0)) >> q, (hi - (closed ? 0 : 1)) >> q, q};
   return true;
 }
 
@@ -65,8 +65,8 @@ bool InQuarterUnits(Real magnitude, int t, QuarterUnits& out) {
 bool FitsInQuarterUnits(Real magnitude, int scale, bool& handled, uint64_t& out) {
   QuarterUnits u;
   handled = InQuarterUnits(magnitude, -scale, u);
-  if (!handled || u.first > u.last) return false;
-  const u128 near = std::clamp((u.x + (u128{1} << (u.q - 1))) >> u.q, u.first, u.last);
+  if (!handled || u.below >= u.top) return false;
+  const u128 near = std::clamp((u.x + (u128{1} << (u.q - 1))) >> u.q, u.below + 1, u.top);
   out = static_cast<uint64_t>(near);
   return true;
 }
@@ -98,41 +98,35 @@ bool FitsIn(Real magnitude, int lead, int n, bool quarter_units, DecimalNumber& 
 
 // The fast path of Shortest, for the usual magnitudes: the interval of
 // decimals that read back, in quarter units as above, at the place of the
-// 14th significant digit, where some decimal always lies in it. Its ends
-// there are 64-bit integers [first, last]; the shortest decimal is the
-// multiple of the largest power of ten 10^k within them, and the nearest of
-// those to the Real is taken. False where the integers would not fit.
+// 14th significant digit, where some decimal always lies in it. Its
+// integers are below < m <= top; the shortest decimal is a multiple of the
+// largest power of ten 10^k with one of them, and of those the nearest to
+// the Real is taken. False where the integers would not fit.
 bool ShortestInQuarterUnits(Real magnitude, int lead, DecimalNumber& out) {
   const int t = kMostDigits - 1 - lead;
   QuarterUnits u;
-  if (!InQuarterUnits(magnitude, t, u) || u.first > u.last || u.last > UINT64_MAX) return false;
-  const u128 x = u.x;
-  const int q = u.q;
-  const auto lo_int = static_cast<uint64_t>(u.first), hi_int = static_cast<uint64_t>(u.last);
-  // A multiple of 10^k lies in [lo_int, hi_int] while (lo_int - 1) / 10^k <
-  // hi_int / 10^k (lo_int is at least 1: the interval lies above 0). Both
+  if (!InQuarterUnits(magnitude, t, u) || u.below >= u.top || u.top >= u128{1} << 62) return false;
+  // A multiple of 10^k lies in it while below / 10^k < top / 10^k. Both
   // quotients are taken a digit at a time, a division by the constant 10
   // each, not by a power of ten held in a variable: the divisions were a
   // third of the time of the whole conversion.
-  uint64_t below_lo = lo_int - 1, top = hi_int;
+  auto below = static_cast<uint64_t>(u.below), top = static_cast<uint64_t>(u.top);
   uint64_t step = 1;
   int k = 0;
-  while (k < kMostDigits - 1 && below_lo / 10 < top / 10) {
-    below_lo /= 10;
+  while (k < kMostDigits - 1 && below / 10 < top / 10) {
+    below /= 10;
     top /= 10;
     step *= 10;
     ++k;
   }
-  const uint64_t lo_m = below_lo + 1, hi_m = top;  // the multiples of 10^k in it, over 10^k
-  const uint64_t below = std::clamp(static_cast<uint64_t>(x >> q) / step, lo_m, hi_m);
-  const uint64_t above = std::min(below + 1, hi_m);
-  const u128 unit = static_cast<u128>(step) << q;
-  const u128 v_below = below * unit, v_above = above * unit;
-  const u128 d_below = x > v_below ? x - v_below : v_below - x;
-  const u128 d_above = x > v_above ? x - v_above : v_above - x;
-  // A tie goes to the larger magnitude, as the general path's rounding
-  // half up at the place does.
-  out = {d_above <= d_below ? above : below, k - t};
+  // The nearest multiple, a tie to the larger magnitude as the general
+  // path's rounding half up at the place: floor(v / 10^k + 1/2) for the
+  // Real's v = x / 2^q, which is floor((floor(2v) + 10^k) / 2) divided by 10
+  // k times (v < 2^62 + 1, so it fits); then the nearest inside when that
+  // falls outside.
+  auto m = static_cast<uint64_t>(((u.x >> (u.q - 1)) + step) >> 1);
+  for (int j = 0; j < k; ++j) m /= 10;
+  out = {std::clamp(m, below + 1, top), k - t};
   return true;
 }
 
@@ -166,6 +160,94 @@ DecimalNumber Shortest(Real x, bool fast) {
   return best;
 }
 
+// The number of decimal digits of v > 0: bit_width(v) x 1233 / 4096 (just
+// below log10 2) is the digit count of v or one less.
+int DigitCount(uint64_t v) {
+  const int guess = (std::bit_width(v) * 1233) >> 12;
+  return guess + (v >= kPow10[static_cast<size_t>(guess)] ? 1 : 0);
+}
+
+// The digits of a decimal d < 10^16: all sixteen places written with
+// leading zeros, each a pair or a quarter of them at a time in 32 bits,
+// then `count` of them from `first`. The 16 bytes from any digit on can be
+// copied (zeros follow the last), so each piece of the text is one copy of
+// fixed size, which the compiler makes two moves, where a copy of the
+// digits' own length would be a call of memcpy; the bytes copied past a
+// piece are written over by the next one or lie past the text's end.
+struct Digits {
+  char places[32] = {};
+  const char* first = places;
+  int count = 0;
+};
+
+void PutFour(uint32_t v, char* out) {  // v < 10^4
+  std::memcpy(out, kDigitPairs + v / 100 * 2, 2);
+  std::memcpy(out + 2, kDigitPairs + v % 100 * 2, 2);
+}
+
+void PutEight(uint32_t v, char* out) {  // v < 10^8
+  PutFour(v / 10000, out);
+  PutFour(v % 10000, out + 4);
+}
+
+Digits DigitsOf(uint64_t d) {
+  constexpr uint64_t kEight = 100000000;
+  Digits r;
+  PutEight(static_cast<uint32_t>(d / kEight), r.places);
+  PutEight(static_cast<uint32_t>(d % kEight), r.places + 8);
+  r.count = DigitCount(d);
+  r.first = r.places + 16 - r.count;
+  return r;
+}
+
+// The n (at most 16) bytes from `from` at `to`, by a copy of 16; returns
+// the end of the n.
+char* Put(char* to, const char* from, int n) {
+  std::memcpy(to, from, 16);
+  return to + n;
+}
+
+// "1.25e-6", "2e38": the leading digit, the point and the rest when there
+// are more, and the exponent (at most 39 either way). The digits' copy
+// ends at byte 19 at most (from p at most one byte into the buffer), the
+// text at byte 20.
+char* PutWithExponent(const Digits& d, int lead, char* p) {
+  *p++ = d.first[0];
+  if (d.count > 1) {
+    *p++ = '.';
+    p = Put(p, d.first + 1, d.count - 1);
+  }
+  *p++ = 'e';
+  if (lead < 0) *p++ = '-';
+  const int e = lead < 0 ? -lead : lead;
+  if (e < 10) {
+    *p++ = static_cast<char>('0' + e);
+    return p;
+  }
+  std::memcpy(p, kDigitPairs + 2 * e, 2);
+  return p + 2;
+}
+
+// "0.000125", "-1250", "0.25", "1.5": fixed notation, for a leading place
+// of kFixedLow .. kFixedHigh. At most 32 bytes written, from p at most
+// one byte into the buffer: an integer's digits take 1 + 16, then its
+// zeros 16 from at most byte 15 (14 digits and a sign); a fraction has at
+// most 12 digits before its point (fewer than its at most 14 in all).
+char* PutFixed(const Digits& d, int lead, char* p) {
+  if (lead < 0) {
+    std::memcpy(p, "0.0000", 6);  // the point and zeros to place -lead - 1
+    return Put(p + 1 - lead, d.first, d.count);
+  }
+  if (d.count <= lead + 1) {
+    // An integer: the digits, then zeros up to the units place.
+    p = Put(p, d.first, d.count);
+    return Put(p, "0000000000000000", lead + 1 - d.count);
+  }
+  p = Put(p, d.first, lead + 1);
+  *p++ = '.';
+  return Put(p, d.first + lead + 1, d.count - lead - 1);
+}
+
 }  // namespace
 
 int ShortestChars(Real x, char* buf) {
@@ -178,35 +260,16 @@ int ShortestCharsOnPath(Real x, char* buf, bool fast) {
     return 1;
   }
   const DecimalNumber d = Shortest(x, fast);
-  char written[20];
-  const char* digits = PutDecimal(d.digits, 1, written + sizeof written);
-  const auto count = static_cast<int>(written + sizeof written - digits);
-  const int lead = d.scale + count - 1;  // the place of the leading digit
-  int n = 0;
-  auto put = [&](char c) { buf[n++] = c; };
-  if (x.Negative()) put('-');
+  const Digits digits = DigitsOf(d.digits);
+  const int lead = d.scale + digits.count - 1;  // the place of the leading digit
+  char* p = buf;
+  if (x.Negative()) *p++ = '-';
   if (lead < kFixedLow || lead > kFixedHigh) {
-    put(digits[0]);
-    if (count > 1) put('.');
-    for (int k = 1; k < count; ++k) put(digits[k]);
-    put('e');
-    if (lead < 0) put('-');
-    const auto e = static_cast<unsigned>(lead < 0 ? -lead : lead);  // at most 39
-    n += e >= 10 ? 2 : 1;
-    PutDecimal(e, 1, buf + n);
-  } else if (lead < 0) {
-    put('0');
-    put('.');
-    for (int k = -1; k > lead; --k) put('0');
-    for (int k = 0; k < count; ++k) put(digits[k]);
+    p = PutWithExponent(digits, lead, p);
   } else {
-    // The integer digits (with zeros past the last significant one), then
-    // the rest after a point.
-    for (int k = 0; k <= lead; ++k) put(k < count ? digits[k] : '0');
-    if (count > lead + 1) put('.');
-    for (int k = lead + 1; k < count; ++k) put(digits[k]);
+    p = PutFixed(digits, lead, p);
   }
-  return n;
+  return static_cast<int>(p - buf);
 }
 
 std::string ShortestText(Real x) {

@@ -22,7 +22,8 @@ namespace tochki {
 std::string ShortestText(Real x);
 
 // The same text into buf, which must hold kShortestMax bytes; returns its
-// length (no terminating NUL).
+// length (no terminating NUL). The bytes after the text, within the
+// kShortestMax, may be written over.
 inline constexpr int kShortestMax = 32;
 int ShortestChars(Real x, char* buf);
 

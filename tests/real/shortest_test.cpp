@@ -14,6 +14,7 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -244,22 +245,77 @@ TEST(ShortestText, RoundTripsShortestAndNearestExact) {
   for (long c = 0; c < cases; ++c) ASSERT_TRUE(CheckOne(RandomReal(rng)));
 }
 
+// The Reals where the fast path's arithmetic has its edges: both ends of
+// every binade and their neighbours (a power of two has a lopsided
+// interval), the Reals either side of each power of ten (where the leading
+// place steps), the largest and smallest, and dyadic Reals of few bits,
+// which lie exactly halfway between decimals of every length from some on
+// (ties); each with both signs.
+std::vector<Real> EdgeReals() {
+  std::vector<Real> edges;
+  const uint64_t top = (Real::kHidden << 1) - 1;
+  for (int biased = 1; biased < 256; ++biased) {
+    for (uint64_t sig : {Real::kHidden, Real::kHidden + 1, Real::kHidden + 2, top - 1, top})
+      edges.push_back(Real::FromParts(false, biased, sig));
+  }
+  for (int k = -38; k <= 38; ++k) {
+    const RoundedReal r = DecimalToReal(1, k);
+    const uint64_t sig = r.value.Significand();
+    for (uint64_t s : {sig - 1, sig, sig + 1}) {
+      if (s >= Real::kHidden && s <= top)
+        edges.push_back(Real::FromParts(false, r.value.BiasedExponent(), s));
+    }
+  }
+  std::mt19937_64 rng(31);
+  for (int c = 0; c < 20000; ++c) {
+    const uint64_t j = (rng() >> (rng() % 40 + 24)) | 1;
+    const Real half = Dyadic(j, static_cast<int>(rng() % 200) - 150);
+    if (!half.IsZero()) edges.push_back(half);
+  }
+  const size_t positive = edges.size();
+  for (size_t n = 0; n < positive; ++n) edges.push_back(-edges[n]);
+  return edges;
+}
+
+std::string GeneralPathText(Real x) {
+  char buf[kShortestMax];
+  return std::string(buf, static_cast<size_t>(ShortestCharsOnPath(x, buf, false)));
+}
+
 // Where the Real lies halfway between the two nearest shortest decimals,
 // the one of larger magnitude is taken, on the fast path as on the general
-// one; over random Reals the two paths give the same text.
+// one; over the edge Reals and random ones the two paths give the same
+// text.
 TEST(ShortestText, BothPathsAgreeAndATieGoesAwayFromZero) {
   const Real tie = Real::FromDouble(109953259952.25);  // 13 digits: .2 and .3 both read back
   EXPECT_EQ(ShortestText(tie), "109953259952.3");
   EXPECT_EQ(ShortestText(-tie), "-109953259952.3");
-  auto general = [](Real x) {
-    char buf[kShortestMax];
-    return std::string(buf, static_cast<size_t>(ShortestCharsOnPath(x, buf, false)));
-  };
-  EXPECT_EQ(general(tie), "109953259952.3");
+  EXPECT_EQ(GeneralPathText(tie), "109953259952.3");
+  for (const Real x : EdgeReals()) ASSERT_EQ(GeneralPathText(x), ShortestText(x)) << Hex(x);
   std::mt19937_64 rng(5150);
   for (int c = 0; c < 200000; ++c) {
     const Real x = RandomReal(rng);
-    ASSERT_EQ(general(x), ShortestText(x)) << Hex(x);
+    ASSERT_EQ(GeneralPathText(x), ShortestText(x)) << Hex(x);
+  }
+}
+
+// The text goes into the caller's kShortestMax bytes and no further, in
+// each of its forms at its longest: a sign, 13 or 14 digits, a point, the
+// zeros after it or an integer's before it, an exponent of two digits.
+TEST(ShortestText, WritesWithinItsBuffer) {
+  std::vector<Real> longest;
+  for (const char* text : {"-0.00001234567890123", "-12345678901.23", "-123456789012340",
+                           "-1.234567890123e-38", "-1.234567890123e38", "-99999999999999"})
+    longest.push_back(Nearest(text));
+  std::mt19937_64 rng(8);
+  for (int c = 0; c < 20000; ++c) longest.push_back(RandomReal(rng));
+  for (const Real x : longest) {
+    std::array<char, 2 * kShortestMax> buf{};
+    buf.fill('#');
+    const int n = ShortestChars(x, buf.data());
+    ASSERT_EQ(std::string(buf.data(), static_cast<size_t>(n)), GeneralPathText(x));
+    ASSERT_EQ(std::string(buf.data() + kShortestMax, kShortestMax), std::string(kShortestMax, '#'))
+        << Hex(x);
   }
 }
 
