@@ -70,17 +70,42 @@ int PutHundredths(uint32_t n, bool negative, char* at) {
   return static_cast<int>(point + 3 - at);
 }
 
+// n < 10^6 hundredths the same way, the whole part's one to four digits
+// written by their count: the common case, with no loop.
+int PutPageHundredths(uint32_t n, bool negative, char* at) {
+  const uint32_t whole = n / 100, cents = n % 100;
+  at[0] = '-';  // overwritten by the first digit where there is no sign
+  char* p = at + (negative ? 1 : 0);
+  if (whole >= 100) {
+    const uint32_t high = whole / 100, low = whole % 100;
+    if (high >= 10) {
+      std::memcpy(p, DigitPair(high), 2);
+      p += 2;
+    } else {
+      *p++ = static_cast<char>('0' + high);
+    }
+    std::memcpy(p, DigitPair(low), 2);
+    p += 2;
+  } else if (whole >= 10) {
+    std::memcpy(p, DigitPair(whole), 2);
+    p += 2;
+  } else {
+    *p++ = static_cast<char>('0' + whole);
+  }
+  p[0] = '.';
+  std::memcpy(p + 1, DigitPair(cents), 2);
+  return static_cast<int>(p + 3 - at);
+}
+
 // The text where magnitude x 100 came to h = n + 1/2 in double: the exact
 // product rounds to n + 1 where it is above h (std::fma gives the product's
 // error exactly) and, at a tie, where n is odd (to the even one). Apart from
-// the common path, which then keeps its registers to itself.
+// the path of the other values, which then keeps its registers to itself.
 [[gnu::noinline]] int HalfChars(double magnitude, double h, uint32_t n, bool negative, char* at) {
   const double error = std::fma(magnitude, 100, -h);
   const bool up = error > 0 || (error == 0 && n % 2 == 1);
   return PutHundredths(n + (up ? 1 : 0), negative, at);
 }
-
-}  // namespace
 
 // |v| x 100 rounded to the nearest integer, a tie to the even one, as
 // printf rounds the exact value. The product in double, h, is that exact
@@ -90,8 +115,7 @@ int PutHundredths(uint32_t n, bool negative, char* at) {
 // At one half the product's error says which way to go (HalfChars).
 // Everything drawn lies in or near the page; the clamp only keeps a number
 // that is not from growing into a huge text, and |v| x 100 within 32 bits.
-// A picture has thousands of these.
-int PixelChars(double v, char* at) {
+int AnyPixelChars(double v, char* at) {
   bool negative = std::signbit(v);  // "-0.00" for -0, as printf writes it
   double magnitude = std::fabs(v);
   if (!(magnitude <= 1e6)) {  // beyond the clamp, or not a number: 1e6 or 0
@@ -102,8 +126,27 @@ int PixelChars(double v, char* at) {
   const auto n = static_cast<uint32_t>(h);  // h >= 0: its whole part
   const double fraction = h - static_cast<double>(n);
   if (fraction == 0.5) return HalfChars(magnitude, h, n, negative, at);
-  // No branch: the fractions fall either side of one half at random.
   return PutHundredths(n + (fraction > 0.5 ? 1 : 0), negative, at);
+}
+
+}  // namespace
+
+// A picture has thousands of these, nearly all on the page: below 10^4 in
+// magnitude (one comparison, which a value that is not a number fails
+// too), not at a tie, they round as AnyPixelChars does with no clamp to
+// make, and have at most four digits before the point. The rest go the
+// whole way.
+int PixelChars(double v, char* at) {
+  const double h = std::fabs(v) * 100;
+  if (h < 999999) {
+    const auto n = static_cast<uint32_t>(h);
+    const double fraction = h - static_cast<double>(n);
+    // No branch: the fractions fall either side of one half at random.
+    if (fraction != 0.5) {
+      return PutPageHundredths(n + (fraction > 0.5 ? 1 : 0), std::signbit(v), at);
+    }
+  }
+  return AnyPixelChars(v, at);
 }
 
 std::string PixelText(double v) {
