@@ -137,41 +137,42 @@ PlotLayout LayOut(const RegionShape& shape) {
 
 // A text at (x, y) no wider than `room`: in `size`, or smaller where it
 // would be wider.
-std::string FittedText(double x, double y, std::string_view body, double room, double size,
-                       std::string attributes = {}) {
+void FittedText(std::string& out, double x, double y, std::string_view body, double room,
+                double size, std::string attributes = {}) {
   const double width = TextWidth(body, size);
   if (width > room) size *= room / width;
   if (!attributes.empty()) attributes += ' ';
-  attributes += "font-size=\"" + PixelText(size) + "\"";
-  return TextElement(x, y, body, attributes);
+  AppendPieces(attributes, "font-size=\"", Pixel{size}, "\"");
+  AppendText(out, x, y, body, attributes);
 }
 
 // A line of the legend from x, within its right edge.
-std::string LegendText(double x, double y, std::string_view body, std::string attributes = {},
-                       double size = kFontSize) {
-  return FittedText(x, y, body, kLegendRight - x, size, std::move(attributes));
+void LegendText(std::string& out, double x, double y, std::string_view body,
+                std::string attributes = {}, double size = kFontSize) {
+  FittedText(out, x, y, body, kLegendRight - x, size, std::move(attributes));
 }
 
-std::string Triangle(std::string_view cls, double left, double base, double right, double apex_y) {
-  return "<polygon class=\"" + std::string(cls) + "\" points=\"" + PixelText(left) + "," +
-         PixelText(base) + " " + PixelText(right) + "," + PixelText(base) + " " +
-         PixelText((left + right) / 2) + "," + PixelText(apex_y) + "\" " + kTriangleStyle + "/>\n";
+void AppendTriangle(std::string& out, std::string_view cls, double left, double base, double right,
+                    double apex_y) {
+  AppendPieces(out, "<polygon class=\"", cls, "\" points=\"", Pixel{left}, ",", Pixel{base}, " ",
+               Pixel{right}, ",", Pixel{base}, " ", Pixel{(left + right) / 2}, ",", Pixel{apex_y},
+               "\" ", kTriangleStyle, "/>\n");
 }
 
 // The plot's frame, ticks on its lower and left edges, their labels, and the
 // names of the axes.
 void Axes(std::string& out, const PlotLayout& l) {
   const PlotPlacement& v = l.v;
-  out += Rect("frame", v.left, v.top, v.width, v.height, "fill=\"none\" stroke=\"#444444\"");
-  out += "<g class=\"ticks\" fill=\"#222222\" stroke=\"#444444\" font-size=\"" +
-         PixelText(kAxisFontSize) + "\">\n";
+  AppendRect(out, "frame", v.left, v.top, v.width, v.height, "fill=\"none\" stroke=\"#444444\"");
+  AppendPieces(out, "<g class=\"ticks\" fill=\"#222222\" stroke=\"#444444\" font-size=\"",
+               Pixel{kAxisFontSize}, "\">\n");
   AppendTicks(out, XAxis(v), l.x_ticks);
   AppendTicks(out, YAxis(v), l.y_ticks);
   out += "</g>\n";
-  out += TextElement(v.left + v.width / 2, v.Bottom() + 36, "x",
-                     "font-size=\"13\" font-style=\"italic\" text-anchor=\"middle\"");
-  out += TextElement(l.y_name_right, v.top + v.height / 2, "y",
-                     "font-size=\"13\" font-style=\"italic\" text-anchor=\"end\"");
+  AppendText(out, v.left + v.width / 2, v.Bottom() + 36, "x",
+             "font-size=\"13\" font-style=\"italic\" text-anchor=\"middle\"");
+  AppendText(out, l.y_name_right, v.top + v.height / 2, "y",
+             "font-size=\"13\" font-style=\"italic\" text-anchor=\"end\"");
 }
 
 // The disc of radius Rc about (Xc, Yc): a circle, or, when it reaches past
@@ -182,11 +183,11 @@ void Disc(std::string& out, const RegionShape& shape, const PlotPlacement& v) {
   const double dx = std::max(xc - v.window.Left(), v.window.Right() - xc);
   const double dy = std::max(yc - v.window.Bottom(), v.window.Top() - yc);
   if (rc >= std::hypot(dx, dy)) {
-    out += Rect("disc", v.left, v.top, v.width, v.height, kDiscFill);
+    AppendRect(out, "disc", v.left, v.top, v.width, v.height, kDiscFill);
     return;
   }
-  out += "<circle class=\"disc\" cx=\"" + PixelText(v.X(xc)) + "\" cy=\"" + PixelText(v.Y(yc)) +
-         "\" r=\"" + PixelText(rc * v.scale) + "\" " + kDiscFill + " " + kDiscStroke + "/>\n";
+  AppendPieces(out, "<circle class=\"disc\" cx=\"", Pixel{v.X(xc)}, "\" cy=\"", Pixel{v.Y(yc)},
+               "\" r=\"", Pixel{rc * v.scale}, "\" ", kDiscFill, " ", kDiscStroke, "/>\n");
 }
 
 // A dot of radius 3.5: `<circle cx="x" cy="y" r="3.50"/>`, at most kDotMax
@@ -220,20 +221,20 @@ void PutVerdictDots(StagedText& out, const RunState& s, const PlotPlacement& v, 
 // the plot. The triangle is drawn for a positive side only: with a side of
 // 0 or below the region holds no triangle.
 void Plot(std::string& out, const RunState& s, const RegionShape& shape, const PlotPlacement& v) {
-  out += "<defs><clipPath id=\"plot\"><rect x=\"" + PixelText(v.left) + "\" y=\"" +
-         PixelText(v.top) + "\" width=\"" + PixelText(v.width) + "\" height=\"" +
-         PixelText(v.height) + "\"/></clipPath></defs>\n<g clip-path=\"url(#plot)\">\n";
+  AppendPieces(out, "<defs><clipPath id=\"plot\"><rect x=\"", Pixel{v.left}, "\" y=\"",
+               Pixel{v.top}, "\" width=\"", Pixel{v.width}, "\" height=\"", Pixel{v.height},
+               "\"/></clipPath></defs>\n<g clip-path=\"url(#plot)\">\n");
   const SamplingRectangle& r = shape.rectangle;
   const double x0 = v.X(r.Left()), x1 = v.X(r.Right());
   const double y0 = v.Y(r.Bottom()), y1 = v.Y(r.Top());
-  out += Rect("sampling", x0, y1, x1 - x0, y0 - y1, kRectangleStyle);
+  AppendRect(out, "sampling", x0, y1, x1 - x0, y0 - y1, kRectangleStyle);
   Disc(out, shape, v);
   StagedText dots(out);
   for (uint8_t verdict = 0; verdict < 3; ++verdict) PutVerdictDots(dots, s, v, verdict);
   dots.Flush();
   if (shape.triangle) {
     const auto& [left, right, apex] = *shape.triangle;
-    out += Triangle("triangle", v.X(left.x), v.Y(left.y), v.X(right.x), v.Y(apex.y));
+    AppendTriangle(out, "triangle", v.X(left.x), v.Y(left.y), v.X(right.x), v.Y(apex.y));
   }
   out += "</g>\n";
 }
@@ -246,20 +247,18 @@ std::string RealText(Real value) {
 
 // Each verdict's dot, menu line, count and share of the points.
 double VerdictEntries(std::string& out, const AreaEstimate& e, double y) {
-  out += TextElement(kLegendLeft, y, "Точки по вердиктам", "font-size=\"13\"");
+  AppendText(out, kLegendLeft, y, "Точки по вердиктам", "font-size=\"13\"");
   y += 24;
   for (size_t verdict = 0; verdict < 3; ++verdict, y += 24) {
-    out += "<g class=\"legend-" + std::to_string(verdict) + "\">\n";
-    out += "<circle cx=\"" + PixelText(kLegendLeft + 6) + "\" cy=\"" + PixelText(y - 4) +
-           "\" r=\"5\" fill=\"";
-    out += ColourText(kVerdictColours[verdict]);
-    out += "\"/>\n";
-    out += TextElement(kLegendLeft + 18, y, cp866::ToUtf8(kVerdictNames[verdict]));
-    out += TextElement(kLegendRight - 62, y, std::to_string(e.verdicts[verdict]),
-                       "class=\"count\" text-anchor=\"end\"");
+    AppendPieces(out, "<g class=\"legend-", std::to_string(verdict), "\">\n<circle cx=\"",
+                 Pixel{kLegendLeft + 6}, "\" cy=\"", Pixel{y - 4}, "\" r=\"5\" fill=\"",
+                 ColourText(kVerdictColours[verdict]), "\"/>\n");
+    AppendText(out, kLegendLeft + 18, y, cp866::ToUtf8(kVerdictNames[verdict]));
+    AppendText(out, kLegendRight - 62, y, std::to_string(e.verdicts[verdict]),
+               "class=\"count\" text-anchor=\"end\"");
     const std::string share =
         e.count > 0 ? FixedText(100.0 * e.verdicts[verdict] / e.count, 1) + " %" : "—";
-    out += TextElement(kLegendRight, y, share, "class=\"share\" text-anchor=\"end\"");
+    AppendText(out, kLegendRight, y, share, "class=\"share\" text-anchor=\"end\"");
     out += "</g>\n";
   }
   return y;
@@ -269,27 +268,31 @@ double VerdictEntries(std::string& out, const AreaEstimate& e, double y) {
 // rectangle, each with the inputs that make it; the disc's centre on a line
 // of its own where one line would not fit.
 double ShapeEntries(std::string& out, const RunState& s, double y) {
-  out += TextElement(kLegendLeft, y, "Область: треугольник без круга", "font-size=\"13\"");
+  AppendText(out, kLegendLeft, y, "Область: треугольник без круга", "font-size=\"13\"");
   y += 24;
   const double icon = kLegendLeft + 1, text = kLegendLeft + 28;
-  out += "<g class=\"legend-triangle\">\n" + Triangle("", icon, y, icon + 20, y - 15) +
-         LegendText(text, y, "треугольник со стороной a = " + RealText(s.a)) + "</g>\n";
+  out += "<g class=\"legend-triangle\">\n";
+  AppendTriangle(out, "", icon, y, icon + 20, y - 15);
+  LegendText(out, text, y, "треугольник со стороной a = " + RealText(s.a));
+  out += "</g>\n";
   y += 24;
-  out += "<g class=\"legend-disc\">\n<circle cx=\"" + PixelText(icon + 10) + "\" cy=\"" +
-         PixelText(y - 5) + "\" r=\"8\" " + kDiscFill + " " + kDiscStroke + "/>\n";
+  AppendPieces(out, "<g class=\"legend-disc\">\n<circle cx=\"", Pixel{icon + 10}, "\" cy=\"",
+               Pixel{y - 5}, "\" r=\"8\" ", kDiscFill, " ", kDiscStroke, "/>\n");
   const std::string disc = "круг радиуса Rc = " + RealText(s.Rc);
   const std::string centre = "с центром (" + RealText(s.Xc) + "; " + RealText(s.Yc) + ")";
   if (TextWidth(disc + " " + centre, kFontSize) <= kLegendRight - text) {
-    out += LegendText(text, y, disc + " " + centre);
+    LegendText(out, text, y, disc + " " + centre);
   } else {
-    out += LegendText(text, y, disc);
+    LegendText(out, text, y, disc);
     y += 18;
-    out += LegendText(text, y, centre);
+    LegendText(out, text, y, centre);
   }
   out += "</g>\n";
   y += 24;
-  out += "<g class=\"legend-rectangle\">\n" + Rect("", icon, y - 14, 20, 14, kRectangleStyle) +
-         LegendText(text, y, "прямоугольник, из которого взяты точки") + "</g>\n";
+  out += "<g class=\"legend-rectangle\">\n";
+  AppendRect(out, "", icon, y - 14, 20, 14, kRectangleStyle);
+  LegendText(out, text, y, "прямоугольник, из которого взяты точки");
+  out += "</g>\n";
   return y + 24;
 }
 
@@ -318,41 +321,40 @@ double AreaEntries(std::string& out, const AreaEstimate& e, double y) {
                                 : PowerOfTenBelow(std::max(e.rectangle_area, e.exact)) / 1000;
   const double values[] = {e.estimate, e.low, e.high, e.rectangle_area};
   const std::vector<std::string> t = CommonDecimals(values, resolution);
-  out += TextElement(kLegendLeft, y, "Площадь области", "font-size=\"13\"");
+  AppendText(out, kLegendLeft, y, "Площадь области", "font-size=\"13\"");
   y += 24;
   if (e.count == 0) {
-    out += TextElement(kLegendLeft, y, "по точкам: нет точек", "class=\"estimate\"");
+    AppendText(out, kLegendLeft, y, "по точкам: нет точек", "class=\"estimate\"");
   } else {
     const std::string estimate = "по точкам: " + t[0];
     const std::string interval = "95 %: " + t[1] + " … " + t[2];
     if (TextWidth(estimate + " (" + interval + ")", kFontSize) <= kLegendRight - kLegendLeft) {
-      out += TextElement(kLegendLeft, y, estimate + " (" + interval + ")", "class=\"estimate\"");
+      AppendText(out, kLegendLeft, y, estimate + " (" + interval + ")", "class=\"estimate\"");
     } else {
-      out += LegendText(kLegendLeft, y, estimate, "class=\"estimate\"");
+      LegendText(out, kLegendLeft, y, estimate, "class=\"estimate\"");
       y += 18;
-      out += LegendText(kLegendLeft + 12, y, interval, "class=\"interval\"");
+      LegendText(out, kLegendLeft + 12, y, interval, "class=\"interval\"");
     }
     y += 18;
-    out += LegendText(
-        kLegendLeft + 12, y,
-        "= " + std::to_string(e.in_region) + " / " + std::to_string(e.count) + " × " + t[3],
-        "class=\"estimate-detail\"", kAxisFontSize);
+    LegendText(out, kLegendLeft + 12, y,
+               "= " + std::to_string(e.in_region) + " / " + std::to_string(e.count) + " × " + t[3],
+               "class=\"estimate-detail\"", kAxisFontSize);
     y += 15;
-    out += TextElement(kLegendLeft + 12, y, "(доля точек 1 и 2 × площадь прямоугольника)",
-                       "font-size=\"11\"");
+    AppendText(out, kLegendLeft + 12, y, "(доля точек 1 и 2 × площадь прямоугольника)",
+               "font-size=\"11\"");
   }
   y += 24;
-  out += LegendText(kLegendLeft, y, "точно: " + ExactText(e, resolution), "class=\"exact\"");
+  LegendText(out, kLegendLeft, y, "точно: " + ExactText(e, resolution), "class=\"exact\"");
   if (e.standard_error_at_exact == 0) return y;  // no points, or no region or nothing but region
   y += 22;
   // Two decimals: a fraction takes the genitive singular in Russian,
   // whatever its value.
   const double z[] = {e.gap_in_standard_errors};
   const std::string gap = CommonDecimals(z, 0.01)[0];
-  out += LegendText(kLegendLeft, y,
-                    "отклонение: " + std::string(e.gap_in_standard_errors > 0 ? "+" : "") + gap +
-                        " стандартной ошибки",
-                    "class=\"standard-errors\"");
+  LegendText(out, kLegendLeft, y,
+             "отклонение: " + std::string(e.gap_in_standard_errors > 0 ? "+" : "") + gap +
+                 " стандартной ошибки",
+             "class=\"standard-errors\"");
   return y;
 }
 
@@ -393,14 +395,14 @@ std::string SvgText(const RunRecord& run) {
          "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" font-size=\"12\">\n";
   out += "<title>" + Escaped(title + ". " + caption) + "</title>\n";
   out += "<rect " + size + " fill=\"#FFFFFF\"/>\n";
-  out += FittedText(kPlotLeftMin, 32, title, kWidth - kPlotLeftMin - 15, kTitleSize,
-                    "class=\"title\" fill=\"#222222\"");
+  FittedText(out, kPlotLeftMin, 32, title, kWidth - kPlotLeftMin - 15, kTitleSize,
+             "class=\"title\" fill=\"#222222\"");
   Plot(out, s, shape, layout.v);
   Axes(out, layout);
   out += legend;
   AppendRunningPanel(out, run, e, running);
-  out += FittedText(kPlotLeftMin, height - 14, caption, kWidth - kPlotLeftMin - 15, kFontSize,
-                    "class=\"caption\"");
+  FittedText(out, kPlotLeftMin, height - 14, caption, kWidth - kPlotLeftMin - 15, kFontSize,
+             "class=\"caption\"");
   out += "</svg>\n";
   return out;
 }

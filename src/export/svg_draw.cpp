@@ -75,52 +75,27 @@ void AppendPixel(std::string& out, double v) {
 
 namespace {
 
-std::string LineElement(std::string_view cls, double x1, double y1, double x2, double y2) {
-  std::string t;
-  t.reserve(80 + cls.size());
-  t.append("<line class=\"").append(cls).append("\" x1=\"");
-  AppendPixel(t, x1);
-  t += "\" y1=\"";
-  AppendPixel(t, y1);
-  t += "\" x2=\"";
-  AppendPixel(t, x2);
-  t += "\" y2=\"";
-  AppendPixel(t, y2);
-  t += "\"/>\n";
-  return t;
+void AppendLine(std::string& out, std::string_view cls, double x1, double y1, double x2,
+                double y2) {
+  AppendPieces(out, "<line class=\"", cls, "\" x1=\"", Pixel{x1}, "\" y1=\"", Pixel{y1}, "\" x2=\"",
+               Pixel{x2}, "\" y2=\"", Pixel{y2}, "\"/>\n");
 }
 
 }  // namespace
 
-std::string Rect(std::string_view cls, double x, double y, double width, double height,
-                 std::string_view style) {
-  std::string t;
-  t.reserve(96 + cls.size() + style.size());
-  t.append("<rect class=\"").append(cls).append("\" x=\"");
-  AppendPixel(t, x);
-  t += "\" y=\"";
-  AppendPixel(t, y);
-  t += "\" width=\"";
-  AppendPixel(t, width);
-  t += "\" height=\"";
-  AppendPixel(t, height);
-  t.append("\" ").append(style).append("/>\n");
-  return t;
+void AppendRect(std::string& out, std::string_view cls, double x, double y, double width,
+                double height, std::string_view style) {
+  AppendPieces(out, "<rect class=\"", cls, "\" x=\"", Pixel{x}, "\" y=\"", Pixel{y}, "\" width=\"",
+               Pixel{width}, "\" height=\"", Pixel{height}, "\" ", style, "/>\n");
 }
 
-std::string TextElement(double x, double y, std::string_view body, std::string_view attributes) {
-  std::string t;
-  t.reserve(64 + attributes.size() + body.size());
-  t += "<text x=\"";
-  AppendPixel(t, x);
-  t += "\" y=\"";
-  AppendPixel(t, y);
-  t += '"';
-  if (!attributes.empty()) t.append(" ").append(attributes);
-  t += '>';
-  AppendEscaped(t, body);
-  t += "</text>\n";
-  return t;
+void AppendText(std::string& out, double x, double y, std::string_view body,
+                std::string_view attributes) {
+  AppendPieces(out, "<text x=\"", Pixel{x}, "\" y=\"", Pixel{y}, "\"");
+  if (!attributes.empty()) AppendPieces(out, " ", attributes);
+  out += '>';
+  AppendEscaped(out, body);
+  out += "</text>\n";
 }
 
 namespace {
@@ -198,17 +173,18 @@ double WidestLabel(const std::vector<AxisTick>& ticks, double font_size) {
 }
 
 void AppendTicks(std::string& out, const AxisLayout& axis, const std::vector<AxisTick>& ticks) {
+  const std::string label_attributes = "class=\"" + std::string(axis.label_class) +
+                                       "\" stroke=\"none\" text-anchor=\"" +
+                                       (axis.horizontal ? "middle" : "end") + "\"";
   for (const AxisTick& t : ticks) {
     if (axis.horizontal) {
-      out += LineElement(axis.tick_class, t.at, axis.edge, t.at, axis.edge + kTickLength);
-      out += TextElement(
-          t.at, axis.edge + kTickLength + axis.font_size + 2, t.label,
-          "class=\"" + std::string(axis.label_class) + "\" stroke=\"none\" text-anchor=\"middle\"");
+      AppendLine(out, axis.tick_class, t.at, axis.edge, t.at, axis.edge + kTickLength);
+      AppendText(out, t.at, axis.edge + kTickLength + axis.font_size + 2, t.label,
+                 label_attributes);
     } else {
-      out += LineElement(axis.tick_class, axis.edge - kTickLength, t.at, axis.edge, t.at);
-      out += TextElement(
-          axis.edge - kTickLength - kLabelGap, t.at + 0.35 * axis.font_size, t.label,
-          "class=\"" + std::string(axis.label_class) + "\" stroke=\"none\" text-anchor=\"end\"");
+      AppendLine(out, axis.tick_class, axis.edge - kTickLength, t.at, axis.edge, t.at);
+      AppendText(out, axis.edge - kTickLength - kLabelGap, t.at + 0.35 * axis.font_size, t.label,
+                 label_attributes);
     }
   }
 }

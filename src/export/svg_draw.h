@@ -26,14 +26,31 @@ void AppendEscaped(std::string& out, std::string_view text);
 // A coordinate's text (PixelChars, export/number_text.h) onto `out`.
 void AppendPixel(std::string& out, double v);
 
-// A <rect> of this class with its corner at (x, y), this size, and the
-// style's attributes as given.
-std::string Rect(std::string_view cls, double x, double y, double width, double height,
-                 std::string_view style);
+// The pieces of an element onto `out` in turn: texts as they are, and
+// coordinates, given as Pixel{v}, as AppendPixel writes them.
+struct Pixel {
+  double v;
+};
+inline void AppendPiece(std::string& out, std::string_view text) {
+  out.append(text);
+}
+inline void AppendPiece(std::string& out, Pixel p) {
+  AppendPixel(out, p.v);
+}
+template <class... Pieces>
+void AppendPieces(std::string& out, const Pieces&... pieces) {
+  (AppendPiece(out, pieces), ...);
+}
 
-// A <text> at (x, y) with `body` escaped and the attributes as given.
-std::string TextElement(double x, double y, std::string_view body,
-                        std::string_view attributes = {});
+// A <rect> of this class with its corner at (x, y), this size, and the
+// style's attributes as given, onto the end of `out`.
+void AppendRect(std::string& out, std::string_view cls, double x, double y, double width,
+                double height, std::string_view style);
+
+// A <text> at (x, y) with `body` escaped and the attributes as given, onto
+// the end of `out`.
+void AppendText(std::string& out, double x, double y, std::string_view body,
+                std::string_view attributes = {});
 
 // A linear map from values to pixels: pixel = p0 + (value - v0) x per.
 struct PixelMap {

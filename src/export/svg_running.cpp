@@ -86,19 +86,20 @@ void AppendKey(std::string& out, const PanelBox& box) {
   const double y = box.top - 12;
   double x = box.Right() - 445;
   out += "<g class=\"running-legend\" font-size=\"11\" fill=\"#222222\">\n";
-  out += "<line x1=\"" + PixelText(x) + "\" y1=\"" + PixelText(y - 4) + "\" x2=\"" +
-         PixelText(x + 22) + "\" y2=\"" + PixelText(y - 4) + "\" stroke=\"" + kRunningColour +
-         "\" stroke-width=\"1.5\"/>\n";
-  out += TextElement(x + 28, y, "оценка по первым k точкам");
+  AppendPieces(out, "<line x1=\"", Pixel{x}, "\" y1=\"", Pixel{y - 4}, "\" x2=\"", Pixel{x + 22},
+               "\" y2=\"", Pixel{y - 4}, "\" stroke=\"", kRunningColour,
+               "\" stroke-width=\"1.5\"/>\n");
+  AppendText(out, x + 28, y, "оценка по первым k точкам");
   x += 198;
-  out += "<rect x=\"" + PixelText(x) + "\" y=\"" + PixelText(y - 10) + "\" width=\"22\" " +
-         "height=\"12\" fill=\"" + kBandColour + "\" fill-opacity=\"0.35\"/>\n";
-  out += TextElement(x + 28, y, "интервал 95 %");
+  AppendPieces(out, "<rect x=\"", Pixel{x}, "\" y=\"", Pixel{y - 10},
+               "\" width=\"22\" height=\"12\" fill=\"", kBandColour,
+               "\" fill-opacity=\"0.35\"/>\n");
+  AppendText(out, x + 28, y, "интервал 95 %");
   x += 128;
-  out += "<line x1=\"" + PixelText(x) + "\" y1=\"" + PixelText(y - 4) + "\" x2=\"" +
-         PixelText(x + 22) + "\" y2=\"" + PixelText(y - 4) + "\" stroke=\"" + kExactColour +
-         "\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\"/>\n";
-  out += TextElement(x + 28, y, "точная площадь");
+  AppendPieces(out, "<line x1=\"", Pixel{x}, "\" y1=\"", Pixel{y - 4}, "\" x2=\"", Pixel{x + 22},
+               "\" y2=\"", Pixel{y - 4}, "\" stroke=\"", kExactColour,
+               "\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\"/>\n");
+  AppendText(out, x + 28, y, "точная площадь");
   out += "</g>\n";
 }
 
@@ -134,11 +135,11 @@ void AppendRunningPanel(std::string& out, const RunRecord& run, const AreaEstima
   const PixelMap xs{1, box.left, n_top > 1 ? box.width / (n_top - 1) : box.width};
   const PixelMap ys = AreaAxis(box, area_top).map;
 
-  out += TextElement(box.left, box.top - 12, "Оценка площади после каждой точки",
-                     "class=\"running-title\" font-size=\"13\" fill=\"#222222\"");
+  AppendText(out, box.left, box.top - 12, "Оценка площади после каждой точки",
+             "class=\"running-title\" font-size=\"13\" fill=\"#222222\"");
   AppendKey(out, box);
-  out += Rect("running-frame", box.left, box.top, box.width, box.height,
-              "fill=\"none\" stroke=\"#444444\"");
+  AppendRect(out, "running-frame", box.left, box.top, box.width, box.height,
+             "fill=\"none\" stroke=\"#444444\"");
 
   if (n > 0) {
     const RunningYs y = RunningPixels(s, n, e.rectangle_area, ys);
@@ -161,10 +162,10 @@ void AppendRunningPanel(std::string& out, const RunRecord& run, const AreaEstima
     out.back() = '"';
     out += "/>\n";
   }
-  out += "<line class=\"exact-line\" x1=\"" + PixelText(box.left) + "\" y1=\"" +
-         PixelText(ys(e.exact)) + "\" x2=\"" + PixelText(box.Right()) + "\" y2=\"" +
-         PixelText(ys(e.exact)) + "\" stroke=\"" + kExactColour +
-         "\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\"/>\n";
+  AppendPieces(out, "<line class=\"exact-line\" x1=\"", Pixel{box.left}, "\" y1=\"",
+               Pixel{ys(e.exact)}, "\" x2=\"", Pixel{box.Right()}, "\" y2=\"", Pixel{ys(e.exact)},
+               "\" stroke=\"", kExactColour,
+               "\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\"/>\n");
 
   out += "<g class=\"running-ticks\" fill=\"#222222\" stroke=\"#444444\" font-size=\"11\">\n";
   const AxisLayout count_axis = {.lo = 1,
@@ -180,8 +181,8 @@ void AppendRunningPanel(std::string& out, const RunRecord& run, const AreaEstima
   const AxisLayout area_axis = AreaAxis(box, area_top);
   AppendTicks(out, area_axis, area_ticks);
   out += "</g>\n";
-  out += TextElement(box.left + box.width / 2, box.Bottom() + 36, "точек взято, k",
-                     "font-size=\"12\" text-anchor=\"middle\" fill=\"#222222\"");
+  AppendText(out, box.left + box.width / 2, box.Bottom() + 36, "точек взято, k",
+             "font-size=\"12\" text-anchor=\"middle\" fill=\"#222222\"");
 }
 
 }  // namespace tochki
