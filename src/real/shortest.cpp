@@ -101,7 +101,8 @@ bool FitsIn(Real magnitude, int lead, int n, bool quarter_units, DecimalNumber& 
 // 14th significant digit, where some decimal always lies in it. Its
 // integers are below < m <= top; the shortest decimal is a multiple of the
 // largest power of ten 10^k with one of them, and of those the nearest to
-// the Real is taken. False where the integers would not fit.
+// the Real is taken. It ends in a digit other than 0, since no multiple of
+// 10^(k+1) lies inside. False where the integers would not fit.
 bool ShortestInQuarterUnits(Real magnitude, int lead, DecimalNumber& out) {
   const int t = kMostDigits - 1 - lead;
   QuarterUnits u;
@@ -109,21 +110,26 @@ bool ShortestInQuarterUnits(Real magnitude, int lead, DecimalNumber& out) {
   // A multiple of 10^k lies in it while below / 10^k < top / 10^k. Both
   // quotients are taken a digit at a time, a division by the constant 10
   // each, not by a power of ten held in a variable: the divisions were a
-  // third of the time of the whole conversion.
+  // third of the time of the whole conversion. Both reach 0 at the latest
+  // (top < 2^62 < 10^19), where the loop ends.
   auto below = static_cast<uint64_t>(u.below), top = static_cast<uint64_t>(u.top);
   uint64_t step = 1;
   int k = 0;
-  while (k < kMostDigits - 1 && below / 10 < top / 10) {
+  while (below / 10 < top / 10) {
     below /= 10;
     top /= 10;
     step *= 10;
     ++k;
   }
-  // The nearest multiple, a tie to the larger magnitude as the general
-  // path's rounding half up at the place: floor(v / 10^k + 1/2) for the
-  // Real's v = x / 2^q, which is floor((floor(2v) + 10^k) / 2) divided by 10
-  // k times (v < 2^62 + 1, so it fits); then the nearest inside when that
-  // falls outside.
+  // The one multiple inside, or the nearest of several, a tie to the
+  // larger magnitude as the general path's rounding half up at the place:
+  // floor(v / 10^k + 1/2) for the Real's v = x / 2^q, which is
+  // floor((floor(2v) + 10^k) / 2) divided by 10 k times (v < 2^62 + 1, so
+  // it fits); then the nearest inside when that falls outside.
+  if (top == below + 1) {
+    out = {top, k - t};
+    return true;
+  }
   auto m = static_cast<uint64_t>(((u.x >> (u.q - 1)) + step) >> 1);
   for (int j = 0; j < k; ++j) m /= 10;
   out = {std::clamp(m, below + 1, top), k - t};
@@ -132,25 +138,25 @@ bool ShortestInQuarterUnits(Real magnitude, int lead, DecimalNumber& out) {
 
 // The fewest digits for |x| (x not 0), with no trailing zero. Some n-digit
 // decimal reads back for every n from the shortest length on (append
-// zeros), so outside the fast path the length is found by bisection.
+// zeros), so outside the fast path the length is found by bisection, and
+// the zeros that a rounding up leaves are dropped.
 // `fast` false takes the general path alone (RoundAtPlace and the reader),
 // for comparing the two.
 DecimalNumber Shortest(Real x, bool fast) {
   const Real magnitude = x.Negative() ? -x : x;
   const int lead = DecimalExponent(magnitude);
   DecimalNumber best;
-  if (!fast || !ShortestInQuarterUnits(magnitude, lead, best)) {
-    if (!FitsIn(magnitude, lead, kMostDigits, fast, best)) std::abort();  // 14 digits always do
-    int fits = kMostDigits, fails = 0;
-    while (fits - fails > 1) {
-      const int n = (fits + fails) / 2;
-      DecimalNumber d;
-      if (FitsIn(magnitude, lead, n, fast, d)) {
-        fits = n;
-        best = d;
-      } else {
-        fails = n;
-      }
+  if (fast && ShortestInQuarterUnits(magnitude, lead, best)) return best;
+  if (!FitsIn(magnitude, lead, kMostDigits, fast, best)) std::abort();  // 14 digits always do
+  int fits = kMostDigits, fails = 0;
+  while (fits - fails > 1) {
+    const int n = (fits + fails) / 2;
+    DecimalNumber d;
+    if (FitsIn(magnitude, lead, n, fast, d)) {
+      fits = n;
+      best = d;
+    } else {
+      fails = n;
     }
   }
   while (best.digits % 10 == 0) {
