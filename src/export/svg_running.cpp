@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <span>
+#include <memory>
 #include <vector>
 
 #include "export/number_text.h"
@@ -22,61 +22,68 @@ constexpr const char* kExactColour = "#D55E00";
 // The text of a vertex's x, made once for the band's two edges and the
 // running line, which share each point's x.
 struct XText {
-  std::array<char, kPixelMax> chars{};
-  uint8_t size = 0;
+  std::array<char, kPixelMax> chars;  // the text, then bytes of no meaning
+  uint8_t size;
 };
 
-std::vector<XText> XTexts(const PixelMap& xs, uint32_t n) {
-  std::vector<XText> texts(size_t{n} + 1);
+// Entry k for point k = 1..n. The arrays here are made for overwriting:
+// not filled with zeros first, every entry used is written once.
+std::unique_ptr<XText[]> XTexts(const PixelMap& xs, uint32_t n) {
+  auto texts = std::make_unique_for_overwrite<XText[]>(size_t{n} + 1);
   for (uint32_t k = 1; k <= n; ++k) {
     texts[k].size = static_cast<uint8_t>(PixelChars(xs(k), texts[k].chars.data()));
   }
   return texts;
 }
 
-// The ys on the page of each point k = 1..n's vertices: the top and the
-// bottom of the band (the 95 % interval after k points) and the running
-// estimate (the share of the first k points in the region), each times the
-// rectangle's area.
-struct RunningYs {
-  std::vector<double> top, bottom, estimate;
+// The ys on the page of point k's vertices: the top and the bottom of the
+// band (the 95 % interval after k points) and the running estimate (the
+// share of the first k points in the region), each times the rectangle's
+// area.
+struct VertexYs {
+  double top, bottom, estimate;
 };
 
-RunningYs RunningPixels(const RunState& s, uint32_t n, double rectangle_area, const PixelMap& ys) {
-  RunningYs r{std::vector<double>(size_t{n} + 1), std::vector<double>(size_t{n} + 1),
-              std::vector<double>(size_t{n} + 1)};
+std::unique_ptr<VertexYs[]> RunningPixels(const RunState& s, uint32_t n, double rectangle_area,
+                                          const PixelMap& ys) {
+  auto y = std::make_unique_for_overwrite<VertexYs[]>(size_t{n} + 1);
   uint32_t in_region = 0;
   for (uint32_t k = 1; k <= n; ++k) {
     const uint8_t flag = s.Tochka[static_cast<uint16_t>(k)].Flag;
     in_region += flag == 1 || flag == 2 ? 1 : 0;
     const FractionInterval band = WilsonInterval(in_region, k);
-    r.top[k] = ys(band.high * rectangle_area);
-    r.bottom[k] = ys(band.low * rectangle_area);
-    r.estimate[k] = ys(double(in_region) / k * rectangle_area);
+    y[k] = {.top = ys(band.high * rectangle_area),
+            .bottom = ys(band.low * rectangle_area),
+            .estimate = ys(double(in_region) / k * rectangle_area)};
   }
-  return r;
+  return y;
 }
 
 // A vertex "x,y " of a polyline: at most kVertexMax bytes.
 constexpr size_t kVertexMax = 2 * kPixelMax + 2;
 
+// The vertex (x, y).
+inline void PutVertex(StagedText& out, const XText& x, double y) {
+  char* at = out.Room(kVertexMax);
+  // All of the x's bytes, a copy of fixed size; those after its text are
+  // overwritten.
+  std::memcpy(at, x.chars.data(), kPixelMax);
+  at += x.size;
+  *at++ = ',';
+  at += PixelChars(y, at);
+  *at++ = ' ';
+  out.Done(at);
+}
+
 enum class Order : bool { kForward, kBackward };
 
-// The vertices (x[k], y[k]) for k = 1..n, or n..1 backward.
-void PutVertices(StagedText& out, std::span<const XText> x, std::span<const double> y,
-                 Order order) {
-  const size_t n = y.size() - 1;
-  for (size_t i = 1; i <= n; ++i) {
-    const size_t k = order == Order::kForward ? i : n + 1 - i;
-    char* at = out.Room(kVertexMax);
-    // All of the x's bytes, a copy of fixed size; those after its text are
-    // overwritten.
-    std::memcpy(at, x[k].chars.data(), kPixelMax);
-    at += x[k].size;
-    *at++ = ',';
-    at += PixelChars(y[k], at);
-    *at++ = ' ';
-    out.Done(at);
+// The vertices (x[k], y[k].*which) for k = 1..n, or n..1 backward.
+void PutVertices(StagedText& out, const XText* x, const VertexYs* y, double VertexYs::*which,
+                 uint32_t n, Order order) {
+  if (order == Order::kForward) {
+    for (uint32_t k = 1; k <= n; ++k) PutVertex(out, x[k], y[k].*which);
+  } else {
+    for (uint32_t k = n; k >= 1; --k) PutVertex(out, x[k], y[k].*which);
   }
 }
 
@@ -142,14 +149,14 @@ void AppendRunningPanel(std::string& out, const RunRecord& run, const AreaEstima
              "fill=\"none\" stroke=\"#444444\"");
 
   if (n > 0) {
-    const RunningYs y = RunningPixels(s, n, e.rectangle_area, ys);
-    const std::vector<XText> x = XTexts(xs, n);
+    const std::unique_ptr<VertexYs[]> y = RunningPixels(s, n, e.rectangle_area, ys);
+    const std::unique_ptr<XText[]> x = XTexts(xs, n);
     out += "<polygon class=\"band\" fill=\"";
     out += kBandColour;
     out += "\" fill-opacity=\"0.35\" stroke=\"none\" points=\"";
     StagedText edges(out);
-    PutVertices(edges, x, y.top, Order::kForward);
-    PutVertices(edges, x, y.bottom, Order::kBackward);
+    PutVertices(edges, x.get(), y.get(), &VertexYs::top, n, Order::kForward);
+    PutVertices(edges, x.get(), y.get(), &VertexYs::bottom, n, Order::kBackward);
     edges.Flush();
     out.back() = '"';
     out += "/>\n";
@@ -157,7 +164,7 @@ void AppendRunningPanel(std::string& out, const RunRecord& run, const AreaEstima
     out += kRunningColour;
     out += "\" stroke-width=\"1.5\" stroke-linejoin=\"round\" points=\"";
     StagedText line(out);
-    PutVertices(line, x, y.estimate, Order::kForward);
+    PutVertices(line, x.get(), y.get(), &VertexYs::estimate, n, Order::kForward);
     line.Flush();
     out.back() = '"';
     out += "/>\n";
