@@ -42,14 +42,14 @@ struct QuarterUnits {
   int q = 0;
 };
 
-// The interval at the place 10^-t; false where its integers would not fit
+// The interval of |r| at the place 10^-t; false where its integers would not fit
 // (4 sig 10^t < 2^126 needs t in 0..25, and the shifts q in 1..125). An
 // integer m is inside when m 2^q >= lo, that is m > (lo - 1) / 2^q, or
 // m 2^q > lo, m > lo / 2^q, for an open end; and when m 2^q <= hi, that is
 // m <= hi / 2^q, or m 2^q < hi, m <= (hi - 1) / 2^q.
-inline bool InQuarterUnits(Real magnitude, int t, QuarterUnits& out) {
-  const uint64_t sig = magnitude.Significand();
-  const int q = 2 - (magnitude.BiasedExponent() - Real::kScale);
+inline bool InQuarterUnits(Real r, int t, QuarterUnits& out) {
+  const uint64_t sig = r.Significand();
+  const int q = 2 - (r.BiasedExponent() - Real::kScale);
   if (t < 0 || t > 25 || q < 1 || q > 125) return false;
   const u128 pow = kPow10[static_cast<size_t>(t)];
   const u128 x = static_cast<u128>(sig) * 4 * pow;
@@ -102,11 +102,12 @@ bool FitsIn(Real magnitude, int lead, int n, bool quarter_units, DecimalNumber& 
 // integers are below < m <= top; the shortest decimal is a multiple of the
 // largest power of ten 10^k with one of them, and of those the nearest to
 // the Real is taken. It ends in a digit other than 0, since no multiple of
-// 10^(k+1) lies inside. False where the integers would not fit.
-bool ShortestInQuarterUnits(Real magnitude, int lead, DecimalNumber& out) {
+// 10^(k+1) lies inside. False where the integers would not fit. The sign of
+// x is not looked at.
+bool ShortestInQuarterUnits(Real x, int lead, DecimalNumber& out) {
   const int t = kMostDigits - 1 - lead;
   QuarterUnits u;
-  if (!InQuarterUnits(magnitude, t, u) || u.below >= u.top || u.top >= u128{1} << 62) return false;
+  if (!InQuarterUnits(x, t, u) || u.below >= u.top || u.top >= u128{1} << 62) return false;
   // A multiple of 10^k lies in it while below / 10^k < top / 10^k. Both
   // quotients are taken a digit at a time, a division by the constant 10
   // each, not by a power of ten held in a variable: the divisions were a
@@ -143,10 +144,10 @@ bool ShortestInQuarterUnits(Real magnitude, int lead, DecimalNumber& out) {
 // `fast` false takes the general path alone (RoundAtPlace and the reader),
 // for comparing the two.
 DecimalNumber Shortest(Real x, bool fast) {
-  const Real magnitude = x.Negative() ? -x : x;
-  const int lead = DecimalExponent(magnitude);
+  const int lead = DecimalExponent(x);
   DecimalNumber best;
-  if (fast && ShortestInQuarterUnits(magnitude, lead, best)) return best;
+  if (fast && ShortestInQuarterUnits(x, lead, best)) return best;
+  const Real magnitude = x.Negative() ? -x : x;
   if (!FitsIn(magnitude, lead, kMostDigits, fast, best)) std::abort();  // 14 digits always do
   int fits = kMostDigits, fails = 0;
   while (fits - fails > 1) {
