@@ -21,10 +21,24 @@ std::string ColourText(uint32_t rgb) {
 
 namespace {
 
-// The entity a markup character is written as, "" for a control character
-// that XML 1.0 does not allow (it is dropped), and none (a null view) for a
-// byte kept as it is.
-constexpr std::string_view EntityOf(unsigned char c) {
+// Whether XML keeps the byte as it is: not one of the five markup
+// characters, nor a control character that XML 1.0 does not allow.
+constexpr bool KeptAsIs(unsigned char c) {
+  switch (c) {
+    case '<':
+    case '>':
+    case '&':
+    case '"':
+    case '\'':
+      return false;
+    default:
+      return c >= 0x20 || c == '\t' || c == '\n';
+  }
+}
+
+// What a byte not kept as it is becomes: a markup character its entity, a
+// control character nothing (it is dropped).
+constexpr std::string_view Replacement(unsigned char c) {
   switch (c) {
     case '<':
       return "&lt;";
@@ -37,14 +51,14 @@ constexpr std::string_view EntityOf(unsigned char c) {
     case '\'':
       return "&apos;";
     default:
-      return c >= 0x20 || c == '\t' || c == '\n' ? std::string_view() : std::string_view("");
+      return "";
   }
 }
 
-// Whether each byte is kept as it is: the runs of them are appended whole.
+// KeptAsIs for each byte: the runs of them are appended whole.
 constexpr std::array<bool, 256> kKept = [] {
   std::array<bool, 256> kept{};
-  for (int c = 0; c < 256; ++c) kept[c] = EntityOf(static_cast<unsigned char>(c)).data() == nullptr;
+  for (int c = 0; c < 256; ++c) kept[c] = KeptAsIs(static_cast<unsigned char>(c));
   return kept;
 }();
 
@@ -55,7 +69,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (kKept[c]) continue;
-    out.append(text.substr(kept, i - kept)).append(EntityOf(c));
+    out.append(text.substr(kept, i - kept)).append(Replacement(c));
     kept = i + 1;
   }
   out.append(text.substr(kept));
