@@ -22,6 +22,3 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
-# Header-only libraries (RapidJSON) are the host's: /usr/include, looked
-# for beside the sysroot's own wasm32-wasi headers.
-set(CMAKE_SYSTEM_PREFIX_PATH /usr)
