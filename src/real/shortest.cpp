@@ -3,6 +3,7 @@
 #include "real/shortest.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -96,23 +97,42 @@ bool FitsIn(Real magnitude, int lead, int n, bool quarter_units, DecimalNumber& 
   return false;
 }
 
+// For each biased exponent, the coarsest place 10^-t (t >= 0) where the
+// interval of a Real with it, 4 x 10^t quarter units over 2^q wide when the
+// Real is not a power of two (q = 2 - p), is wider than 1: 4 x 10^t > 2^q,
+// so an integer always lies inside (and the interval is at most 10 wide,
+// where t > 0). A power of two, whose interval is 3/4 as wide, starts a
+// place finer. -1 where the shift q is outside 1..125.
+constexpr std::array<int8_t, 256> MakeStartPlaces() {
+  std::array<int8_t, 256> table{};
+  for (int biased = 0; biased < 256; ++biased) {
+    const int q = 2 - (biased - Real::kScale);
+    int t = q < 1 || q > 125 ? -1 : 0;
+    while (t >= 0 && q > 2 && kPow10[static_cast<size_t>(t)] <= u128{1} << (q - 2)) ++t;
+    table[static_cast<size_t>(biased)] = static_cast<int8_t>(t);
+  }
+  return table;
+}
+constexpr auto kStartPlaces = MakeStartPlaces();
+
 // The fast path of Shortest, for the usual magnitudes: the interval of
-// decimals that read back, in quarter units as above, at the place of the
-// 14th significant digit, where some decimal always lies in it. Its
-// integers are below < m <= top; the shortest decimal is a multiple of the
-// largest power of ten 10^k with one of them, and of those the nearest to
-// the Real is taken. It ends in a digit other than 0, since no multiple of
-// 10^(k+1) lies inside. False where the integers would not fit. The sign of
-// x is not looked at.
-bool ShortestInQuarterUnits(Real x, int lead, DecimalNumber& out) {
-  const int t = kMostDigits - 1 - lead;
+// decimals that read back, in quarter units as above, at the start place,
+// where some decimal always lies in it. Its integers are below < m <= top;
+// the shortest decimal is a multiple of the largest power of ten 10^k with
+// one of them, and of those the nearest to the Real is taken. It ends in a
+// digit other than 0, since no multiple of 10^(k+1) lies inside. False
+// where the integers would not fit. The sign of x is not looked at.
+bool ShortestInQuarterUnits(Real x, DecimalNumber& out) {
+  const int start = kStartPlaces[static_cast<size_t>(x.BiasedExponent())];
+  const int t = start + (x.Significand() == Real::kHidden ? 1 : 0);
   QuarterUnits u;
   if (!InQuarterUnits(x, t, u) || u.below >= u.top || u.top >= u128{1} << 62) return false;
   // A multiple of 10^k lies in it while below / 10^k < top / 10^k. Both
   // quotients are taken a digit at a time, a division by the constant 10
   // each, not by a power of ten held in a variable: the divisions were a
   // third of the time of the whole conversion. Both reach 0 at the latest
-  // (top < 2^62 < 10^19), where the loop ends.
+  // (top < 2^62 < 10^19), where the loop ends; from the start place the
+  // loop mostly ends at once or after one digit.
   auto below = static_cast<uint64_t>(u.below), top = static_cast<uint64_t>(u.top);
   uint64_t step = 1;
   int k = 0;
@@ -144,10 +164,10 @@ bool ShortestInQuarterUnits(Real x, int lead, DecimalNumber& out) {
 // `fast` false takes the general path alone (RoundAtPlace and the reader),
 // for comparing the two.
 DecimalNumber Shortest(Real x, bool fast) {
-  const int lead = DecimalExponent(x);
   DecimalNumber best;
-  if (fast && ShortestInQuarterUnits(x, lead, best)) return best;
+  if (fast && ShortestInQuarterUnits(x, best)) return best;
   const Real magnitude = x.Negative() ? -x : x;
+  const int lead = DecimalExponent(x);
   if (!FitsIn(magnitude, lead, kMostDigits, fast, best)) std::abort();  // 14 digits always do
   int fits = kMostDigits, fails = 0;
   while (fits - fails > 1) {
