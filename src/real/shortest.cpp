@@ -189,9 +189,9 @@ DecimalNumber Shortest(Real x, bool fast) {
 
 // The number of decimal digits of v > 0: bit_width(v) x 1233 / 4096 (just
 // below log10 2) is the digit count of v or one less.
-int DigitCount(uint64_t v) {
+int DigitCount(uint64_t v) {  // guess <= 19: 10^guess fits 64 bits
   const int guess = (std::bit_width(v) * 1233) >> 12;
-  return guess + (v >= kPow10[static_cast<size_t>(guess)] ? 1 : 0);
+  return guess + (v >= static_cast<uint64_t>(kPow10[static_cast<size_t>(guess)]) ? 1 : 0);
 }
 
 // The digits of a decimal d < 10^16: all sixteen places written with
