@@ -103,13 +103,13 @@ bool FitsIn(Real magnitude, int lead, int n, bool quarter_units, DecimalNumber& 
 // so an integer always lies inside (and the interval is at most 10 wide,
 // where t > 0). A power of two, whose interval is 3/4 as wide, starts a
 // place finer. -1 where the shift q is outside 1..125.
-constexpr std::array<int8_t, 256> MakeStartPlaces() {
-  std::array<int8_t, 256> table{};
+constexpr std::array<int16_t, 256> MakeStartPlaces() {
+  std::array<int16_t, 256> table{};
   for (int biased = 0; biased < 256; ++biased) {
     const int q = 2 - (biased - Real::kScale);
     int t = q < 1 || q > 125 ? -1 : 0;
     while (t >= 0 && q > 2 && kPow10[static_cast<size_t>(t)] <= u128{1} << (q - 2)) ++t;
-    table[static_cast<size_t>(biased)] = static_cast<int8_t>(t);
+    table[static_cast<size_t>(biased)] = static_cast<int16_t>(t);
   }
   return table;
 }
@@ -190,7 +190,7 @@ DecimalNumber Shortest(Real x, bool fast) {
 // The number of decimal digits of v > 0: bit_width(v) x 1233 / 4096 (just
 // below log10 2) is the digit count of v or one less.
 int DigitCount(uint64_t v) {  // guess <= 19: 10^guess fits 64 bits
-  const int guess = (std::bit_width(v) * 1233) >> 12;
+  const auto guess = static_cast<int>((std::bit_width(v) * 1233) >> 12);
   return guess + (v >= static_cast<uint64_t>(kPow10[static_cast<size_t>(guess)]) ? 1 : 0);
 }
 
@@ -208,8 +208,8 @@ struct Digits {
 };
 
 void PutFour(uint32_t v, char* out) {  // v < 10^4
-  std::memcpy(out, kDigitPairs + v / 100 * 2, 2);
-  std::memcpy(out + 2, kDigitPairs + v % 100 * 2, 2);
+  std::memcpy(out, kDigitPairs + size_t{v / 100} * 2, 2);
+  std::memcpy(out + 2, kDigitPairs + size_t{v % 100} * 2, 2);
 }
 
 void PutEight(uint32_t v, char* out) {  // v < 10^8
@@ -251,7 +251,7 @@ char* PutWithExponent(const Digits& d, int lead, char* p) {
     *p++ = static_cast<char>('0' + e);
     return p;
   }
-  std::memcpy(p, kDigitPairs + 2 * e, 2);
+  std::memcpy(p, kDigitPairs + 2 * static_cast<size_t>(e), 2);
   return p + 2;
 }
 
@@ -262,7 +262,7 @@ char* PutWithExponent(const Digits& d, int lead, char* p) {
 // most 12 digits before its point (fewer than its at most 14 in all).
 char* PutFixed(const Digits& d, int lead, char* p) {
   if (lead < 0) {
-    std::memcpy(p, "0.0000", 6);  // the point and zeros to place -lead - 1
+    std::copy_n("0.0000", 6, p);  // the point and zeros to place -lead - 1
     return Put(p + 1 - lead, d.first, d.count);
   }
   if (d.count <= lead + 1) {
