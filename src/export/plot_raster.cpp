@@ -29,38 +29,47 @@ int ColsFor(const PlaneWindow& e, int rows) {
 class Dots {
  public:
   explicit Dots(PlotPicture& p)
-      : p_(p),
-        left_(p.grid.window.Left()),
+      : left_(p.grid.window.Left()),
         right_(p.grid.window.Right()),
         bottom_(p.grid.window.Bottom()),
         top_(p.grid.window.Top()),
         across_(2 * p.grid.cols),
         down_(4 * p.grid.rows),
-        su_(across_ / (right_ - left_)) {}
+        su_(across_ / (right_ - left_)),
+        cells_(p.cells.data()),
+        cols_(static_cast<size_t>(p.grid.cols)) {}
 
   double U(double x) const { return (x - left_) / (right_ - left_) * across_; }
   double V(double y) const { return (top_ - y) / (top_ - bottom_) * down_; }
   double UnitsToDots(double d) const { return d * su_; }
 
-  // The dot holding (u, v), if the picture has one there; false otherwise.
-  bool Set(double u, double v) {
-    if (!(u >= 0 && u < across_ && v >= 0 && v < down_)) return false;
-    SetDot(static_cast<int>(u), static_cast<int>(v));
-    return true;
+  // The dot holding (u, v), if the picture has one there: its cell, or
+  // nullptr where the picture has none.
+  PlotCell* Set(double u, double v) {
+    if (!(u >= 0 && u < across_ && v >= 0 && v < down_)) return nullptr;
+    return SetDot(static_cast<int>(u), static_cast<int>(v));
   }
 
-  void SetDot(int u, int v) {
-    if (u < 0 || v < 0 || u >= across_ || v >= down_) return;
-    PlotCell& c = Cell(u / 2, v / 4);
-    const uint8_t bit = BrailleBit(u % 2, v % 4);
+  // The dot's cell, its bit set; nullptr (and nothing set) outside.
+  PlotCell* SetDot(int u, int v) {
+    if (u < 0 || v < 0 || u >= across_ || v >= down_) return nullptr;
+    // Both are at least 0 here: the cell and the dot in it by shifts.
+    const auto uu = static_cast<unsigned>(u), uv = static_cast<unsigned>(v);
+    PlotCell& c = cells_[size_t{uv >> 2} * cols_ + (uu >> 1)];
+    const uint8_t bit = kBits[uv & 3][uu & 1];
     c.dots |= bit;
     if (outline_) c.outline |= bit;
+    return &c;
   }
 
   // Whether the dots set from now on are the region's outline.
   void Outline(bool on) { outline_ = on; }
 
-  PlotCell& Cell(int col, int row) { return p_.At(col, row); }
+  // Every dot of row v from column `first` to column `last` (every other
+  // one from `first` when dotted).
+  void Row(int first, int last, int v, bool dotted) {
+    for (int u = first; u <= last; u += dotted ? 2 : 1) SetDot(u, v);
+  }
 
   // Every dot of column u from the one holding v0 to the one holding v1.
   void Column(int u, double v0, double v1, bool dotted) {
@@ -87,6 +96,15 @@ class Dots {
     const bool steep = std::fabs(v1 - v0) > std::fabs(u1 - u0);
     const int first = static_cast<int>(std::floor(std::max(u0, 0.0)));
     const int last = static_cast<int>(std::floor(std::min(u1, across_ - 1.0)));
+    // Level, and u1 - u0 finite: every share t below is finite (0 to 1),
+    // so v0 + (v1 - v0) t is v0 itself in every column (0 for -0, the
+    // same dot), and each column's dots are the one holding v0.
+    if (v0 == v1 && std::isfinite(u1 - u0)) {
+      if (v0 >= 0 && v0 < down_) {
+        Row(dotted && first % 2 != 0 ? first + 1 : first, last, static_cast<int>(v0), dotted);
+      }
+      return;
+    }
     for (int u = first; u <= last; ++u) {
       if (dotted && !steep && u % 2 != 0) continue;
       const double a = std::max(u0, static_cast<double>(u));
@@ -121,11 +139,18 @@ class Dots {
   }
 
  private:
-  PlotPicture& p_;
   double left_, right_, bottom_, top_;  // the window's edges
   int across_, down_;
   double su_;  // dots per unit, the same both ways
+  PlotCell* cells_;
+  size_t cols_;
   bool outline_ = false;
+  // BrailleBit(dx, dy) as a table by dy and dx.
+  static constexpr std::array<std::array<uint8_t, 2>, 4> kBits = {
+      {{BrailleBit(0, 0), BrailleBit(1, 0)},
+       {BrailleBit(0, 1), BrailleBit(1, 1)},
+       {BrailleBit(0, 2), BrailleBit(1, 2)},
+       {BrailleBit(0, 3), BrailleBit(1, 3)}}};
 };
 
 // Which verdict a cell holding several shows: see plot_raster.h.
@@ -171,10 +196,10 @@ void DrawPoints(Dots& d, const RunState& s, const std::array<uint32_t, 3>& verdi
     const Dot& point = s.Tochka[k];
     if (point.Flag > 2) continue;
     const double u = d.U(point.X.ToDouble()), v = d.V(point.Y.ToDouble());
-    if (!d.Set(u, v)) continue;
-    PlotCell& cell = d.Cell(static_cast<int>(u) / 2, static_cast<int>(v) / 4);
-    if (cell.verdict < 0 || rank[point.Flag] < rank[static_cast<uint8_t>(cell.verdict)]) {
-      cell.verdict = static_cast<int8_t>(point.Flag);
+    PlotCell* const cell = d.Set(u, v);
+    if (cell == nullptr) continue;
+    if (cell->verdict < 0 || rank[point.Flag] < rank[static_cast<uint8_t>(cell->verdict)]) {
+      cell->verdict = static_cast<int8_t>(point.Flag);
     }
   }
 }
