@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/cp866.h"
+#include "base/digits.h"
 #include "export/number_text.h"
 #include "export/plot_raster.h"
 #include "export/plot_ticks.h"
@@ -31,40 +32,86 @@ Palette PaletteFor(PlotStyle style) {
   return {VerdictPaletteEntries(), kLinePaletteEntry, 256};
 }
 
+// The longest colour change: ESC [ 3 8 ; 5 ; and three digits, m.
+constexpr size_t kLongestColour = 11;
+
+// The SGR that sets the palette's `entry` (-1: the terminal's own colour),
+// written at `at`; returns where it ends.
+char* PutColour(int entry, int colours, char* at) {
+  if (entry < 0) return std::copy(kDefaultColour.begin(), kDefaultColour.end(), at);
+  const std::string_view start =
+      colours == 8 ? std::string_view("\x1b[3") : std::string_view("\x1b[38;5;");
+  at = std::copy(start.begin(), start.end(), at);
+  char digits[3];  // an entry is 1 to 6 or 16 to 255
+  const char* const first = PutDecimal(static_cast<uint64_t>(entry), 1, digits + sizeof digits);
+  at = std::copy(first, static_cast<const char*>(digits + sizeof digits), at);
+  *at++ = 'm';
+  return at;
+}
+
 std::string ColourOn(int entry, int colours) {
-  if (entry < 0) return std::string(kDefaultColour);
-  if (colours == 8) return "\x1b[3" + std::to_string(entry) + "m";
-  return "\x1b[38;5;" + std::to_string(entry) + "m";
+  char sgr[kLongestColour];
+  return {sgr, PutColour(entry, colours, sgr)};
 }
 
 // The Braille pattern of the eight dots: U+2800 + dots, in UTF-8 E2, then
-// A0 with the top two dots, then 80 with the other six.
-void AppendBraille(uint8_t dots, std::string& out) {
-  const char bytes[3] = {'\xE2', static_cast<char>(0xA0 | dots >> 6),
-                         static_cast<char>(0x80 | (dots & 0x3F))};
-  out.append(bytes, sizeof bytes);
+// A0 with the top two dots, then 80 with the other six; written at `at`.
+char* PutBraille(uint8_t dots, char* at) {
+  at[0] = '\xE2';
+  at[1] = static_cast<char>(0xA0 | dots >> 6);
+  at[2] = static_cast<char>(0x80 | (dots & 0x3F));
+  return at + 3;
 }
 
-// Blank cells before the next glyph: blanks, or a cursor move (ESC [ n C)
-// where it is shorter and the screen below is known blank, its size counted
-// before anything is written. One cell is a blank (ESC [ C takes three).
+void AppendBraille(uint8_t dots, std::string& out) {
+  char bytes[3];
+  out.append(bytes, PutBraille(dots, bytes));
+}
+
+// Whether blank cells before the next glyph are passed over by a cursor
+// move (ESC [ n C): where it is shorter and the screen below is known
+// blank, its size counted before anything is written. One cell is a blank
+// (ESC [ C takes three). A gap thus never takes more bytes than its cells.
+bool GapAsMove(int blanks, bool cursor_moves) {
+  if (!cursor_moves || blanks <= 1) return false;
+  int move = 3;  // ESC [ and C
+  for (int n = blanks; n > 0; n /= 10) ++move;
+  return move < blanks;
+}
+
+// The gap of `blanks` cells (at least one), written at `at`: at most
+// `blanks` bytes.
+char* PutGap(int blanks, bool cursor_moves, char* at) {
+  if (!GapAsMove(blanks, cursor_moves)) return std::fill_n(at, blanks, ' ');
+  char digits[10];
+  const char* const first = PutDecimal(static_cast<uint64_t>(blanks), 1, digits + sizeof digits);
+  *at++ = '\x1b';
+  *at++ = '[';
+  at = std::copy(first, static_cast<const char*>(digits + sizeof digits), at);
+  *at++ = 'C';
+  return at;
+}
+
 void AppendGap(int blanks, bool cursor_moves, std::string& out) {
   if (blanks <= 0) return;
-  if (cursor_moves && blanks > 1) {
-    int move = 3;  // ESC [ and C
-    for (int n = blanks; n > 0; n /= 10) ++move;
-    if (move < blanks) {
-      out.append("\x1b[").append(std::to_string(blanks)).push_back('C');
-      return;
-    }
+  if (GapAsMove(blanks, cursor_moves)) {
+    out.append("\x1b[").append(std::to_string(blanks)).push_back('C');
+    return;
   }
   out.append(static_cast<size_t>(blanks), ' ');
 }
 
-std::string PictureRow(const PlotPicture& p, int row, PlotStyle style, const Palette& palette) {
-  std::string out;
-  // A cell's three bytes, and room for a few colour changes.
-  out.reserve(static_cast<size_t>(p.grid.cols) * 3 + 64);
+// The most bytes a picture row of `cols` cells takes: each cell a colour
+// change and its three bytes (a blank cell's share of a gap is at most its
+// byte), and the default colour back at the end.
+size_t PictureRowRoom(int cols) {
+  return static_cast<size_t>(cols) * (kLongestColour + 3) + kDefaultColour.size();
+}
+
+// The picture's row `row`, written at `at` (PictureRowRoom bytes at most);
+// returns where it ends.
+char* PutPictureRow(const PlotPicture& p, int row, PlotStyle style, const Palette& palette,
+                    char* at) {
   int blanks = 0;
   int colour = -1;  // the palette entry in force, -1: the default colour
   const PlotCell* const cells = &p.At(0, row);
@@ -75,21 +122,21 @@ std::string PictureRow(const PlotPicture& p, int row, PlotStyle style, const Pal
       ++blanks;
       continue;
     }
-    AppendGap(blanks, style.cursor_moves, out);
+    if (blanks > 0) at = PutGap(blanks, style.cursor_moves, at);
     blanks = 0;
     if (!style.colour) {
-      AppendBraille(shows >= 0 ? kVerdictPatterns[static_cast<size_t>(shows)] : c.dots, out);
+      at = PutBraille(shows >= 0 ? kVerdictPatterns[static_cast<size_t>(shows)] : c.dots, at);
       continue;
     }
     const int want = shows >= 0 ? palette.verdicts[static_cast<size_t>(shows)] : palette.lines;
     if (want != colour) {
-      out += ColourOn(want, palette.colours);
+      at = PutColour(want, palette.colours, at);
       colour = want;
     }
-    AppendBraille(c.dots, out);
+    at = PutBraille(c.dots, at);
   }
-  if (colour >= 0) out += kDefaultColour;
-  return out;
+  if (colour >= 0) at = std::copy(kDefaultColour.begin(), kDefaultColour.end(), at);
+  return at;
 }
 
 // A legend line's mark: its braille cell, in the palette's `entry` with
@@ -211,6 +258,10 @@ PlotAxes FitAxes(const RunState& s, int width, int picture_rows) {
 std::vector<std::string> EdgedRows(const PlotPicture& p, const PlotAxes& a, PlotStyle style) {
   const Palette palette = PaletteFor(style);
   std::vector<std::string> rows;
+  rows.reserve(static_cast<size_t>(p.grid.rows));
+  // Each row's cells are written here first, then copied once behind its
+  // edge.
+  std::string cells(PictureRowRoom(p.grid.cols), '\0');
   size_t next = 0;
   for (int row = 0; row < p.grid.rows; ++row) {
     std::string line;
@@ -219,7 +270,9 @@ std::vector<std::string> EdgedRows(const PlotPicture& p, const PlotAxes& a, Plot
     AppendGap(a.margin - label, style.cursor_moves, line);
     if (tick) line += a.left[next++].text;
     line += tick ? "┤" : "│";
-    rows.push_back(line + PictureRow(p, row, style, palette));
+    char* const end = PutPictureRow(p, row, style, palette, cells.data());
+    line.append(cells.data(), end);
+    rows.push_back(std::move(line));
   }
   return rows;
 }

@@ -35,31 +35,28 @@ class Dots {
         top_(p.grid.window.Top()),
         across_(2 * p.grid.cols),
         down_(4 * p.grid.rows),
-        su_(across_ / (right_ - left_)),
+        width_(right_ - left_),
+        height_(top_ - bottom_),
+        su_(across_ / width_),
         cells_(p.cells.data()),
         cols_(static_cast<size_t>(p.grid.cols)) {}
 
-  double U(double x) const { return (x - left_) / (right_ - left_) * across_; }
-  double V(double y) const { return (top_ - y) / (top_ - bottom_) * down_; }
+  double U(double x) const { return (x - left_) / width_ * across_; }
+  double V(double y) const { return (top_ - y) / height_ * down_; }
   double UnitsToDots(double d) const { return d * su_; }
 
   // The dot holding (u, v), if the picture has one there: its cell, or
   // nullptr where the picture has none.
   PlotCell* Set(double u, double v) {
     if (!(u >= 0 && u < across_ && v >= 0 && v < down_)) return nullptr;
-    return SetDot(static_cast<int>(u), static_cast<int>(v));
+    // Truncated, u and v are dots of the picture: 0 to across_ - 1, 0 to
+    // down_ - 1.
+    return Put(static_cast<unsigned>(u), static_cast<unsigned>(v));
   }
 
-  // The dot's cell, its bit set; nullptr (and nothing set) outside.
-  PlotCell* SetDot(int u, int v) {
-    if (u < 0 || v < 0 || u >= across_ || v >= down_) return nullptr;
-    // Both are at least 0 here: the cell and the dot in it by shifts.
-    const auto uu = static_cast<unsigned>(u), uv = static_cast<unsigned>(v);
-    PlotCell& c = cells_[size_t{uv >> 2} * cols_ + (uu >> 1)];
-    const uint8_t bit = kBits[uv & 3][uu & 1];
-    c.dots |= bit;
-    if (outline_) c.outline |= bit;
-    return &c;
+  void SetDot(int u, int v) {
+    if (u < 0 || v < 0 || u >= across_ || v >= down_) return;
+    Put(static_cast<unsigned>(u), static_cast<unsigned>(v));
   }
 
   // Whether the dots set from now on are the region's outline.
@@ -141,7 +138,17 @@ class Dots {
  private:
   double left_, right_, bottom_, top_;  // the window's edges
   int across_, down_;
-  double su_;  // dots per unit, the same both ways
+  double width_, height_;  // right_ - left_ and top_ - bottom_
+  double su_;              // dots per unit, the same both ways
+  // The bit of dot (u, v), a dot of the picture, set; its cell.
+  PlotCell* Put(unsigned u, unsigned v) {
+    PlotCell& c = cells_[size_t{v >> 2} * cols_ + (u >> 1)];
+    const uint8_t bit = kBits[v & 3][u & 1];
+    c.dots |= bit;
+    if (outline_) c.outline |= bit;
+    return &c;
+  }
+
   PlotCell* cells_;
   size_t cols_;
   bool outline_ = false;
