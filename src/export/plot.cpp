@@ -211,6 +211,12 @@ std::vector<std::string> PlotCaptionLines(const AreaEstimate& e, int width, Plot
 
 // The lines wrapped to the width between words, never at a glued blank.
 void AppendWrapped(const std::string& line, int width, std::vector<std::string>& out) {
+  // A line that fits is its own one part (what Wrapped gives), without the
+  // copies.
+  if (CellsOf(line) <= width) {
+    out.push_back(Glued(line));
+    return;
+  }
   for (const std::string& part : Wrapped(line, width)) out.push_back(Glued(part));
 }
 
@@ -271,7 +277,7 @@ std::vector<std::string> EdgedRows(const PlotPicture& p, const PlotAxes& a, Plot
     if (tick) line += a.left[next++].text;
     line += tick ? "┤" : "│";
     char* const end = PutPictureRow(p, row, style, palette, cells.data());
-    line.append(cells.data(), end);
+    line.append(cells.data(), static_cast<size_t>(end - cells.data()));
     rows.push_back(std::move(line));
   }
   return rows;
@@ -329,9 +335,11 @@ std::vector<std::string> PlotLines(const RunRecord& run, const AreaEstimate& est
     lines = std::move(title);
     if (picture_rows >= 2) {
       const PlotAxes axes = FitAxes(run.state, width, picture_rows);
+      // The title, the picture's rows, the bottom edge and the caption.
+      lines.reserve(lines.size() + static_cast<size_t>(axes.grid.rows) + 2 + caption.size());
       const PlotPicture p = DrawPicture(run.state, estimate.verdicts, axes.grid);
       for (std::string& row : EdgedRows(p, axes, style)) lines.push_back(std::move(row));
-      for (const std::string& line : BottomEdge(axes, style)) lines.push_back(line);
+      for (std::string& line : BottomEdge(axes, style)) lines.push_back(std::move(line));
     }
     for (std::string& line : caption) lines.push_back(std::move(line));
   }

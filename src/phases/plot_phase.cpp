@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,10 +48,14 @@ int PlotColours(int entry_colours, const char* term) {
 
 std::string BatchPlotText(const RunRecord& run, const PlotChoice& plot) {
   const AreaEstimate estimate = EstimateArea(run);
-  std::string text;
   const PlotSize size{.width = plot.columns, .picture_rows = kBatchPictureRows};
-  for (const std::string& line :
-       PlotLines(run, estimate, size, PlotStyle{plot.colour, false, plot.colours})) {
+  const std::vector<std::string> lines =
+      PlotLines(run, estimate, size, PlotStyle{plot.colour, false, plot.colours});
+  size_t bytes = 0;
+  for (const std::string& line : lines) bytes += line.size() + 1;
+  std::string text;
+  text.reserve(bytes);  // the text in one piece, never moved as it grows
+  for (const std::string& line : lines) {
     text += line;
     text += '\n';
   }
@@ -63,7 +68,12 @@ std::string PlotScreen(const RunRecord& run, bool colour, int cols, int rows, in
   // Rows 1 to rows - 2 for the picture and its caption, the prompt on the
   // next and the cursor under it, so nothing scrolls.
   const PlotSize size{.width = cols, .rows = rows - 2, .picture_rows = rows};
-  for (const std::string& line : PlotLines(run, estimate, size, PlotStyle{colour, true, colours})) {
+  const std::vector<std::string> lines =
+      PlotLines(run, estimate, size, PlotStyle{colour, true, colours});
+  size_t bytes = kPageEndPrompt.View().size() * 3 + 2;  // the prompt's UTF-8 at most
+  for (const std::string& line : lines) bytes += line.size() + 2;
+  out.reserve(bytes);
+  for (const std::string& line : lines) {
     out += line;
     out += "\r\n";
   }
