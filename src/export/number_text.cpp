@@ -198,6 +198,53 @@ std::string ScaledText(uint64_t n, int decimals, bool negative) {
   return out.append(first, static_cast<size_t>(end - first));
 }
 
+// The doubles nearest to 10^-22 .. 10^22, each what std::pow(10, k) gives
+// (the tests hold them to it): the decades below are found without a call
+// into the maths library, whose code and tables a short run would
+// otherwise have to page in for a handful of numbers.
+constexpr int kTablePowers = 22;
+constexpr std::array<double, 2 * kTablePowers + 1> kNearestPowers = {
+    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11,
+    1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,
+    1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
+    1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
+
+// Where in the table the decade of a v well inside it starts: the index
+// of the power of ten k (10^-22 to 10^21) for a v more than a 2^-40 share
+// above the double nearest 10^k and below the one nearest 10^(k+1), so
+// far from either power that floor(log10(v)) is k beyond any rounding of
+// log10. None nearer a power of ten, or outside the table.
+std::optional<size_t> DecadeOf(double v) {
+  if (!(v > kNearestPowers.front() && v < kNearestPowers.back())) return std::nullopt;
+  const auto above = std::upper_bound(kNearestPowers.begin(), kNearestPowers.end(), v);
+  const double lo = *(above - 1), hi = *above;
+  constexpr double kMargin = 0x1p-40;
+  if (!(v > lo * (1 + kMargin) && v < hi * (1 - kMargin))) return std::nullopt;
+  return static_cast<size_t>(above - kNearestPowers.begin()) - 1;
+}
+
+// "%#.*g" of v for a v well inside its decade (DecadeOf: 10^E < |v| <
+// 10^(E+1)) whose exponent X, that of v rounded to `digits` significant
+// digits, is -4 to digits - 1: printf then writes "%.*f" with
+// digits - 1 - X decimals, which ScaledRounded rounds exactly as printf
+// does. X is E, or E + 1 where the rounding reaches 10^(E+1). None for any
+// other v.
+std::optional<std::string> SignificantByDecimals(double v, int digits) {
+  const double magnitude = std::fabs(v);
+  const std::optional<size_t> decade = DecadeOf(magnitude);
+  if (!decade || digits < 1 || digits > 15) return std::nullopt;
+  int exponent = static_cast<int>(*decade) - kTablePowers;
+  int decimals = digits - 1 - exponent;
+  if (decimals < 1 || decimals >= kExactPowers) return std::nullopt;
+  std::optional<uint64_t> n = ScaledRounded(magnitude, decimals);
+  if (n && *n == kPowerOfTen[static_cast<size_t>(digits)]) {
+    ++exponent;
+    n = ScaledRounded(magnitude, --decimals);
+  }
+  if (!n || exponent < -4 || exponent >= digits) return std::nullopt;
+  return ScaledText(*n, decimals, std::signbit(v));
+}
+
 }  // namespace
 
 // printf's digits where |v| x 10^decimals is below 2^52 (ScaledRounded),
@@ -223,6 +270,9 @@ std::string FixedText(double v, int decimals) {
 
 std::string SignificantText(double v, int digits, TrailingZeros zeros) {
   if (!std::isfinite(v)) v = 0;
+  if (zeros == TrailingZeros::kKept) {
+    if (std::optional<std::string> text = SignificantByDecimals(v, digits)) return *text;
+  }
   char buf[48];
   (void)std::snprintf(buf, sizeof buf, zeros == TrailingZeros::kKept ? "%#.*g" : "%.*g", digits,
                       v + 0.0);
@@ -234,6 +284,10 @@ std::string SignificantText(double v, int digits, TrailingZeros zeros) {
 
 double PowerOfTenBelow(double v) {
   if (!(v > 0) || !std::isfinite(v)) return 1;
+  // Well inside a decade, floor(log10(v)) is its k and pow(10, k) the
+  // table's; neither correction below changes it (v is above it, ten times
+  // it above v).
+  if (const std::optional<size_t> decade = DecadeOf(v)) return kNearestPowers[*decade];
   double p = std::pow(10.0, std::floor(std::log10(v)));
   // log10 may land a hair either side of a whole number.
   if (p > v) p /= 10;
@@ -244,6 +298,11 @@ double PowerOfTenBelow(double v) {
 namespace {
 
 int DecimalExponent(double power_of_ten) {
+  // One of the table's powers: its k, which lround(log10) gives for each.
+  const auto at = std::lower_bound(kNearestPowers.begin(), kNearestPowers.end(), power_of_ten);
+  if (at != kNearestPowers.end() && *at == power_of_ten) {
+    return static_cast<int>(at - kNearestPowers.begin()) - kTablePowers;
+  }
   return static_cast<int>(std::lround(std::log10(power_of_ten)));
 }
 

@@ -3,6 +3,7 @@
 #include "export/plot_ticks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -11,6 +12,10 @@
 
 namespace tochki {
 namespace {
+
+// 10^0 to 10^11, exact in double: what std::pow(10, power) gives for them.
+constexpr std::array<double, 12> kTens = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,
+                                          1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
 
 // The cell of n that holds the share t (0 at the edge counted from).
 int CellOf(double t, int n) {
@@ -57,7 +62,7 @@ std::vector<PlotTick> FirstFitting(double lo, double hi, int cells, const At& at
   // From span / cells to 10 span: at most as many powers of ten as a
   // count of cells has digits, and two.
   for (int power = 0; power < 12; ++power) {
-    const double unit = finest * std::pow(10.0, power);
+    const double unit = finest * kTens[static_cast<size_t>(power)];
     if (unit > 10 * span) break;
     for (const double f : {1.0, 2.0, 5.0}) {
       const double step = unit * f;

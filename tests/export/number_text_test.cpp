@@ -138,6 +138,80 @@ TEST(NumberText, SignificantDigits) {
   for (const auto& c : cases) EXPECT_EQ(SignificantText(c.v, c.digits, c.zeros), c.text) << c.v;
 }
 
+// Well inside a decade the significant digits are written without printf
+// (as "%.*f" of the decimals the exponent gives, rounded by hand): over
+// random values of every size and both signs, for every count of digits,
+// and at each power of ten, a hair either side of it and of the margin
+// the hand-written path keeps from it, where the rounding reaches the next
+// power (9.99995), and at exact ties, the text is still printf's.
+TEST(NumberText, SignificantDigitsAreThoseOfPrintfEverywhere) {
+  auto printf_text = [](double v, int digits, TrailingZeros zeros) {
+    char buf[64];
+    (void)std::snprintf(buf, sizeof buf, zeros == TrailingZeros::kKept ? "%#.*g" : "%.*g", digits,
+                        v + 0.0);
+    std::string_view text = buf;
+    if (text.ends_with('.')) text.remove_suffix(1);
+    const size_t exponent = std::min(text.find('e'), text.size());
+    return WithTrueMinus(text.substr(0, exponent)).append(text.substr(exponent));
+  };
+  std::vector<double> values;
+  for (int k = -26; k <= 26; ++k) {
+    const double power = std::pow(10.0, k);
+    for (const double f : {1.0, 1 + 0x1p-40, 1 - 0x1p-40, 9.99995, 9.999949999, 1.00005, 1.23455}) {
+      double v = power * f;
+      for (int s = 0; s < 8; ++s) v = std::nextafter(v, 0.0);
+      for (int s = 0; s < 16; ++s, v = std::nextafter(v, 1e300)) values.push_back(v);
+    }
+  }
+  for (int k = 1; k < 4096; k += 7) values.push_back(std::ldexp(k, -12));  // ties in binary
+  std::mt19937_64 gen(20270104);
+  for (int k = 0; k < 20000; ++k) {
+    values.push_back(std::pow(10.0, std::uniform_real_distribution<double>(-26, 26)(gen)));
+  }
+  for (double v : values) {
+    for (int digits = 1; digits <= 17; ++digits) {
+      for (const TrailingZeros zeros : {TrailingZeros::kKept, TrailingZeros::kDropped}) {
+        ASSERT_EQ(SignificantText(v, digits, zeros), printf_text(v, digits, zeros))
+            << std::hexfloat << v << " " << digits;
+        ASSERT_EQ(SignificantText(-v, digits, zeros), printf_text(-v, digits, zeros))
+            << std::hexfloat << -v << " " << digits;
+      }
+    }
+  }
+}
+
+// The power of ten at or below v, found from a table of powers well inside
+// a decade, is what log10's floor and pow give, corrected by one either
+// way: at random values of every size, each power of ten and its
+// neighbours; and a power's decimals are those of its place.
+TEST(NumberText, PowerOfTenBelowIsThatOfLog10AndPow) {
+  auto by_log10 = [](double v) {
+    double p = std::pow(10.0, std::floor(std::log10(v)));
+    if (p > v) p /= 10;
+    if (p * 10 <= v) p *= 10;
+    return p;
+  };
+  std::vector<double> values;
+  for (int k = -30; k <= 30; ++k) {
+    const double power = std::pow(10.0, k);
+    for (const double f : {1.0, 1 + 0x1p-40, 1 - 0x1p-40, 2.0, 5.0}) {
+      double v = power * f;
+      for (int s = 0; s < 8; ++s) v = std::nextafter(v, 0.0);
+      for (int s = 0; s < 16; ++s, v = std::nextafter(v, 1e300)) values.push_back(v);
+    }
+  }
+  std::mt19937_64 gen(20270104);
+  for (int k = 0; k < 100000; ++k) {
+    values.push_back(std::pow(10.0, std::uniform_real_distribution<double>(-30, 30)(gen)));
+  }
+  for (double v : values) ASSERT_EQ(PowerOfTenBelow(v), by_log10(v)) << std::hexfloat << v;
+  for (int k = 0; k <= 10; ++k) {  // written plain down to 10^-10
+    const double place = std::pow(10.0, -k);
+    EXPECT_EQ(CommonDecimals(std::vector<double>{1.0}, place)[0], FixedText(1.0, k)) << k;
+    EXPECT_EQ(std::lround(std::log10(place)), -k);
+  }
+}
+
 TEST(NumberText, EveryHyphenMinusBecomesATrueMinus) {
   EXPECT_EQ(WithTrueMinus("-1.5e-10"), "−1.5e−10");
   EXPECT_EQ(WithTrueMinus("0.25"), "0.25");
