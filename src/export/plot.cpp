@@ -117,11 +117,13 @@ char* PutPictureRow(const PlotPicture& p, int row, PlotStyle style, const Palett
   const PlotCell* const cells = &p.At(0, row);
   for (int col = 0; col < p.grid.cols; ++col) {
     const PlotCell& c = cells[col];
-    const int shows = CellShows(c);
-    if (c.dots == 0 && shows < 0) {
+    // A cell without dots is blank: a point's dot and the outline's are
+    // among its dots (plot_raster.h), so it shows no verdict.
+    if (c.dots == 0) {
       ++blanks;
       continue;
     }
+    const int shows = CellShows(c);
     if (blanks > 0) at = PutGap(blanks, style.cursor_moves, at);
     blanks = 0;
     if (!style.colour) {
@@ -270,14 +272,17 @@ std::vector<std::string> EdgedRows(const PlotPicture& p, const PlotAxes& a, Plot
   std::string cells(PictureRowRoom(p.grid.cols), '\0');
   size_t next = 0;
   for (int row = 0; row < p.grid.rows; ++row) {
-    std::string line;
+    const size_t n =
+        static_cast<size_t>(PutPictureRow(p, row, style, palette, cells.data()) - cells.data());
     const bool tick = next < a.left.size() && a.left[next].cell == row;
-    const int label = tick ? CellsOf(a.left[next].text) : 0;
-    AppendGap(a.margin - label, style.cursor_moves, line);
-    if (tick) line += a.left[next++].text;
+    const std::string_view label = tick ? std::string_view(a.left[next++].text) : "";
+    std::string line;
+    // The margin's blanks (or fewer bytes), the label, the edge and the cells.
+    line.reserve(static_cast<size_t>(a.margin) + label.size() + 3 + n);
+    AppendGap(a.margin - CellsOf(label), style.cursor_moves, line);
+    line += label;
     line += tick ? "┤" : "│";
-    char* const end = PutPictureRow(p, row, style, palette, cells.data());
-    line.append(cells.data(), static_cast<size_t>(end - cells.data()));
+    line.append(cells.data(), n);
     rows.push_back(std::move(line));
   }
   return rows;
@@ -285,7 +290,9 @@ std::vector<std::string> EdgedRows(const PlotPicture& p, const PlotAxes& a, Plot
 
 // The bottom edge's line, its ticks, and the line of their labels.
 std::array<std::string, 2> BottomEdge(const PlotAxes& a, PlotStyle style) {
-  std::string edge(static_cast<size_t>(a.margin), ' ');
+  std::string edge;
+  edge.reserve(static_cast<size_t>(a.margin) + 3 * (static_cast<size_t>(a.grid.cols) + 1));
+  edge.append(static_cast<size_t>(a.margin), ' ');
   edge += "└";
   size_t next = 0;
   for (int col = 0; col < a.grid.cols; ++col) {
